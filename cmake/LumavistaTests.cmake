@@ -1,0 +1,23 @@
+# lumavista_add_tests(<subsystem> SOURCES ... LIBRARIES ... [GUI])
+# One GoogleTest executable per subsystem, registered with CTest. GUI tests carry the label
+# "gui" so that they can run apart, under a virtual X server.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+function(lumavista_add_tests subsystem)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBRARIES" ${ARGN})
+  set(target ${subsystem}_tests)
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} lumavista_test_support GTest::gtest GTest::gmock)
+  if(NOT ARG_GUI)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    set(labels unit)
+  else()
+    set(labels gui)
+  endif()
+  # Listing at test time keeps the build from starting programs that need a display.
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${subsystem}."
+    PROPERTIES LABELS "${labels}")
+endfunction()

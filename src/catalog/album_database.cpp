@@ -1,0 +1,321 @@
+#include "catalog/album_database.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "catalog/thumbnail_blob.h"
+#include "common/console.h"
+#include "common/paths.h"
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE thumbnails (guid INTEGER UNIQUE, width INTEGER, height INTEGER, thumbSize INTEGER, "
+    "thumbnail BLOB);",
+    "CREATE TABLE fileEntries (guid INTEGER UNIQUE, albumId INTEGER, path TEXT, fileSize INTEGER, "
+    "modificationDate INTEGER, pictureDate INTEGER, ranking INTEGER, comment TEXT, orientation INTEGER, "
+    "width INTEGER, height INTEGER);",
+    "CREATE TABLE albums (albumId INTEGER UNIQUE, parentId INTEGER, path TEXT, name TEXT, modificationDate "
+    "INTEGER);",
+};
+constexpr const char* kPageSize = "PRAGMA page_size = 8192";
+constexpr const char* kSynchronousOff = "PRAGMA synchronous = OFF";
+constexpr const char* kBegin = "BEGIN;";
+constexpr const char* kCommit = "COMMIT;";
+
+constexpr const char* kHasThumbnailSql = "SELECT guid FROM thumbnails WHERE guid=?";
+constexpr const char* kLoadThumbnailSql = "SELECT width, height, thumbSize, thumbnail FROM thumbnails WHERE guid=?;";
+constexpr const char* kInsertAlbumSql =
+    "INSERT INTO albums (albumId, parentId, path, name, modificationDate) VALUES(?, ?, ?, ?, ?);";
+constexpr const char* kInsertFileEntrySql =
+    "INSERT INTO fileEntries (guid, albumId, path, fileSize, modificationDate, pictureDate, ranking, comment, "
+    "orientation, width, height) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+constexpr const char* kInsertThumbnailSql =
+    "INSERT INTO thumbnails (guid, width, height, thumbSize, thumbnail) VALUES(?, ?, ?, ?, ?);";
+constexpr const char* kLoadAlbumsSql = "SELECT albumId, parentId, path, name, modificationDate FROM albums;";
+constexpr const char* kLoadFileEntriesSql =
+    "SELECT guid, path, fileSize, modificationDate, pictureDate, ranking, comment, orientation, width, height "
+    "FROM fileEntries WHERE albumId=?;";
+// The start-up load: every album's pictures in one scan, in the order the per-album statement
+// gives them (table order), instead of one full scan per album.
+constexpr const char* kLoadAllFileEntriesSql =
+    "SELECT albumId, guid, path, fileSize, modificationDate, pictureDate, ranking, comment, orientation, width, "
+    "height FROM fileEntries ORDER BY rowid;";
+
+// Resets a statement when the operation that uses it ends, however it ends.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
+    ~ResetOnExit() {
+        if (statement_) sqlite3_reset(statement_);
+    }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+void bindText(sqlite3_stmt* statement, int parameter, const std::string& text) {
+    sqlite3_bind_text(statement, parameter, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// Reads the ten picture columns that start at firstColumn.
+FileEntry* readFileEntry(sqlite3_stmt* statement, int firstColumn, Album* album) {
+    FileEntry* entry = new FileEntry(album);
+    int column = firstColumn;
+    entry->guid = sqlite3_column_int(statement, column++);
+    entry->setPath(columnText(statement, column++));
+    entry->fileSize = sqlite3_column_int(statement, column++);
+    entry->modificationDate = sqlite3_column_int(statement, column++);
+    entry->pictureDate = sqlite3_column_int(statement, column++);
+    entry->ranking = sqlite3_column_int(statement, column++);
+    entry->comment = columnText(statement, column++);
+    entry->orientation = sqlite3_column_int(statement, column++);
+    entry->width = sqlite3_column_int(statement, column++);
+    entry->height = sqlite3_column_int(statement, column++);
+    return entry;
+}
+
+// A file of no bytes is what a start killed before its schema was written leaves behind.
+bool fileHasContent(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat status;
+    bool hasContent = fstat(fileno(file), &status) != 0 || status.st_size > 0;
+    std::fclose(file);
+    return hasContent;
+}
+
+}  // namespace
+
+AlbumDatabase& AlbumDatabase::instance() {
+    static AlbumDatabase* database = new AlbumDatabase(common::catalogFolder());
+    return *database;
+}
+
+AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::ostream& err)
+    : out_(out),
+      err_(err),
+      hasThumbnail_{kHasThumbnailSql},
+      loadThumbnail_{kLoadThumbnailSql},
+      insertAlbum_{kInsertAlbumSql},
+      insertFileEntry_{kInsertFileEntrySql},
+      insertThumbnail_{kInsertThumbnailSql},
+      loadAlbums_{kLoadAlbumsSql},
+      loadFileEntries_{kLoadFileEntriesSql},
+      loadAllFileEntries_{kLoadAllFileEntriesSql} {
+    open(folder);
+}
+
+AlbumDatabase::~AlbumDatabase() {
+    for (Statement* statement : {&hasThumbnail_, &loadThumbnail_, &insertAlbum_, &insertFileEntry_,
+                                 &insertThumbnail_, &loadAlbums_, &loadFileEntries_, &loadAllFileEntries_})
+        sqlite3_finalize(statement->handle);
+    sqlite3_close(connection_);
+    for (Album* album : albums_) delete album;
+}
+
+void AlbumDatabase::open(const std::string& folder) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    filePath_ = folder + "/" + kFileName;
+    bool exists = fileHasContent(filePath_);
+    if (!exists) {
+        out_ << "Creating the Album DataBase in " << folder << std::endl;
+        common::makeFolders(folder);
+    }
+    if (sqlite3_open(filePath_.c_str(), &connection_) != SQLITE_OK) {
+        openError_ = sqlite3_errmsg(connection_);
+        out_ << "Can't open database : " << openError_ << std::endl;
+        sqlite3_close(connection_);
+        connection_ = nullptr;
+    } else if (!exists) {
+        createSchema();
+    }
+    execute(kSynchronousOff);
+}
+
+void AlbumDatabase::createSchema() {
+    execute(kPageSize);
+    // One transaction, so that a start killed half-way leaves no file with half a schema.
+    execute(kBegin);
+    for (const char* statement : kSchema) execute(statement);
+    execute(kCommit);
+}
+
+bool AlbumDatabase::execute(const std::string& sql, bool quiet) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    char* message = nullptr;
+    int result = connection_ ? sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message) : SQLITE_CANTOPEN;
+    if (result != SQLITE_OK && !quiet) {
+        std::string text = message ? message : connection_ ? sqlite3_errmsg(connection_) : openError_;
+        common::console().writeLine("SQL error: " + text);
+    }
+    sqlite3_free(message);
+    return result == SQLITE_OK;
+}
+
+sqlite3_stmt* AlbumDatabase::prepared(Statement& statement) {
+    if (!statement.handle && connection_) sqlite3_prepare_v2(connection_, statement.sql, -1, &statement.handle, nullptr);
+    return statement.handle;
+}
+
+int AlbumDatabase::stepOrError(sqlite3_stmt* statement) const {
+    if (statement) return sqlite3_step(statement);
+    return connection_ ? sqlite3_errcode(connection_) : SQLITE_CANTOPEN;
+}
+
+std::vector<Album*>& AlbumDatabase::folderAlbums() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (albums_.empty()) loadAlbums();
+    return albums_;
+}
+
+void AlbumDatabase::loadAlbums() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!albums_.empty()) return;
+    sqlite3_stmt* statement = prepared(loadAlbums_);
+    if (!statement) return;
+    {
+        ResetOnExit reset(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            Album* album = new Album;
+            album->stored = true;
+            album->albumId = sqlite3_column_int(statement, 0);
+            album->parentId = sqlite3_column_int(statement, 1);
+            album->path = columnText(statement, 2);
+            album->name = columnText(statement, 3);
+            album->modificationDate = sqlite3_column_int(statement, 4);
+            albums_.push_back(album);
+            if (album->albumId >= nextAlbumId_) nextAlbumId_ = album->albumId + 1;
+        }
+    }
+    loadAllFileEntries();
+}
+
+void AlbumDatabase::loadAllFileEntries() {
+    sqlite3_stmt* statement = prepared(loadAllFileEntries_);
+    if (!statement) return;
+    ResetOnExit reset(statement);
+    // albumId is unique in a sound catalogue; a damaged one may repeat it, and then every album
+    // of that id gets the rows, as its own statement would give them.
+    std::unordered_map<int32_t, std::vector<Album*>> albumsById;
+    for (Album* album : albums_) albumsById[album->albumId].push_back(album);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;  // no "albumId=?" matches NULL
+        auto found = albumsById.find(sqlite3_column_int(statement, 0));
+        if (found == albumsById.end()) continue;
+        for (Album* album : found->second) album->files.push_back(readFileEntry(statement, 1, album));
+    }
+}
+
+void AlbumDatabase::loadFileEntries(Album& album) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sqlite3_stmt* statement = prepared(loadFileEntries_);
+    if (!statement) return;
+    ResetOnExit reset(statement);
+    sqlite3_bind_int(statement, 1, album.albumId);
+    while (sqlite3_step(statement) == SQLITE_ROW) album.files.push_back(readFileEntry(statement, 0, &album));
+}
+
+void AlbumDatabase::insertAlbum(Album& album) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (album.stored) return;
+    album.stored = true;
+    albums_.push_back(&album);
+    sqlite3_stmt* statement = prepared(insertAlbum_);
+    ResetOnExit reset(statement);
+    if (statement) {
+        sqlite3_bind_int(statement, 1, album.albumId);
+        sqlite3_bind_int(statement, 2, album.parentId);
+        bindText(statement, 3, album.path);
+        bindText(statement, 4, album.name);
+        sqlite3_bind_int(statement, 5, album.modificationDate);
+    }
+    int result = stepOrError(statement);
+    if (result != SQLITE_DONE) err_ << "SQL error on " << album.path << " : " << result << std::endl;
+}
+
+void AlbumDatabase::insertFileEntry(const FileEntry& entry) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sqlite3_stmt* statement = prepared(insertFileEntry_);
+    ResetOnExit reset(statement);
+    if (statement) {
+        sqlite3_bind_int(statement, 1, entry.guid);
+        sqlite3_bind_int(statement, 2, entry.album ? entry.album->albumId : 0);
+        bindText(statement, 3, entry.path);
+        sqlite3_bind_int(statement, 4, entry.fileSize);
+        sqlite3_bind_int(statement, 5, entry.modificationDate);
+        sqlite3_bind_int(statement, 6, entry.pictureDate);
+        sqlite3_bind_int(statement, 7, entry.ranking);
+        bindText(statement, 8, entry.comment);
+        sqlite3_bind_int(statement, 9, entry.orientation);
+        sqlite3_bind_int(statement, 10, entry.width);
+        sqlite3_bind_int(statement, 11, entry.height);
+    }
+    int result = stepOrError(statement);
+    if (result != SQLITE_DONE)
+        common::console().writeLine("SQL error on " + entry.path + " : " + std::to_string(result) + "\n");
+}
+
+void AlbumDatabase::insertThumbnail(const FileEntry& entry) {
+    if (!entry.picture) return;
+    std::vector<uint8_t> blob = thumbnail_blob::compress(*entry.picture);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sqlite3_stmt* statement = prepared(insertThumbnail_);
+    ResetOnExit reset(statement);
+    if (statement) {
+        sqlite3_bind_int(statement, 1, entry.guid);
+        sqlite3_bind_int(statement, 2, entry.picture->width);
+        sqlite3_bind_int(statement, 3, entry.picture->height);
+        sqlite3_bind_int(statement, 4, int(blob.size()));
+        sqlite3_bind_blob(statement, 5, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
+    }
+    int result = stepOrError(statement);
+    if (result != SQLITE_DONE) err_ << "SQL error on " << entry.path << " : " << result << std::endl;
+}
+
+bool AlbumDatabase::hasThumbnail(const FileEntry& entry) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sqlite3_stmt* statement = prepared(hasThumbnail_);
+    if (!statement) return false;
+    ResetOnExit reset(statement);
+    sqlite3_bind_int(statement, 1, entry.guid);
+    return sqlite3_step(statement) == SQLITE_ROW;
+}
+
+void AlbumDatabase::loadThumbnail(FileEntry& entry) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sqlite3_stmt* statement = prepared(loadThumbnail_);
+    if (!statement) return;
+    ResetOnExit reset(statement);
+    sqlite3_bind_int(statement, 1, entry.guid);
+    if (sqlite3_step(statement) != SQLITE_ROW) return;
+    int32_t width = sqlite3_column_int(statement, 0);
+    int32_t height = sqlite3_column_int(statement, 1);
+    int32_t storedSize = sqlite3_column_int(statement, 2);
+    const void* blob = sqlite3_column_blob(statement, 3);
+    int32_t blobSize = sqlite3_column_bytes(statement, 3);
+    // A length field longer than the blob itself is damage; reading that far would overrun.
+    if (storedSize < 0 || storedSize > blobSize) return;
+    auto picture = thumbnail_blob::decompress(width, height, static_cast<const uint8_t*>(blob), size_t(storedSize));
+    if (picture) entry.picture = std::move(picture);
+}
+
+int32_t AlbumDatabase::nextAlbumId() const { return nextAlbumId_; }
+
+int32_t AlbumDatabase::takeAlbumId() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return nextAlbumId_++;
+}
+
+Transaction::Transaction(AlbumDatabase& database) : database_(database) { database_.execute(kBegin); }
+
+Transaction::~Transaction() { database_.execute(kCommit); }

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "catalog/album.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The catalogue: one SQLite file that remembers every indexed album, picture and thumbnail.
+// It only ever inserts and reads. Every use of the connection holds one mutex, because the
+// GUI thread and the prefetch thread share it.
+class AlbumDatabase {
+public:
+    static constexpr const char* kFileName = "thumbnails.db";
+
+    // The process-wide catalogue in the catalogue folder, opened on first use, never closed.
+    static AlbumDatabase& instance();
+
+    // Opens the catalogue in the given folder, creating folder, file and schema when needed.
+    // Messages of the opening go to out; albums' and thumbnails' insert errors go to err.
+    explicit AlbumDatabase(const std::string& folder, std::ostream& out = std::cout, std::ostream& err = std::cerr);
+    ~AlbumDatabase();
+    AlbumDatabase(const AlbumDatabase&) = delete;
+    AlbumDatabase& operator=(const AlbumDatabase&) = delete;
+
+    // Runs one statement that returns no rows; on failure reports "SQL error: " to the
+    // diagnostic console unless quiet. True on success.
+    bool execute(const std::string& sql, bool quiet = false);
+
+    // The folder albums, loaded with their pictures on first call.
+    std::vector<Album*>& folderAlbums();
+    void loadAlbums();
+    // Appends the album's rows, in catalogue order, to its pictures.
+    void loadFileEntries(Album& album);
+
+    // Writes a new album row and adds the album to the list, which then owns it.
+    // Writes a new album's row and adds it to the album list, which then owns it.
+    void insertAlbum(Album& album);
+    void insertFileEntry(const FileEntry& entry);
+    void insertThumbnail(const FileEntry& entry);
+    bool hasThumbnail(const FileEntry& entry);
+    // Sets the entry's picture from its thumbnails row; leaves it unchanged without a usable row.
+    void loadThumbnail(FileEntry& entry);
+
+    // The id the next new folder album receives.
+    int32_t nextAlbumId() const;
+    // Hands out the next album id.
+    int32_t takeAlbumId();
+
+    const std::string& filePath() const { return filePath_; }
+    // Held by callers that need several operations without another thread in between.
+    std::recursive_mutex& mutex() { return mutex_; }
+
+private:
+    struct Statement {
+        const char* sql;
+        sqlite3_stmt* handle = nullptr;
+    };
+
+    void open(const std::string& folder);
+    void createSchema();
+    sqlite3_stmt* prepared(Statement& statement);
+    // Steps a prepared statement; without one, the code of why it could not be prepared.
+    // Steps a prepared statement; without one, the code of why it could not be prepared.
+    int stepOrError(sqlite3_stmt* statement) const;
+    void loadAllFileEntries();
+
+    std::ostream& out_;
+    std::ostream& err_;
+    std::recursive_mutex mutex_;
+    sqlite3* connection_ = nullptr;
+    std::string filePath_;
+    std::string openError_;
+    std::vector<Album*> albums_;
+    int32_t nextAlbumId_ = 1;
+
+    Statement hasThumbnail_;
+    Statement loadThumbnail_;
+    Statement insertAlbum_;
+    Statement insertFileEntry_;
+    Statement insertThumbnail_;
+    Statement loadAlbums_;
+    Statement loadFileEntries_;
+    Statement loadAllFileEntries_;
+};
+
+// Groups statements into one catalogue transaction: BEGIN when made, COMMIT when destroyed,
+// also when an exception leaves its scope.
+class Transaction {
+public:
+    explicit Transaction(AlbumDatabase& database = AlbumDatabase::instance());
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    AlbumDatabase& database_;
+};

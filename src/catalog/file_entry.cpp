@@ -1,0 +1,46 @@
+#include "catalog/file_entry.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr uint32_t kGuidMultiplier = 0x20001;
+// Cameras with an unset clock stamp files in the 1980s or 1990s; before this year (as years
+// since 1900) the creation time is not trusted as the picture's date.
+constexpr int kFirstTrustedCreationYear = 96;
+
+uint8_t lowerAscii(uint8_t byte) { return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte; }
+
+}  // namespace
+
+std::string lastPathComponent(const std::string& path) {
+    size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+void FileEntry::setPath(const std::string& fullPath) {
+    path = fullPath;
+    size_t separator = fullPath.find_last_of("/\\");
+    name = separator == std::string::npos ? std::string() : fullPath.substr(separator + 1);
+}
+
+void FileEntry::setFileDates(int32_t creationTime, int32_t modificationTime) {
+    modificationDate = modificationTime;
+    pictureDate = creationTime;
+    guid = pictureGuid(*this);
+    std::time_t created = creationTime;
+    std::tm local{};
+    if (localtime_r(&created, &local) && local.tm_year < kFirstTrustedCreationYear)
+        pictureDate = modificationTime;
+}
+
+int32_t pictureGuid(const std::string& path, uint32_t seed) {
+    uint32_t hash = seed;
+    for (char c : path) {
+        hash += lowerAscii(uint8_t(c)) * kGuidMultiplier;
+        hash ^= hash >> 2;
+    }
+    return int32_t(hash);
+}
+
+int32_t pictureGuid(const FileEntry& entry) { return pictureGuid(entry.path, uint32_t(entry.pictureDate)); }

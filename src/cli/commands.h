@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The commands of lumavista-cli. Each gets the arguments after its name and returns the exit
+// status: 0 success, 1 the work failed, 2 bad usage.
+namespace cli {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+using Arguments = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    const char* usage;  // the arguments, as the usage line shows them
+    int (*run)(const Arguments& arguments);
+};
+
+// Prints "usage: lumavista-cli <name> <usage>" on standard error and returns kExitUsage.
+int usageError(const char* name);
+
+int runAlbums(const Arguments& arguments);
+int runPictures(const Arguments& arguments);
+
+}  // namespace cli

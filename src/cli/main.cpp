@@ -1,0 +1,46 @@
+// lumavista-cli: the headless companion of Lumavista, on the same libraries and catalogue.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/commands.h"
+
+namespace cli {
+namespace {
+
+const Command kCommands[] = {
+    {"albums", "", runAlbums},
+    {"pictures", "[ALBUM_ID]", runPictures},
+};
+
+void printUsage() {
+    std::fprintf(stderr, "usage: lumavista-cli COMMAND [ARGUMENTS]\ncommands:\n");
+    for (const Command& command : kCommands) std::fprintf(stderr, "  %s %s\n", command.name, command.usage);
+}
+
+}  // namespace
+
+int usageError(const char* name) {
+    for (const Command& command : kCommands) {
+        if (std::strcmp(command.name, name) == 0) {
+            std::fprintf(stderr, "usage: lumavista-cli %s %s\n", command.name, command.usage);
+            return kExitUsage;
+        }
+    }
+    printUsage();
+    return kExitUsage;
+}
+
+}  // namespace cli
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        cli::printUsage();
+        return cli::kExitUsage;
+    }
+    for (const cli::Command& command : cli::kCommands) {
+        if (std::strcmp(command.name, argv[1]) == 0) return command.run(cli::Arguments(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "lumavista-cli: unknown command \"%s\"\n", argv[1]);
+    cli::printUsage();
+    return cli::kExitUsage;
+}

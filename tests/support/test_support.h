@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Sets (or, with null, unsets) an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::string oldValue_;
+    bool hadValue_ = false;
+};
+
+// The shared folder of real camera photos, or empty when it is not beside the source tree.
+std::string fixturePhotosFolder();
+// Every .jpg/.jpeg below the fixture folder, sorted; empty without the folder.
+std::vector<std::string> fixturePhotos();
+
+std::vector<uint8_t> readFile(const std::string& path);
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+void writeFile(const std::string& path, const std::string& text);
+
+}  // namespace test_support
+
+// Skips the test when the shared camera photos are not there.
+#define REQUIRE_FIXTURE_PHOTOS()                                                          \
+    do {                                                                                  \
+        if (test_support::fixturePhotosFolder().empty())                                  \
+            GTEST_SKIP() << "shared fixture photos not found beside the source tree";     \
+    } while (0)
