@@ -1,10 +1,12 @@
 # The libraries Lumavista builds on, as imported targets:
 #   PkgConfig::SQLITE3, PkgConfig::LZO2 (engines), lumavista::wxbase, lumavista::wxgui (toolkit),
-#   and, for the benchmarks, PkgConfig::TURBOJPEG, PkgConfig::LIBEXIF, PkgConfig::MAGICKPP.
+#   PkgConfig::TURBOJPEG (tests make and check pictures with it, the thumbnail bench races it),
+#   and, for the benchmarks, PkgConfig::LIBEXIF and PkgConfig::MAGICKPP.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(LZO2 REQUIRED IMPORTED_TARGET lzo2)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 
 # FindwxWidgets reports through variables, so each component set gets its own interface target.
 function(lumavista_wx_target target)
@@ -24,7 +26,6 @@ if(NOT LUMAVISTA_FUZZ)
 endif()
 
 if(LUMAVISTA_BENCH AND NOT LUMAVISTA_FUZZ)
-  pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
   pkg_check_modules(LIBEXIF REQUIRED IMPORTED_TARGET libexif)
   pkg_check_modules(MAGICKPP REQUIRED IMPORTED_TARGET Magick++)
 endif()
