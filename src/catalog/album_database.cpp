@@ -131,7 +131,9 @@ void AlbumDatabase::open(const std::string& folder) {
         out_ << "Creating the Album DataBase in " << folder << std::endl;
         common::makeFolders(folder);
     }
-    if (sqlite3_open(filePath_.c_str(), &connection_) != SQLITE_OK) {
+    // The catalogue's own mutex guards the connection, so SQLite's per-call locking is not needed.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(filePath_.c_str(), &connection_, flags, nullptr) != SQLITE_OK) {
         openError_ = sqlite3_errmsg(connection_);
         out_ << "Can't open database : " << openError_ << std::endl;
         sqlite3_close(connection_);

@@ -11,17 +11,26 @@ constexpr int kFirstTrustedCreationYear = 96;
 
 uint8_t lowerAscii(uint8_t byte) { return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte; }
 
+// Position just after the last slash or backslash, or npos without either. A plain loop: the
+// catalogue load runs this for every picture, and find_last_of searches the set per byte.
+size_t afterLastSeparator(const std::string& path) {
+    for (size_t i = path.size(); i > 0; --i) {
+        if (path[i - 1] == '/' || path[i - 1] == '\\') return i;
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 std::string lastPathComponent(const std::string& path) {
-    size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    size_t start = afterLastSeparator(path);
+    return start == std::string::npos ? path : path.substr(start);
 }
 
-void FileEntry::setPath(const std::string& fullPath) {
-    path = fullPath;
-    size_t separator = fullPath.find_last_of("/\\");
-    name = separator == std::string::npos ? std::string() : fullPath.substr(separator + 1);
+void FileEntry::setPath(std::string fullPath) {
+    path = std::move(fullPath);
+    size_t start = afterLastSeparator(path);
+    name = start == std::string::npos ? std::string() : path.substr(start);
 }
 
 void FileEntry::setFileDates(int32_t creationTime, int32_t modificationTime) {

@@ -43,7 +43,7 @@ public:
     FileEntry& operator=(const FileEntry&) = delete;
 
     // Sets path and name (the part after the last slash or backslash; empty without either).
-    void setPath(const std::string& fullPath);
+    void setPath(std::string fullPath);
 
     // Sets the dates of a newly scanned file and its guid, in the order the guid needs:
     // modification date, picture date = creation time, guid, then the pre-1996 rule.

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <sstream>
+
+#include "catalog/album_database.h"
+#include "common/console.h"
+#include "common/paths.h"
+#include "support/test_support.h"
+
+namespace {
+
+using test_support::TempDir;
+
+constexpr int kSqliteConstraint = 19;
+
+// Captures the diagnostic console for the life of the object.
+class ConsoleCapture {
+public:
+    ConsoleCapture() {
+        previous_ = common::console().setSink([this](const std::string& line) { lines_ += line + "\n"; });
+    }
+    ~ConsoleCapture() { common::console().setSink(previous_); }
+    const std::string& text() const { return lines_; }
+
+private:
+    common::Console::Sink previous_;
+    std::string lines_;
+};
+
+// A catalogue in a fresh folder, with its three output channels captured.
+class CatalogueTest : public ::testing::Test {
+protected:
+    std::string folder() const { return temp_.path() + "/data/Lumavista"; }
+    std::string file() const { return folder() + "/thumbnails.db"; }
+
+    AlbumDatabase& open() {
+        database_.reset();
+        database_ = std::make_unique<AlbumDatabase>(folder(), out_, err_);
+        return *database_;
+    }
+    void close() { database_.reset(); }
+
+    Album* newAlbum(AlbumDatabase& database, const std::string& path) {
+        Album* album = new Album(path, nullptr);
+        album->albumId = database.takeAlbumId();
+        return album;
+    }
+    FileEntry* newPicture(Album* album, int32_t guid, const std::string& path) {
+        FileEntry* entry = new FileEntry(album);
+        entry->guid = guid;
+        entry->setPath(path);
+        album->files.push_back(entry);
+        return entry;
+    }
+
+    TempDir temp_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+    ConsoleCapture console_;
+    std::unique_ptr<AlbumDatabase> database_;
+};
+
+// Runs a query on a file directly, one result row per line, columns separated by '|'.
+std::string query(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* text, int columns, char** values, char**) {
+                auto* out = static_cast<std::string*>(text);
+                for (int i = 0; i < columns; ++i) *out += std::string(i ? "|" : "") + (values[i] ? values[i] : "NULL");
+                *out += "\n";
+                return 0;
+            },
+            &result, nullptr);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+TEST_F(CatalogueTest, FirstStartCreatesFolderAndSchema) {
+    AlbumDatabase& database = open();
+    EXPECT_EQ(out_.str(), "Creating the Album DataBase in " + folder() + "\n");
+    EXPECT_EQ(query(file(), "PRAGMA page_size;"), "8192\n");
+    EXPECT_EQ(query(file(), "SELECT type, name FROM sqlite_master WHERE type <> 'index' ORDER BY name;"),
+              "table|albums\ntable|fileEntries\ntable|thumbnails\n");
+    EXPECT_TRUE(database.folderAlbums().empty());
+    EXPECT_EQ(database.nextAlbumId(), 1);
+    EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(CatalogueTest, SecondStartLeavesTheSchemaAlone) {
+    open();
+    close();
+    {
+        // A table of someone else's in the file must survive: the schema is never looked at.
+        sqlite3* db = nullptr;
+        sqlite3_open(file().c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE notes (text TEXT);", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::string schema = query(file(), "SELECT sql FROM sqlite_master ORDER BY name;");
+    out_.str("");
+    open();
+    close();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(query(file(), "SELECT sql FROM sqlite_master ORDER BY name;"), schema);
+    EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(CatalogueTest, AnEmptyFileLeftByAKilledStartGetsTheSchema) {
+    ASSERT_TRUE(common::makeFolders(folder()));
+    test_support::writeFile(file(), std::string());
+    open();
+    EXPECT_EQ(query(file(), "SELECT count(*) FROM sqlite_master WHERE type = 'table';"), "3\n");
+}
+
+TEST_F(CatalogueTest, NextAlbumIdFollowsTheLargestLoadedId) {
+    AlbumDatabase& database = open();
+    for (int id : {1, 5, 3}) {
+        Album* album = new Album("/photos/" + std::to_string(id), nullptr);
+        album->albumId = id;
+        database.insertAlbum(*album);
+    }
+    close();
+    AlbumDatabase& reopened = open();
+    ASSERT_EQ(reopened.folderAlbums().size(), 3u);
+    EXPECT_EQ(reopened.folderAlbums()[1]->albumId, 5);
+    EXPECT_TRUE(reopened.folderAlbums()[1]->stored);
+    EXPECT_EQ(reopened.takeAlbumId(), 6);
+    EXPECT_EQ(reopened.nextAlbumId(), 7);
+}
+
+TEST_F(CatalogueTest, StoredAlbumIsNotInsertedAgain) {
+    AlbumDatabase& database = open();
+    Album* album = newAlbum(database, "/photos/rome");
+    database.insertAlbum(*album);
+    database.insertAlbum(*album);
+    EXPECT_EQ(database.folderAlbums().size(), 1u);
+    EXPECT_EQ(query(file(), "SELECT albumId, parentId, path, name FROM albums;"), "1|0|/photos/rome|rome\n");
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(CatalogueTest, DuplicateGuidIsReportedOnEachChannelWithTheConstraintCode) {
+    AlbumDatabase& database = open();
+    Album* album = newAlbum(database, "/photos");
+    FileEntry* first = newPicture(album, 42, "/photos/a.jpg");
+    FileEntry* again = newPicture(album, 42, "/photos/b.jpg");
+    first->picture = std::make_unique<PixelBuffer>(1, 1);
+    again->picture = std::make_unique<PixelBuffer>(1, 1);
+
+    database.insertFileEntry(*first);
+    database.insertThumbnail(*first);
+    EXPECT_EQ(console_.text(), "");
+    EXPECT_EQ(err_.str(), "");
+
+    database.insertFileEntry(*again);
+    database.insertThumbnail(*again);
+    std::string code = std::to_string(kSqliteConstraint);
+    EXPECT_EQ(console_.text(), "SQL error on /photos/b.jpg : " + code + "\n");
+    EXPECT_EQ(err_.str(), "SQL error on /photos/b.jpg : " + code + "\n");
+    EXPECT_EQ(out_.str().find("SQL error"), std::string::npos);
+    EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/a.jpg\n");
+    delete album;
+}
+
+TEST_F(CatalogueTest, FailingExecuteWritesToTheConsoleUnlessQuiet) {
+    AlbumDatabase& database = open();
+    EXPECT_FALSE(database.execute("SELECT FROM nowhere;", true));
+    EXPECT_EQ(console_.text(), "");
+    EXPECT_FALSE(database.execute("SELECT FROM nowhere;"));
+    EXPECT_EQ(console_.text().rfind("SQL error: ", 0), 0u) << console_.text();
+}
+
+TEST_F(CatalogueTest, PicturesRoundTripWithEveryColumn) {
+    AlbumDatabase& database = open();
+    Album* album = newAlbum(database, "/photos/rome");
+    FileEntry* entry = newPicture(album, -123456, "/photos/rome/img 1.jpg");
+    entry->fileSize = 2048;
+    entry->modificationDate = 1100000000;
+    entry->pictureDate = 1090000000;
+    entry->ranking = 3;
+    entry->comment = "Canon EOS 40D";
+    entry->orientation = 6;
+    entry->width = 3888;
+    entry->height = 2592;
+    entry->exposureText = "1/60 sec";  // not a catalogue column
+    {
+        Transaction transaction(database);
+        database.insertFileEntry(*entry);
+        database.insertAlbum(*album);
+    }
+    close();
+
+    AlbumDatabase& reopened = open();
+    ASSERT_EQ(reopened.folderAlbums().size(), 1u);
+    Album* loaded = reopened.folderAlbums()[0];
+    ASSERT_EQ(loaded->files.size(), 1u);
+    const FileEntry& read = *loaded->files[0];
+    EXPECT_EQ(read.guid, -123456);
+    EXPECT_EQ(read.path, "/photos/rome/img 1.jpg");
+    EXPECT_EQ(read.name, "img 1.jpg");
+    EXPECT_EQ(read.fileSize, 2048);
+    EXPECT_EQ(read.modificationDate, 1100000000);
+    EXPECT_EQ(read.pictureDate, 1090000000);
+    EXPECT_EQ(read.ranking, 3);
+    EXPECT_EQ(read.comment, "Canon EOS 40D");
+    EXPECT_EQ(read.orientation, 6);
+    EXPECT_EQ(read.width, 3888);
+    EXPECT_EQ(read.height, 2592);
+    EXPECT_EQ(read.album, loaded);
+    EXPECT_TRUE(read.exposureText.empty());
+    EXPECT_FALSE(read.picture);
+}
+
+TEST_F(CatalogueTest, OnePassLoadGivesEachAlbumWhatItsOwnStatementGives) {
+    AlbumDatabase& database = open();
+    std::vector<Album*> albums;
+    for (const char* path : {"/p/a", "/p/b", "/p/empty", "/p/c"}) albums.push_back(newAlbum(database, path));
+    Album stray("/p/gone", nullptr);
+    stray.albumId = 99;  // rows of an album without its own row
+    int32_t guid = 1;
+    for (int round = 0; round < 5; ++round) {
+        for (Album* album : {albums[2], albums[0], albums[3], &stray, albums[1], albums[0]}) {
+            if (album == albums[2]) continue;
+            FileEntry entry(album);
+            entry.guid = guid++;
+            entry.setPath(album->path + "/" + std::to_string(entry.guid) + ".jpg");
+            database.insertFileEntry(entry);
+        }
+    }
+    for (Album* album : albums) database.insertAlbum(*album);
+    close();
+
+    AlbumDatabase& reopened = open();
+    const std::vector<Album*>& loaded = reopened.folderAlbums();
+    ASSERT_EQ(loaded.size(), 4u);
+    for (const Album* album : loaded) {
+        Album single;
+        single.albumId = album->albumId;
+        reopened.loadFileEntries(single);
+        ASSERT_EQ(album->files.size(), single.files.size()) << album->path;
+        for (size_t i = 0; i < single.files.size(); ++i) {
+            EXPECT_EQ(album->files[i]->guid, single.files[i]->guid);
+            EXPECT_EQ(album->files[i]->path, single.files[i]->path);
+        }
+    }
+    EXPECT_EQ(loaded[0]->files.size(), 10u);
+    EXPECT_TRUE(loaded[2]->files.empty());
+}
+
+TEST_F(CatalogueTest, ThumbnailRoundTripsByteForByte) {
+    AlbumDatabase& database = open();
+    Album* album = newAlbum(database, "/photos");
+    struct Size {
+        int32_t width, height;
+    } sizes[] = {{1, 1}, {17, 9}, {256, 192}};
+    int32_t guid = 1;
+    for (Size size : sizes) {
+        FileEntry* entry = newPicture(album, guid++, "/photos/x.jpg");
+        entry->picture = std::make_unique<PixelBuffer>(size.width, size.height);
+        for (int64_t i = 0; i < entry->picture->byteCount(); ++i) entry->picture->pixels[i] = uint8_t(i * 7 + i / 97);
+        database.insertThumbnail(*entry);
+
+        FileEntry readBack;
+        readBack.guid = entry->guid;
+        database.loadThumbnail(readBack);
+        ASSERT_TRUE(readBack.picture) << size.width << "x" << size.height;
+        EXPECT_EQ(readBack.picture->width, size.width);
+        EXPECT_EQ(readBack.picture->height, size.height);
+        EXPECT_EQ(readBack.picture->stride, size.width * 3);
+        EXPECT_TRUE(readBack.picture->owns);
+        EXPECT_TRUE(std::equal(entry->picture->pixels, entry->picture->pixels + entry->picture->byteCount(),
+                               readBack.picture->pixels));
+        EXPECT_TRUE(database.hasThumbnail(*entry));
+    }
+    // Three raw bytes compress into more than three.
+    EXPECT_EQ(query(file(), "SELECT thumbSize > 3, length(thumbnail) = thumbSize FROM thumbnails WHERE guid = 1;"),
+              "1|1\n");
+    delete album;
+}
+
+TEST_F(CatalogueTest, MissingOrDamagedThumbnailLeavesNoPicture) {
+    AlbumDatabase& database = open();
+    FileEntry missing;
+    missing.guid = 5;
+    database.loadThumbnail(missing);
+    EXPECT_FALSE(missing.picture);
+    EXPECT_FALSE(database.hasThumbnail(missing));
+
+    FileEntry entry;
+    entry.guid = 6;
+    entry.picture = std::make_unique<PixelBuffer>(4, 4);
+    std::fill(entry.picture->pixels, entry.picture->pixels + 48, 0x80);
+    database.insertThumbnail(entry);
+    close();
+
+    struct Damage {
+        const char* what;
+        const char* sql;
+    } damages[] = {
+        {"width too large for the blob", "UPDATE thumbnails SET width = 5"},
+        {"height smaller than the blob", "UPDATE thumbnails SET height = 3"},
+        {"zero width", "UPDATE thumbnails SET width = 0"},
+        {"negative height", "UPDATE thumbnails SET height = -4"},
+        {"absurd size", "UPDATE thumbnails SET width = 100000, height = 100000"},
+        {"length field beyond the blob", "UPDATE thumbnails SET thumbSize = thumbSize + 100"},
+        {"cut blob", "UPDATE thumbnails SET thumbnail = substr(thumbnail, 1, 5), thumbSize = 5"},
+        {"garbage blob", "UPDATE thumbnails SET thumbnail = x'ffffffffffffffff', thumbSize = 8"},
+        {"no blob", "UPDATE thumbnails SET thumbnail = NULL, thumbSize = 0"},
+    };
+    std::vector<uint8_t> pristine = test_support::readFile(file());
+    for (const Damage& damage : damages) {
+        test_support::writeFile(file(), pristine);
+        sqlite3* db = nullptr;
+        sqlite3_open(file().c_str(), &db);
+        ASSERT_EQ(sqlite3_exec(db, damage.sql, nullptr, nullptr, nullptr), SQLITE_OK) << damage.what;
+        sqlite3_close(db);
+
+        AlbumDatabase& damaged = open();
+        FileEntry reader;
+        reader.guid = 6;
+        damaged.loadThumbnail(reader);
+        EXPECT_FALSE(reader.picture) << damage.what;
+        close();
+    }
+}
+
+TEST_F(CatalogueTest, NonDatabaseFileIsReportedAndNeverTouched) {
+    ASSERT_TRUE(common::makeFolders(folder()));
+    std::string text = "these are my holiday notes, not a catalogue\n";
+    for (int i = 0; i < 6; ++i) text += text;
+    test_support::writeFile(file(), text);
+
+    AlbumDatabase& database = open();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(console_.text().rfind("SQL error: ", 0), 0u) << console_.text();
+    Album* album = newAlbum(database, "/photos");
+    FileEntry* entry = newPicture(album, 1, "/photos/a.jpg");
+    entry->picture = std::make_unique<PixelBuffer>(1, 1);
+    database.insertFileEntry(*entry);
+    database.insertThumbnail(*entry);
+    database.insertAlbum(*album);
+    { Transaction transaction(database); }
+    EXPECT_FALSE(database.hasThumbnail(*entry));
+    EXPECT_NE(err_.str().find("SQL error on /photos/a.jpg : "), std::string::npos);
+    EXPECT_NE(err_.str().find("SQL error on /photos : "), std::string::npos);
+    close();
+    EXPECT_EQ(test_support::readFile(file()), std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+TEST_F(CatalogueTest, ReadOnlyFileIsReportedAndNeverTouched) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
+    open();
+    close();
+    std::vector<uint8_t> before = test_support::readFile(file());
+    ASSERT_EQ(chmod(file().c_str(), 0444), 0);
+    AlbumDatabase& database = open();
+    Album* album = newAlbum(database, "/photos");
+    database.insertAlbum(*album);
+    EXPECT_NE(err_.str().find("SQL error on /photos : "), std::string::npos);
+    close();
+    EXPECT_EQ(test_support::readFile(file()), before);
+}
+
+TEST_F(CatalogueTest, FolderThatCannotBeMadeGivesAnUnusableCatalogue) {
+    test_support::writeFile(temp_.path() + "/data", std::string("a file where the folder should be"));
+    AlbumDatabase& database = open();
+    EXPECT_NE(out_.str().find("Creating the Album DataBase in " + folder() + "\n"), std::string::npos);
+    EXPECT_NE(out_.str().find("Can't open database : "), std::string::npos) << out_.str();
+    EXPECT_EQ(console_.text().rfind("SQL error: ", 0), 0u);
+
+    Album* album = newAlbum(database, "/photos");
+    FileEntry* entry = newPicture(album, 1, "/photos/a.jpg");
+    database.insertFileEntry(*entry);
+    EXPECT_FALSE(database.hasThumbnail(*entry));
+    database.loadThumbnail(*entry);
+    EXPECT_FALSE(entry->picture);
+    EXPECT_TRUE(database.folderAlbums().empty());
+    EXPECT_NE(console_.text().find("SQL error on /photos/a.jpg : "), std::string::npos);
+    database.insertAlbum(*album);
+    EXPECT_NE(err_.str().find("SQL error on /photos : "), std::string::npos);
+}
+
+}  // namespace
