@@ -51,31 +51,28 @@ TEST(PictureGuid, LeavesBytesOutsideAsciiLettersAsTheyAre) {
     EXPECT_NE(pictureGuid("[", 0), pictureGuid("{", 0));
 }
 
-TEST(FileDates, PictureDateIsTheCreationTimeFrom1996On) {
+TEST(FileDates, PictureDateIsTheCreationTimeUnlessItLiesBefore1996InLocalTime) {
     LocalZone zone(kZoneTenEast);
-    FileEntry entry;
-    entry.setPath("/photos/img.jpg");
-    int32_t created = localTime(2003, 5, 1);
     int32_t modified = localTime(2004, 6, 2);
-    entry.setFileDates(created, modified);
-    EXPECT_EQ(entry.modificationDate, modified);
-    EXPECT_EQ(entry.pictureDate, created);
-    EXPECT_EQ(entry.guid, pictureGuid(entry.path, uint32_t(created)));
-}
-
-TEST(FileDates, CreationBefore1996GivesTheModificationTimeButKeepsTheGuidSeed) {
-    LocalZone zone(kZoneTenEast);
-    FileEntry entry;
-    entry.setPath("/photos/img.jpg");
-    int32_t created = localTime(1995, 3, 1);
-    int32_t modified = localTime(2004, 6, 2);
-    entry.setFileDates(created, modified);
-    EXPECT_EQ(entry.pictureDate, modified);
-    EXPECT_EQ(entry.guid, pictureGuid(entry.path, uint32_t(created)));
-
-    // The year boundary itself is local: 1 January 1996 at 05:00 local is still 1995 in UTC.
-    entry.setFileDates(localTime(1996, 1, 1, 5), modified);
-    EXPECT_EQ(entry.pictureDate, localTime(1996, 1, 1, 5));
+    struct Case {
+        const char* what;
+        int32_t created;
+        int32_t pictureDate;
+    } cases[] = {
+        {"created 2003", localTime(2003, 5, 1), localTime(2003, 5, 1)},
+        {"created 1995", localTime(1995, 3, 1), modified},
+        // 1 January 1996 at 05:00 local is still 1995 in UTC: the rule is local.
+        {"created new year 1996", localTime(1996, 1, 1, 5), localTime(1996, 1, 1, 5)},
+    };
+    for (const Case& c : cases) {
+        FileEntry entry;
+        entry.setPath("/photos/img.jpg");
+        entry.setFileDates(c.created, modified);
+        EXPECT_EQ(entry.modificationDate, modified) << c.what;
+        EXPECT_EQ(entry.pictureDate, c.pictureDate) << c.what;
+        // The guid always starts from the creation time.
+        EXPECT_EQ(entry.guid, pictureGuid(entry.path, uint32_t(c.created))) << c.what;
+    }
 }
 
 TEST(Records, NamesComeFromTheLastPathComponent) {
