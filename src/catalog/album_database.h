@@ -38,7 +38,6 @@ public:
     // Appends the album's rows, in catalogue order, to its pictures.
     void loadFileEntries(Album& album);
 
-    // Writes a new album row and adds the album to the list, which then owns it.
     // Writes a new album's row and adds it to the album list, which then owns it.
     void insertAlbum(Album& album);
     void insertFileEntry(const FileEntry& entry);
@@ -65,7 +64,6 @@ private:
     void open(const std::string& folder);
     void createSchema();
     sqlite3_stmt* prepared(Statement& statement);
-    // Steps a prepared statement; without one, the code of why it could not be prepared.
     // Steps a prepared statement; without one, the code of why it could not be prepared.
     int stepOrError(sqlite3_stmt* statement) const;
     void loadAllFileEntries();
