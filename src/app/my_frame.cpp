@@ -23,7 +23,7 @@ constexpr int kImageViewButtonLeft = 75;
 constexpr int kPreviousButtonLeft = 70;
 constexpr int kNextButtonLeft = 140;
 
-// Grid cells, in the order they are added to the main sizer.
+// The 2 x 2 grid; the view's row and column take all extra space.
 constexpr int kGridRows = 2;
 constexpr int kGridColumns = 2;
 constexpr int kViewRow = 1;

@@ -43,6 +43,7 @@ void StatusBar::start(const std::string& text) {
 }
 
 void StatusBar::progress(int percent) {
+    // The toolkit rejects values outside the gauge's range.
     gauge_->SetValue(std::clamp(percent, 0, kGaugeRange));
     if (percent != lastReportedPercent && wxTheApp) wxTheApp->Yield(true);
     lastReportedPercent = percent;
