@@ -1,0 +1,34 @@
+#include "app/lumavista_app.h"
+
+#include <wx/filefn.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/toplevel.h>
+
+#include "app/my_frame.h"
+#include "common/paths.h"
+
+namespace {
+
+constexpr const char* kProgramIconFile = "lumavista.png";
+
+// The frame sets no icon of its own; the program's icon comes from the icon folder.
+void setProgramIcon(wxWindow* topWindow) {
+    auto* frame = wxDynamicCast(topWindow, wxTopLevelWindow);
+    wxString path = wxString::FromUTF8(common::iconFolder() + kProgramIconFile);
+    if (!frame || !wxFileExists(path)) return;
+    wxIcon icon;
+    if (icon.LoadFile(path, wxBITMAP_TYPE_PNG)) frame->SetIcon(icon);
+}
+
+}  // namespace
+
+bool LumavistaApp::OnInit() {
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    auto* frame = new MyFrame;
+    frame->Show(true);
+    setProgramIcon(GetTopWindow());
+    return true;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <wx/app.h>
+
+// The application: registers the picture formats the toolkit decodes and opens the frame.
+class LumavistaApp : public wxApp {
+public:
+    bool OnInit() override;
+};

@@ -1,0 +1,3 @@
+#include "app/lumavista_app.h"
+
+wxIMPLEMENT_APP(LumavistaApp);

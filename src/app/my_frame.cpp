@@ -1,0 +1,190 @@
+#include "app/my_frame.h"
+
+#include <wx/panel.h>
+#include <wx/utils.h>
+
+#include "app/button_pictures.h"
+#include "app/image_button.h"
+#include "app/ui_colours.h"
+#include "catalog/album_database.h"
+
+namespace {
+
+const wxSize kAlbumCanvasSize{600, 400};
+const wxSize kImageCanvasSize{1, 1};
+const wxPoint kViewSwitchPanelPosition{0, 5};
+const wxSize kViewSwitchPanelSize{205, 55};
+const wxPoint kNavigationPanelPosition{30, 5};
+const wxSize kNavigationPanelSize{150, 55};
+const wxSize kNavigationPanelMinSize{150, 70};
+constexpr int kButtonTop = 2;
+constexpr int kAlbumViewButtonLeft = 15;
+constexpr int kImageViewButtonLeft = 75;
+constexpr int kPreviousButtonLeft = 70;
+constexpr int kNextButtonLeft = 140;
+
+// The 2 x 2 grid; the view's row and column take all extra space.
+constexpr int kGridRows = 2;
+constexpr int kGridColumns = 2;
+constexpr int kViewRow = 1;
+constexpr int kViewColumn = 1;
+
+wxPanel* makeSmallPanel(wxWindow* parent, const wxPoint& position, const wxSize& size, long style) {
+    auto* panel = new wxPanel(parent, wxID_ANY, position, size, style);
+    panel->SetBackgroundColour(app::panelColour());
+    return panel;
+}
+
+wxWindow* addButton(wxWindow* panel, const ButtonPicture& picture, wxWindowID id, int left, const char* toolTip) {
+    wxWindow* button = makeImageButton(picture, panel, id, left, kButtonTop);
+    button->SetToolTip(toolTip);
+    button->Disable();
+    return button;
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+    EVT_BUTTON(MyFrame::kAlbumViewButton, MyFrame::onViewSwitch)
+    EVT_BUTTON(MyFrame::kImageViewButton, MyFrame::onViewSwitch)
+    EVT_BUTTON(MyFrame::kPreviousButton, MyFrame::onStepPicture)
+    EVT_BUTTON(MyFrame::kNextButton, MyFrame::onStepPicture)
+wxEND_EVENT_TABLE()
+
+MyFrame::MyFrame()
+    : wxFrame(nullptr, wxID_ANY, "Lumavista", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame") {
+    statusBar_ = new StatusBar(this);
+    SetStatusBar(statusBar_);
+    createViews();
+    wxWindow* viewSwitchPanel = createViewSwitchPanel();
+    wxWindow* navigationPanel = createNavigationPanel();
+    wxWindow* sidePanel = createSidePanel();
+    layOut(viewSwitchPanel, navigationPanel, sidePanel);
+    // The album tree is filled from the catalogue here once the album tree panel exists.
+    albumCanvas_->rebuildGroups(AlbumDatabase::instance().folderAlbums());
+}
+
+MyFrame::~MyFrame() {
+    // The album view goes first: destroying it stops the background threads that use it.
+    delete albumCanvas_;
+    albumCanvas_ = nullptr;
+    delete imageCanvas_;
+    imageCanvas_ = nullptr;
+}
+
+void MyFrame::createViews() {
+    albumCanvas_ = new AlbumCanvasPlaceholder(this, gauge(), wxID_ANY, wxPoint(0, 0), kAlbumCanvasSize);
+    albumCanvas_->SetBackgroundColour(app::canvasColour());
+    imageCanvas_ = new ImageCanvasPlaceholder(this, wxID_ANY, wxPoint(0, 0), kImageCanvasSize);
+    imageCanvas_->SetBackgroundColour(app::canvasColour());
+    // The album controller is made here and pushed onto the album view as its event handler.
+}
+
+wxWindow* MyFrame::createViewSwitchPanel() {
+    wxPanel* panel = makeSmallPanel(this, kViewSwitchPanelPosition, kViewSwitchPanelSize, wxNO_BORDER);
+    albumViewButton_ = addButton(panel, button_pictures::kAlbumView, kAlbumViewButton, kAlbumViewButtonLeft,
+                                 "Switch to Album View");
+    imageViewButton_ = addButton(panel, button_pictures::kImageView, kImageViewButton, kImageViewButtonLeft,
+                                 "Swith to Image View");
+    return panel;
+}
+
+wxWindow* MyFrame::createNavigationPanel() {
+    wxPanel* panel = makeSmallPanel(this, kNavigationPanelPosition, kNavigationPanelSize, wxCLIP_CHILDREN);
+    panel->SetSizeHints(kNavigationPanelMinSize);
+    addButton(panel, button_pictures::kPreviousPicture, kPreviousButton, kPreviousButtonLeft, "Previous Picture");
+    addButton(panel, button_pictures::kNextPicture, kNextButton, kNextButtonLeft, "Next Picture");
+    return panel;
+}
+
+wxWindow* MyFrame::createSidePanel() {
+    wxPanel* panel = makeSmallPanel(this, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
+    albumTreePanel_ = new AlbumTreePanelPlaceholder(panel);
+    sideSizer_ = new wxBoxSizer(wxVERTICAL);
+    sideSizer_->Add(albumTreePanel_, 1, wxEXPAND, 0);
+    panel->SetSizer(sideSizer_);
+    panel->Layout();
+    return panel;
+}
+
+void MyFrame::layOut(wxWindow* viewSwitchPanel, wxWindow* navigationPanel, wxWindow* sidePanel) {
+    mainSizer_ = new wxFlexGridSizer(kGridRows, kGridColumns, 0, 0);
+    for (wxWindow* cell : {viewSwitchPanel, navigationPanel, sidePanel, static_cast<wxWindow*>(albumCanvas_)})
+        mainSizer_->Add(cell, 1, wxEXPAND, 0);
+    SetSizer(mainSizer_);
+    mainSizer_->AddGrowableRow(kViewRow, 0);
+    mainSizer_->AddGrowableCol(kViewColumn, 0);
+    // The frame can grow from its first size but not shrink below it.
+    mainSizer_->SetSizeHints(this);
+    mainSizer_->Layout();
+}
+
+void MyFrame::switchToImageView() {
+    if (currentView_ == kImageView || !imageCanvas_) return;
+    wxBusyCursor busy;
+    if (!filterPanel_) filterPanel_ = new FilterPanelPlaceholder(sidePanel(), imageCanvas_, gauge());
+    currentView_ = kImageView;
+    albumViewButton_->Enable();
+    imageViewButton_->Disable();
+    swapSidePanelContent(albumTreePanel_, filterPanel_);
+    imageCanvas_->setPicture(albumCanvas_->currentEntry());
+    swapView(albumCanvas_, imageCanvas_);
+    Refresh(true);
+    enableNavigation(true);
+}
+
+void MyFrame::switchToAlbumView() {
+    if (currentView_ == kAlbumView) return;
+    currentView_ = kAlbumView;
+    albumViewButton_->Disable();
+    imageViewButton_->Enable();
+    swapSidePanelContent(filterPanel_, albumTreePanel_);
+    swapView(imageCanvas_, albumCanvas_);
+    enableNavigation(false);
+    Refresh(true);
+}
+
+void MyFrame::selectionChanged() {
+    imageViewButton_->Enable(albumCanvas_->currentEntry() || albumCanvas_->selectionSize() > 0);
+    // The information book refreshes itself here, as after a click in the album view.
+}
+
+void MyFrame::onViewSwitch(wxCommandEvent& event) {
+    if (event.GetId() == kAlbumViewButton)
+        switchToAlbumView();
+    else
+        switchToImageView();
+}
+
+void MyFrame::onStepPicture(wxCommandEvent& event) {
+    if (!imageCanvas_ || !albumCanvas_->currentEntry()) return;
+    albumCanvas_->stepPicture(event.GetId() == kPreviousButton);
+    imageCanvas_->setPicture(albumCanvas_->currentEntry());
+    imageCanvas_->Refresh(false);
+    imageCanvas_->Update();
+}
+
+void MyFrame::swapView(wxWindow* from, wxWindow* to) {
+    Freeze();
+    from->Hide();
+    mainSizer_->Detach(from);
+    // Added fourth, the view takes the bottom right cell.
+    mainSizer_->Add(to, 1, wxEXPAND, 0);
+    mainSizer_->Layout();
+    to->Show();
+    Thaw();
+}
+
+void MyFrame::swapSidePanelContent(wxWindow* from, wxWindow* to) {
+    from->Hide();
+    sideSizer_->Detach(from);
+    sideSizer_->Add(to, 1, wxEXPAND, 0);
+    to->Show();
+    to->Refresh(true);
+    to->Update();
+}
+
+void MyFrame::enableNavigation(bool enable) {
+    for (wxWindowID id : {kPreviousButton, kNextButton})
+        if (wxWindow* button = FindWindow(id)) button->Enable(enable);
+}

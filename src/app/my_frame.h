@@ -1,0 +1,66 @@
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "app/placeholders.h"
+#include "app/status_bar.h"
+
+// The one top-level window: a 2 x 2 grid with the view-switch buttons and the navigation
+// buttons on top, the side panel at the bottom left and the current view at the bottom
+// right. It switches between the album view and the image view and steps through pictures
+// in the image view.
+class MyFrame : public wxFrame {
+public:
+    static constexpr wxWindowID kAlbumViewButton = 101;
+    static constexpr wxWindowID kImageViewButton = 102;
+    static constexpr wxWindowID kPreviousButton = 121;
+    static constexpr wxWindowID kNextButton = 122;
+
+    enum View { kAlbumView = 0, kImageView = 1 };
+
+    MyFrame();
+    ~MyFrame() override;
+
+    // Does nothing when that view is already shown.
+    void switchToImageView();
+    void switchToAlbumView();
+    // Enables the image-view button when the album view has a current picture or a selection.
+    virtual void selectionChanged();
+
+    int currentView() const { return currentView_; }
+    StatusBar* statusBar() const { return statusBar_; }
+    // The status bar's progress interface, as handed to the views; null without a status bar.
+    GaugeControler* gauge() const { return statusBar_; }
+    AlbumCanvasPlaceholder* albumCanvas() const { return albumCanvas_; }
+    ImageCanvasPlaceholder* imageCanvas() const { return imageCanvas_; }
+    FilterPanelPlaceholder* filterPanel() const { return filterPanel_; }
+    wxWindow* albumTreePanel() const { return albumTreePanel_; }
+    wxWindow* sidePanel() const { return albumTreePanel_->GetParent(); }
+
+private:
+    void createViews();
+    wxWindow* createViewSwitchPanel();
+    wxWindow* createNavigationPanel();
+    wxWindow* createSidePanel();
+    void layOut(wxWindow* viewSwitchPanel, wxWindow* navigationPanel, wxWindow* sidePanel);
+
+    void onViewSwitch(wxCommandEvent& event);
+    void onStepPicture(wxCommandEvent& event);
+    void swapView(wxWindow* from, wxWindow* to);
+    void swapSidePanelContent(wxWindow* from, wxWindow* to);
+    void enableNavigation(bool enable);
+
+    wxFlexGridSizer* mainSizer_ = nullptr;
+    wxBoxSizer* sideSizer_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    wxWindow* albumViewButton_ = nullptr;
+    wxWindow* imageViewButton_ = nullptr;
+    FilterPanelPlaceholder* filterPanel_ = nullptr;
+    wxWindow* albumTreePanel_ = nullptr;
+    AlbumCanvasPlaceholder* albumCanvas_ = nullptr;
+    ImageCanvasPlaceholder* imageCanvas_ = nullptr;
+    int currentView_ = kAlbumView;
+
+    wxDECLARE_EVENT_TABLE();
+};

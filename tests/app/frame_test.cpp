@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/sizer.h>
+
+#include "app/my_frame.h"
+#include "gui_test_support.h"
+
+namespace {
+
+class FrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        frame_ = new MyFrame;
+        frame_->Show();
+    }
+    void TearDown() override { gui_test::destroyNow(frame_); }
+
+    wxWindow* button(wxWindowID id) const { return frame_->FindWindow(id); }
+    wxWindow* viewCell() const { return frame_->GetSizer()->GetItem(size_t(3))->GetWindow(); }
+    wxWindow* sideContent() const { return frame_->sidePanel()->GetSizer()->GetItem(size_t(0))->GetWindow(); }
+    void click(wxWindowID id) {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button(id));
+        button(id)->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Which of the four buttons are enabled, in the order 101, 102, 121, 122.
+    std::vector<bool> enabledButtons() const {
+        std::vector<bool> enabled;
+        for (wxWindowID id : {MyFrame::kAlbumViewButton, MyFrame::kImageViewButton, MyFrame::kPreviousButton,
+                              MyFrame::kNextButton})
+            enabled.push_back(button(id)->IsEnabled());
+        return enabled;
+    }
+
+    MyFrame* frame_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, StartsTitledWithItsFourButtonsDisabled) {
+    EXPECT_EQ(frame_->GetTitle(), "Lumavista");
+    EXPECT_EQ(frame_->GetName(), "frame");
+    struct Case {
+        wxWindowID id;
+        const char* toolTip;
+    };
+    const Case cases[] = {
+        {MyFrame::kAlbumViewButton, "Switch to Album View"},
+        {MyFrame::kImageViewButton, "Swith to Image View"},
+        {MyFrame::kPreviousButton, "Previous Picture"},
+        {MyFrame::kNextButton, "Next Picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolTip);
+        wxWindow* window = button(c.id);
+        ASSERT_NE(wxDynamicCast(window, wxBitmapButton), nullptr);
+        EXPECT_FALSE(window->IsEnabled());
+        EXPECT_EQ(window->GetToolTipText(), c.toolTip);
+    }
+}
+
+TEST_F(FrameTest, StartsInTheAlbumViewWithTheViewInTheBottomRightCell) {
+    EXPECT_EQ(frame_->currentView(), MyFrame::kAlbumView);
+    EXPECT_EQ(viewCell(), frame_->albumCanvas());
+    EXPECT_EQ(sideContent(), frame_->albumTreePanel());
+    EXPECT_EQ(frame_->GetSizer()->GetItem(frame_->imageCanvas()), nullptr) << "image view kept out of the grid";
+    EXPECT_EQ(frame_->albumCanvas()->gauge(), static_cast<GaugeControler*>(frame_->statusBar()));
+    // The top row is as high as the navigation panel's minimum, the left column as wide as
+    // the side panel; the album view keeps its own size.
+    EXPECT_EQ(frame_->albumCanvas()->GetRect(), wxRect(205, 70, 600, 400));
+    EXPECT_EQ(frame_->GetMinSize(), frame_->GetSize()) << "the first size is the smallest";
+}
+
+TEST_F(FrameTest, SwitchingViewsSwapsTheViewsThePanelsAndTheButtons) {
+    frame_->switchToImageView();
+    EXPECT_EQ(frame_->currentView(), MyFrame::kImageView);
+    EXPECT_EQ(enabledButtons(), (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(viewCell(), frame_->imageCanvas());
+    EXPECT_TRUE(frame_->imageCanvas()->IsShown());
+    EXPECT_FALSE(frame_->albumCanvas()->IsShown());
+    EXPECT_EQ(frame_->GetSizer()->GetItem(frame_->albumCanvas()), nullptr);
+    EXPECT_EQ(frame_->imageCanvas()->GetRect(), wxRect(205, 70, 600, 400));
+    FilterPanelPlaceholder* filterPanel = frame_->filterPanel();
+    ASSERT_NE(filterPanel, nullptr);
+    EXPECT_EQ(sideContent(), filterPanel);
+    EXPECT_TRUE(filterPanel->IsShown());
+    EXPECT_FALSE(frame_->albumTreePanel()->IsShown());
+    EXPECT_EQ(filterPanel->canvas(), frame_->imageCanvas());
+    EXPECT_EQ(filterPanel->progress(), frame_->gauge());
+
+    frame_->switchToAlbumView();
+    EXPECT_EQ(frame_->currentView(), MyFrame::kAlbumView);
+    EXPECT_EQ(enabledButtons(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(viewCell(), frame_->albumCanvas());
+    EXPECT_TRUE(frame_->albumCanvas()->IsShown());
+    EXPECT_FALSE(frame_->imageCanvas()->IsShown());
+    EXPECT_EQ(sideContent(), frame_->albumTreePanel());
+    EXPECT_FALSE(filterPanel->IsShown());
+
+    frame_->switchToImageView();
+    EXPECT_EQ(frame_->filterPanel(), filterPanel) << "the filter panel is made once";
+}
+
+TEST_F(FrameTest, ButtonsReachTheViewSwitchAndRepeatedSwitchesChangeNothing) {
+    click(MyFrame::kAlbumViewButton);
+    EXPECT_EQ(frame_->currentView(), MyFrame::kAlbumView);
+    EXPECT_EQ(frame_->filterPanel(), nullptr);
+    EXPECT_EQ(enabledButtons(), (std::vector<bool>(4, false)));
+
+    click(MyFrame::kImageViewButton);
+    EXPECT_EQ(frame_->currentView(), MyFrame::kImageView);
+    click(MyFrame::kImageViewButton);
+    EXPECT_EQ(frame_->currentView(), MyFrame::kImageView);
+    EXPECT_EQ(viewCell(), frame_->imageCanvas());
+    EXPECT_EQ(frame_->GetSizer()->GetItemCount(), 4u);
+
+    // With no current picture, stepping leaves the image view as it is.
+    click(MyFrame::kNextButton);
+    click(MyFrame::kPreviousButton);
+    EXPECT_EQ(frame_->imageCanvas()->picture(), nullptr);
+
+    click(MyFrame::kAlbumViewButton);
+    EXPECT_EQ(frame_->currentView(), MyFrame::kAlbumView);
+}
+
+TEST_F(FrameTest, ViewShownAgainFillsACellThatGrewMeanwhile) {
+    frame_->switchToImageView();
+    frame_->SetSize(frame_->GetSize() + wxSize(120, 90));
+    frame_->SendSizeEvent();
+    wxRect cell = frame_->imageCanvas()->GetRect();
+    EXPECT_EQ(cell.GetSize(), wxSize(720, 490));
+
+    frame_->switchToAlbumView();
+    EXPECT_EQ(frame_->albumCanvas()->GetRect(), cell);
+}
+
+TEST_F(FrameTest, ImageViewButtonFollowsTheAlbumViewSelection) {
+    frame_->switchToImageView();
+    frame_->switchToAlbumView();
+    ASSERT_TRUE(button(MyFrame::kImageViewButton)->IsEnabled());
+    // The album view shows no pictures yet, so nothing is current or selected.
+    frame_->selectionChanged();
+    EXPECT_FALSE(button(MyFrame::kImageViewButton)->IsEnabled());
+}
