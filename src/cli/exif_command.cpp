@@ -62,7 +62,8 @@ void printProperties(const exif::ExifData& data) {
 
 int runExif(const Arguments& arguments) {
     bool raw = arguments.size() == 2 && arguments[0] == "--raw";
-    if (!(arguments.size() == 1 && arguments[0] != "--raw") && !raw) return usageError("exif");
+    bool plain = arguments.size() == 1 && arguments[0] != "--raw";
+    if (!raw && !plain) return usageError("exif");
     const std::string& path = arguments.back();
     FileEntry entry;
     if (!loadFileData(path, entry)) {
