@@ -2,14 +2,13 @@
 // the same bytes (exif_data_new_from_data on the whole file). Microseconds per file for both,
 // and their ratio.
 // usage: exif_bench [FOLDER]   (default: the shared camera photos beside the source tree)
-#include <dirent.h>
 #include <libexif/exif-data.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,32 +33,19 @@ struct Photo {
     std::vector<unsigned char> bytes;
 };
 
-bool isJpeg(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    auto endsWith = [&](const char* suffix) {
-        size_t length = std::strlen(suffix);
-        return name.size() >= length && name.compare(name.size() - length, length, suffix) == 0;
-    };
-    return endsWith(".jpg") || endsWith(".jpeg");
-}
-
-void collectPhotos(const std::string& folder, std::vector<Photo>& photos) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    while (dirent* item = readdir(dir)) {
-        std::string name = item->d_name;
-        if (name == "." || name == "..") continue;
-        std::string path = folder + "/" + name;
-        struct stat status;
-        if (stat(path.c_str(), &status) != 0) continue;
-        if (S_ISDIR(status.st_mode)) {
-            collectPhotos(path, photos);
-        } else if (S_ISREG(status.st_mode) && isJpeg(name)) {
-            std::ifstream file(path, std::ios::binary);
-            photos.push_back({path, std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {})});
-        }
+// Every .jpg and .jpeg below the folder, any case.
+std::vector<Photo> readPhotos(const std::string& folder) {
+    std::vector<Photo> photos;
+    std::error_code error;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder, error)) {
+        std::string extension = item.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+        if (!item.is_regular_file() || (extension != ".jpg" && extension != ".jpeg")) continue;
+        std::ifstream file(item.path(), std::ios::binary);
+        photos.push_back({item.path().string(), std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {})});
     }
-    closedir(dir);
+    std::sort(photos.begin(), photos.end(), [](const Photo& a, const Photo& b) { return a.path < b.path; });
+    return photos;
 }
 
 // Average seconds of one call of work, over as many rounds as fill the time budget.
@@ -108,9 +94,7 @@ std::string shortName(const std::string& path, const std::string& folder) {
 
 int main(int argc, char** argv) {
     std::string folder = argc > 1 ? argv[1] : std::string(LUMAVISTA_SOURCE_DIR) + "/../shared/fixtures/photos";
-    std::vector<Photo> photos;
-    collectPhotos(folder, photos);
-    std::sort(photos.begin(), photos.end(), [](const Photo& a, const Photo& b) { return a.path < b.path; });
+    std::vector<Photo> photos = readPhotos(folder);
     if (photos.empty()) {
         std::fprintf(stderr, "exif_bench: no JPEG files in %s\n", folder.c_str());
         return 1;
