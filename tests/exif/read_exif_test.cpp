@@ -35,13 +35,12 @@ private:
 class ScopedTimeZone {
 public:
     explicit ScopedTimeZone(const char* zone) : env_("TZ", zone) { tzset(); }
-    ~ScopedTimeZone() = default;
 
 private:
-    test_support::ScopedEnv env_;
     struct Reset {
         ~Reset() { tzset(); }
-    } reset_;
+    } reset_;  // destroyed after env_ has put TZ back
+    test_support::ScopedEnv env_;
 };
 
 void loadInto(FileEntry& entry, const Bytes& file) {
