@@ -1,5 +1,6 @@
 // exif: the EXIF groups of one picture file as the EXIF page shows them, or with --raw every
 // property of the parse.
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>

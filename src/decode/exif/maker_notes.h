@@ -5,8 +5,8 @@
 // Adding a maker note:
 //   1. Write makers/<maker>.cpp with the maker's tag tables (TagDef rows ended by 0xFFFF, and
 //      their ValueName tables), a MakerReader and, if the maker has one, a MakerRule.
-//   2. Declare both in makers/makers.h and put them into the maker's row of kMakers
-//      (exif_makers.cpp); add the file to CMakeLists.txt.
+//   2. Declare both in makers/makers.h (one header for all makers) and put them into the
+//      maker's row of kMakers (exif_makers.cpp); add the file to CMakeLists.txt.
 // A reader finds the directory inside the note and hands it to readDirectory or readChain with
 // its own table and TIFF context (its own start and byte order when the note carries a TIFF
 // header); it returns the first node, and the parse makes the MakerNote entry its parent. The
