@@ -1,0 +1,85 @@
+// exif: the EXIF groups of one picture file as the EXIF page shows them, or with --raw every
+// property of the parse.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "catalog/file_entry.h"
+#include "cli/commands.h"
+#include "common/console.h"
+#include "decode/exif/exif_reader.h"
+#include "decode/exif/read_exif.h"
+
+namespace cli {
+namespace {
+
+constexpr std::streamoff kLargestFile = INT32_MAX - FileEntry::kFileDataPadding;
+
+// The whole file, with the padding the indexing gives file data.
+bool loadFileData(const std::string& path, FileEntry& entry) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    std::streamoff size = file.tellg();
+    if (size < 0 || size > kLargestFile) return false;
+    entry.fileData.reset(new uint8_t[size_t(size) + FileEntry::kFileDataPadding]());
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(entry.fileData.get()), size)) return false;
+    entry.fileSize = int32_t(size);
+    entry.setPath(path);
+    return true;
+}
+
+// One output line per item: texts become UTF-8 and lose their line breaks and tabs.
+std::string printable(const std::string& text) {
+    std::string line = exifTextToUtf8(text);
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    return line;
+}
+
+void printGroups(const FileEntry& entry) {
+    if (entry.exifProperties.empty()) {
+        std::printf("No EXIF Info available\n");
+        return;
+    }
+    for (const ExifGroup& group : entry.exifProperties) {
+        std::printf("%s\n", group.label.c_str());
+        for (const auto& item : group.items)
+            std::printf("  %s : %s\n", printable(item.first).c_str(), printable(item.second).c_str());
+    }
+}
+
+void printProperties(const exif::ExifData& data) {
+    for (const exif::ExifProperty* property = data.properties; property; property = property->next) {
+        std::string value = property->text ? printable(property->text) : std::to_string(property->value);
+        std::printf("0x%04X\t%d\t%u\t%s\t%s\n", property->tag, property->level, property->directory, property->name,
+                    value.c_str());
+    }
+}
+
+}  // namespace
+
+int runExif(const Arguments& arguments) {
+    bool raw = arguments.size() == 2 && arguments[0] == "--raw";
+    bool plain = arguments.size() == 1 && arguments[0] != "--raw";
+    if (!raw && !plain) return usageError("exif");
+    const std::string& path = arguments.back();
+    FileEntry entry;
+    if (!loadFileData(path, entry)) {
+        std::fprintf(stderr, "lumavista-cli: cannot read \"%s\"\n", path.c_str());
+        return kExitFailure;
+    }
+    // Read errors of the file belong to this command's user, not to the catalogue's log.
+    common::console().setSink([](const std::string& line) { std::fprintf(stderr, "lumavista-cli: %s\n", line.c_str()); });
+    if (raw) {
+        ReadExif(entry, printProperties);
+    } else {
+        ReadExif(entry);
+        printGroups(entry);
+    }
+    return kExitSuccess;
+}
+
+}  // namespace cli

@@ -1,0 +1,245 @@
+// The parse: block header, directories in reading order, entries, then the second pass.
+#include "decode/exif/exif_reader.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "decode/exif/exif_tables.h"
+#include "decode/exif/maker_notes.h"
+
+namespace exif {
+namespace {
+
+constexpr uint32_t kBlockSignatureSize = 6;  // "Exif" and two zero bytes
+constexpr uint16_t kTiffMagic = 42;
+constexpr uint64_t kEntrySize = 12;
+constexpr uint64_t kNextOffsetSize = 4;
+
+template <typename T>
+T* allocate() {
+    T* object = new (std::nothrow) T();
+    if (!object) outOfMemory();
+    return object;
+}
+
+bool wasVisited(const ParseState& state, const uint8_t* position) {
+    for (uint32_t i = 0; i < state.visitedCount; ++i) {
+        if (state.visited[i] == position) return true;
+    }
+    return false;
+}
+
+void rememberVisited(ParseState& state, const uint8_t* position) {
+    if (state.visitedCount == state.visitedCapacity) {
+        uint32_t capacity = state.visitedCapacity ? state.visitedCapacity * 2 : 16;
+        void* grown = std::realloc(state.visited, capacity * sizeof(const uint8_t*));
+        if (!grown) outOfMemory();
+        state.visited = static_cast<const uint8_t**>(grown);
+        state.visitedCapacity = capacity;
+    }
+    state.visited[state.visitedCount++] = position;
+}
+
+void appendProperty(ExifData& data, ExifProperty* property) {
+    if (data.state.tail)
+        data.state.tail->next = property;
+    else
+        data.properties = property;
+    data.state.tail = property;
+}
+
+bool isMakerNote(const ExifProperty* property) {
+    return property && property->tag == kTagMakerNote && property->table == kStandardTags;
+}
+
+// The raw value field: a lone SHORT or byte as itself, anything else as a 32-bit number.
+uint32_t rawValue(const uint8_t* field, uint16_t type, uint32_t count, bool bigEndian) {
+    if ((type == kTypeShort || type == kTypeSShort) && count <= 1) return read16(field, bigEndian);
+    if ((type == kTypeByte || type == kTypeSByte || type == kTypeUndefined) && count == 1) return field[0];
+    return read32(field, bigEndian);
+}
+
+void readEntry(ExifData& data, const DirectoryNode& directory, const uint8_t* entry, uint32_t sequence) {
+    bool bigEndian = directory.tiff.bigEndian;
+    uint16_t tag = read16(entry, bigEndian);
+    uint16_t type = read16(entry + 2, bigEndian);
+    uint32_t count = read32(entry + 4, bigEndian);
+    const TagDef& row = findTagDef(directory.table, tag);
+    if (type < kTypeByte || type > kTypeDouble) {
+        warn("unknown TIFF field type; discarding", row.name);
+        return;
+    }
+    if (!isMakerNote(directory.parent)) {
+        if (row.type && row.type != type && tag != kTagUserComment) warn("field type mismatch", row.name);
+        if (row.count && row.count != count) warn("field count mismatch", row.name);
+    }
+    auto* property = allocate<ExifProperty>();
+    property->tag = tag;
+    property->type = type;
+    property->count = count;
+    property->field = entry + 8;
+    property->value = rawValue(property->field, type, count, bigEndian);
+    property->name = row.name;
+    property->description = row.description;
+    property->level = row.level;
+    property->directory = sequence;
+    property->table = directory.table;
+    property->parent = directory.parent;
+    property->tiff = directory.tiff;
+    appendProperty(data, property);
+    formatWhileReading(*property, row, data);
+}
+
+DirectoryNode* popDirectory(ParseState& state) {
+    DirectoryNode* node = state.pending;
+    state.pending = node->next;
+    if (!state.pending) state.pendingTail = nullptr;
+    return node;
+}
+
+void readAllDirectories(ExifData& data) {
+    for (uint32_t sequence = 0; data.state.pending; ++sequence) {
+        DirectoryNode* directory = popDirectory(data.state);
+        for (uint32_t i = 0; i < directory->entryCount; ++i)
+            readEntry(data, *directory, directory->entries + i * kEntrySize, sequence);
+        delete directory;
+    }
+}
+
+void runSecondPass(ExifData& data) {
+    for (ExifProperty* property = data.properties; property; property = property->next) {
+        applyRules(*property, data);
+        adjustLevels(*property, data);
+    }
+}
+
+void endParse(ParseState& state) {
+    while (state.pending) delete popDirectory(state);
+    std::free(state.visited);
+    state = ParseState();
+}
+
+}  // namespace
+
+DirectoryNode* readDirectory(ExifData& data, uint32_t offset, const TagDef* table, const TiffContext& tiff) {
+    const uint8_t* countField = dataAt(tiff, offset, 2);
+    if (!countField) return nullptr;
+    uint16_t entryCount = read16(countField, tiff.bigEndian);
+    uint64_t entriesSize = entryCount * kEntrySize;
+    const uint8_t* entries = dataAt(tiff, uint64_t(offset) + 2, entriesSize);
+    if (!entries) return nullptr;
+    ParseState& state = data.state;
+    if (wasVisited(state, countField)) return nullptr;
+    const uint8_t* nextField = dataAt(tiff, uint64_t(offset) + 2 + entriesSize, kNextOffsetSize);
+    uint64_t size = 2 + entriesSize + (nextField ? kNextOffsetSize : 0);
+    if (size > state.directoryBytesLeft) return nullptr;
+    state.directoryBytesLeft -= size;
+    rememberVisited(state, countField);
+
+    auto* node = allocate<DirectoryNode>();
+    node->entryCount = entryCount;
+    node->entries = entries;
+    node->table = table;
+    node->tiff = tiff;
+    node->nextOffset = nextField ? read32(nextField, tiff.bigEndian) : 0;
+    return node;
+}
+
+DirectoryNode* readChain(ExifData& data, uint32_t offset, const TagDef* table, const TiffContext& tiff) {
+    DirectoryNode* first = readDirectory(data, offset, table, tiff);
+    for (DirectoryNode* last = first; last && last->nextOffset; last = last->next)
+        last->next = readDirectory(data, last->nextOffset, table, tiff);
+    return first;
+}
+
+void queueDirectories(ExifData& data, DirectoryNode* first, ExifProperty* parent) {
+    if (!first) return;
+    first->parent = parent;
+    ParseState& state = data.state;
+    if (state.pendingTail)
+        state.pendingTail->next = first;
+    else
+        state.pending = first;
+    DirectoryNode* last = first;
+    while (last->next) last = last->next;
+    state.pendingTail = last;
+}
+
+ExifProperty* insertChild(ExifData& data, ExifProperty& parent, uint16_t tag, uint32_t value, const TagDef* table) {
+    if (data.state.childrenLeft == 0) return nullptr;
+    --data.state.childrenLeft;
+    auto* child = allocate<ExifProperty>();
+    child->tag = tag;
+    child->value = value;
+    child->name = parent.name;
+    child->description = parent.description;
+    child->level = parent.level;
+    child->directory = parent.directory;
+    child->table = table;
+    child->parent = &parent;
+    child->tiff = parent.tiff;
+    if (table) {
+        const TagDef& row = findTagDef(table, tag);
+        child->name = row.name;
+        child->description = row.description;
+        child->level = row.level;
+        if (row.values) setText(*child, valueNameText(row.values, int32_t(value)));
+    }
+    child->next = parent.next;
+    parent.next = child;
+    if (data.state.tail == &parent) data.state.tail = child;
+    return child;
+}
+
+ExifData* exif_parse(const uint8_t* payload, uint32_t length) {
+    if (!payload || length < kBlockSignatureSize || std::memcmp(payload, "Exif\0\0", kBlockSignatureSize) != 0)
+        return nullptr;
+    TiffContext tiff{false, payload + kBlockSignatureSize, payload + length};
+    uint32_t tiffLength = length - kBlockSignatureSize;
+    bool littleEndian = tiffLength >= 4 && tiff.start[0] == 'I' && tiff.start[1] == 'I';
+    tiff.bigEndian = tiffLength >= 4 && tiff.start[0] == 'M' && tiff.start[1] == 'M';
+    if ((!littleEndian && !tiff.bigEndian) || read16(tiff.start + 2, tiff.bigEndian) != kTiffMagic) {
+        warn("invalid TIFF header");
+        return nullptr;
+    }
+    auto* data = new (std::nothrow) ExifData();
+    if (!data) {
+        warn("can't allocate file info", std::strerror(errno ? errno : ENOMEM));
+        return nullptr;
+    }
+    data->bigEndian = tiff.bigEndian;
+    data->tiffStart = tiff.start;
+    data->end = tiff.end;
+    data->state.directoryBytesLeft = tiffLength;
+    data->state.childrenLeft = tiffLength;
+
+    const uint8_t* firstOffset = dataAt(tiff, 4, 4);
+    DirectoryNode* first = firstOffset ? readChain(*data, read32(firstOffset, tiff.bigEndian), kStandardTags, tiff) : nullptr;
+    queueDirectories(*data, first, nullptr);
+    if (!first) {
+        warn("invalid Exif format (couldn't read IFD0)");
+        exif_free(data);
+        return nullptr;
+    }
+    readAllDirectories(*data);
+    runSecondPass(*data);
+    endParse(data->state);
+    return data;
+}
+
+void exif_free(ExifData* data) {
+    if (!data) return;
+    ExifProperty* property = data->properties;
+    while (property) {
+        ExifProperty* next = property->next;
+        std::free(property->text);
+        delete property;
+        property = next;
+    }
+    endParse(data->state);
+    delete data;
+}
+
+}  // namespace exif

@@ -1,0 +1,148 @@
+// The reader's shared operations: data inside the TIFF, table look-ups, texts and warnings.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "decode/exif/exif_tables.h"
+#include "decode/exif/maker_notes.h"
+
+namespace exif {
+
+const FieldTypeDef kFieldTypes[] = {
+    {kTypeByte, "byte", 1},         {kTypeAscii, "ascii", 1},   {kTypeShort, "short", 2},
+    {kTypeLong, "long", 4},         {kTypeRational, "rational", 8}, {kTypeSByte, "sbyte", 1},
+    {kTypeUndefined, "undefined", 1}, {kTypeSShort, "sshort", 2}, {kTypeSLong, "slong", 4},
+    {kTypeSRational, "srational", 8}, {kTypeFloat, "float", 4}, {kTypeDouble, "double", 8},
+    {0, "unknown", 0},
+};
+
+namespace {
+
+constexpr size_t kWarningLineSize = 512;
+
+void writeToStandardError(const char* line) { std::fprintf(stderr, "%s\n", line); }
+
+WarningSink warningSink = writeToStandardError;
+
+char* copyText(const char* text, size_t length) {
+    auto* copy = static_cast<char*>(std::malloc(length + 1));
+    if (!copy) outOfMemory();
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+}  // namespace
+
+const FieldTypeDef& fieldType(uint16_t type) {
+    constexpr size_t kUnknownRow = 12;
+    return kFieldTypes[type >= kTypeByte && type <= kTypeDouble ? type - 1 : kUnknownRow];
+}
+
+WarningSink setWarningSink(WarningSink sink) {
+    WarningSink previous = warningSink;
+    warningSink = sink ? sink : writeToStandardError;
+    return previous;
+}
+
+void warn(const char* message, const char* tagName) {
+    char line[kWarningLineSize];
+    if (tagName)
+        std::snprintf(line, sizeof line, "%s: %s (%s)", "exif", message, tagName);
+    else
+        std::snprintf(line, sizeof line, "%s: %s", "exif", message);
+    warningSink(line);
+}
+
+void outOfMemory() {
+    warn(std::strerror(errno ? errno : ENOMEM));
+    std::exit(1);
+}
+
+const uint8_t* dataAt(const TiffContext& tiff, uint64_t offset, uint64_t size) {
+    if (!tiff.start || tiff.end < tiff.start) return nullptr;
+    uint64_t available = uint64_t(tiff.end - tiff.start);
+    if (offset > available || size > available - offset) return nullptr;
+    return tiff.start + offset;
+}
+
+uint64_t dataSize(const ExifProperty& property) {
+    return uint64_t(property.count) * fieldType(property.type).size;
+}
+
+const uint8_t* propertyData(const ExifProperty& property, uint64_t size) {
+    uint64_t total = dataSize(property);
+    if (size > total) return nullptr;
+    if (total <= 4) return property.field;
+    return dataAt(property.tiff, property.value, size);
+}
+
+bool readRational(const ExifProperty& property, uint32_t& numerator, uint32_t& denominator) {
+    if (property.type != kTypeRational && property.type != kTypeSRational) return false;
+    const uint8_t* data = propertyData(property, 8);
+    if (!data) return false;
+    numerator = read32(data, property.tiff.bigEndian);
+    denominator = read32(data + 4, property.tiff.bigEndian);
+    return true;
+}
+
+const TagDef& findTagDef(const TagDef* table, uint16_t tag) {
+    const TagDef* row = table;
+    while (row->tag != tag && row->tag != kEndOfTable) ++row;
+    return *row;
+}
+
+const char* valueNameText(const ValueName* table, int32_t key) {
+    const ValueName* row = table;
+    while (row->key != key && row->key != kEndOfValues) ++row;
+    return row->text;
+}
+
+ExifProperty* findProperty(const ExifData& data, uint16_t tag, const TagDef* table) {
+    for (ExifProperty* property = data.properties; property; property = property->next) {
+        if (property->tag == tag && property->table == table) return property;
+    }
+    return nullptr;
+}
+
+void setText(ExifProperty& property, const char* text) {
+    setText(property, text, text ? std::strlen(text) : 0);
+}
+
+void setText(ExifProperty& property, const char* text, size_t length) {
+    std::free(property.text);
+    property.text = nullptr;
+    if (!text) return;
+    const void* zero = std::memchr(text, '\0', length);
+    if (zero) length = size_t(static_cast<const char*>(zero) - text);
+    property.text = copyText(text, length);
+}
+
+void setTextFormat(ExifProperty& property, size_t maxLength, const char* format, ...) {
+    char text[256];
+    size_t size = maxLength + 1 < sizeof text ? maxLength + 1 : sizeof text;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, size, format, arguments);
+    va_end(arguments);
+    setText(property, text);
+}
+
+void appendText(ExifProperty& property, const char* suffix, size_t maxLength) {
+    if (!property.text) return;
+    size_t length = std::strlen(property.text);
+    if (length > maxLength) return;
+    size_t suffixLength = std::strlen(suffix);
+    auto* joined = static_cast<char*>(std::realloc(property.text, length + suffixLength + 1));
+    if (!joined) outOfMemory();
+    std::memcpy(joined + length, suffix, suffixLength + 1);
+    property.text = joined;
+}
+
+void markNotApplicable(ExifProperty& property) {
+    setText(property, "n/a");
+    property.level = kLevelBad;
+}
+
+}  // namespace exif

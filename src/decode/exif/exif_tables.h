@@ -1,0 +1,85 @@
+#pragma once
+
+// Inside the reader: tag numbers its rules look for, the tables used by rules rather than by
+// table rows, and the steps of the parse that live in separate files.
+
+#include <cstdint>
+
+#include "decode/exif/exif_reader.h"
+
+namespace exif {
+
+enum StandardTag : uint16_t {
+    kTagImageWidth = 0x0100,
+    kTagImageLength = 0x0101,
+    kTagMake = 0x010F,
+    kTagModel = 0x0110,
+    kTagOrientation = 0x0112,
+    kTagXResolution = 0x011A,
+    kTagYResolution = 0x011B,
+    kTagResolutionUnit = 0x0128,
+    kTagDateTime = 0x0132,
+    kTagArtist = 0x013B,
+    kTagYCbCrSubSampling = 0x0212,
+    kTagExposureTime = 0x829A,
+    kTagFNumber = 0x829D,
+    kTagExifOffset = 0x8769,
+    kTagGpsInfo = 0x8825,
+    kTagExifVersion = 0x9000,
+    kTagDateTimeOriginal = 0x9003,
+    kTagDateTimeDigitized = 0x9004,
+    kTagComponentsConfiguration = 0x9101,
+    kTagShutterSpeedValue = 0x9201,
+    kTagApertureValue = 0x9202,
+    kTagBrightnessValue = 0x9203,
+    kTagExposureBiasValue = 0x9204,
+    kTagMaxApertureValue = 0x9205,
+    kTagSubjectDistance = 0x9206,
+    kTagFlash = 0x9209,
+    kTagFocalLength = 0x920A,
+    kTagMakerNote = 0x927C,
+    kTagUserComment = 0x9286,
+    kTagInteroperabilityOffset = 0xA005,
+    kTagFocalPlaneXResolution = 0xA20E,
+    kTagFocalPlaneYResolution = 0xA20F,
+    kTagFocalPlaneResolutionUnit = 0xA210,
+    kTagFileSource = 0xA300,
+    kTagDigitalZoomRatio = 0xA404,
+    kTagFocalLenIn35mmFilm = 0xA405,
+};
+
+enum GpsTag : uint16_t {
+    kGpsVersionId = 0x00,
+    kGpsLatitudeRef = 0x01,
+    kGpsLatitude = 0x02,
+    kGpsLongitudeRef = 0x03,
+    kGpsLongitude = 0x04,
+    kGpsAltitudeRef = 0x05,
+    kGpsAltitude = 0x06,
+    kGpsTimeStamp = 0x07,
+    kGpsDestLatitudeRef = 0x13,
+    kGpsDestLatitude = 0x14,
+    kGpsDestLongitudeRef = 0x15,
+    kGpsDestLongitude = 0x16,
+    kGpsProcessingMethod = 0x1B,
+    kGpsAreaInformation = 0x1C,
+};
+
+extern const ValueName kComponentValues[];
+extern const ValueName kFlashValues[];
+extern const ValueName kFileSourceValues[];
+
+// The text a property gets while its directory is read (exif_format.cpp).
+void formatWhileReading(ExifProperty& property, const TagDef& row, ExifData& data);
+
+// The second pass over one property: its rules, then the level adjustments (exif_rules.cpp).
+void applyRules(ExifProperty& property, ExifData& data);
+void adjustLevels(ExifProperty& property, ExifData& data);
+
+// Queues directories read for a pointer entry; the first gets the entry as its parent.
+void queueDirectories(ExifData& data, DirectoryNode* first, ExifProperty* parent);
+
+// Ends the process after a failed allocation, as the reader cannot go on without memory.
+[[noreturn]] void outOfMemory();
+
+}  // namespace exif

@@ -1,0 +1,63 @@
+#pragma once
+
+// Parsing built blocks and looking at the result, for the EXIF tests.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "decode/exif/exif_reader.h"
+#include "tiff_builder.h"
+
+namespace exif_test {
+
+// A copy of one property, so that results outlive the parse.
+struct Property {
+    uint16_t tag = 0;
+    int level = 0;
+    bool hasText = false;
+    std::string text;
+    uint32_t value = 0;
+    uint32_t directory = 0;
+    std::string name;
+    const exif::TagDef* table = nullptr;
+};
+
+struct Parsed {
+    bool parsed = false;
+    std::vector<Property> properties;
+    std::vector<std::string> warnings;
+    int makerIndex = 0;
+    std::string cameraModel;
+
+    // The first property with the tag in the table; fails the test when there is none.
+    const Property& get(uint16_t tag, const exif::TagDef* table = exif::kStandardTags) const;
+    int count(uint16_t tag) const;
+};
+
+// Collects the reader's warning lines while it lives.
+class WarningCapture {
+public:
+    WarningCapture();
+    ~WarningCapture();
+    WarningCapture(const WarningCapture&) = delete;
+    WarningCapture& operator=(const WarningCapture&) = delete;
+    std::vector<std::string> take();
+
+private:
+    exif::WarningSink previous_;
+};
+
+Parsed parse(const Bytes& payload);
+
+// The standard layout of the rule tests: directory 0 points to an Exif directory (1) that
+// points to a GPS directory (2).
+struct Layout {
+    TiffBuilder builder;
+    int main = 0;
+    int exif = 0;
+    int gps = 0;
+    explicit Layout(bool bigEndian);
+};
+
+}  // namespace exif_test
