@@ -1,0 +1,275 @@
+#include "browser/browser.h"
+
+#include <wx/app.h>
+
+#include <algorithm>
+
+#include "browser/make_thumbnail.h"
+#include "browser/picture_file.h"
+#include "decode/exif/read_exif.h"
+
+namespace browser {
+namespace {
+
+// Counts the nesting of browse calls for the life of one call.
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+// Lets the GUI handle what waits, once, before each folder; without an application, nothing.
+void processPendingEvents() {
+    if (wxTheApp) wxTheApp->Yield(true);
+}
+
+FileEntry* makeFileEntry(Album& album, const std::string& path, const std::string& name,
+                         const common::FileStatus& status) {
+    auto* entry = new FileEntry(&album);
+    entry->setPath(path);
+    entry->name = name;  // a backslash is part of a name here, not a separator
+    entry->fileSize = int32_t(status.size);
+    entry->setFileDates(int32_t(status.creationTime), int32_t(status.modificationTime));
+    return entry;
+}
+
+// Drops the pictures that did not decode (the known ones among them) and orders the rest by date.
+void settlePictures(Album& album) {
+    auto undecoded = std::stable_partition(album.files.begin(), album.files.end(),
+                                           [](const FileEntry* entry) { return entry->decoded; });
+    std::for_each(undecoded, album.files.end(), [](FileEntry* entry) { delete entry; });
+    album.files.erase(undecoded, album.files.end());
+    std::stable_sort(album.files.begin(), album.files.end(),
+                     [](const FileEntry* a, const FileEntry* b) { return a->pictureDate < b->pictureDate; });
+}
+
+}  // namespace
+
+Browser& Browser::instance() {
+    static Browser* browser = new Browser(AlbumDatabase::instance());
+    return *browser;
+}
+
+Browser::Browser(AlbumDatabase& database) : database_(database) { startReader(); }
+
+Browser::~Browser() { stopAndWait(); }
+
+void Browser::browse(BrowserCallback& callback, const std::string& path, Album* parent) {
+    if (isBrowsing() && !walkingSubfolder_) return;
+    walkingSubfolder_ = false;
+    bool outermost = !isBrowsing();
+    if (outermost) {
+        counts_ = BrowseCounts();
+        cancelled_ = false;
+    }
+    {
+        DepthGuard depth(depth_);
+        walkFolder(callback, path, parent);
+    }
+    if (outermost) endBrowse();
+}
+
+void Browser::walkFolder(BrowserCallback& callback, const std::string& path, Album* parent) {
+    processPendingEvents();
+    if (cancelled_) return;
+    auto album = std::make_unique<Album>(path, parent);
+    std::vector<std::string> subfolders;
+    if (!scanFolder(path, *album, subfolders)) return;
+    album->albumId = database_.takeAlbumId();
+    Album* added = indexAlbum(callback, std::move(album));
+    for (const std::string& subfolder : subfolders) {
+        if (cancelled_) break;
+        walkingSubfolder_ = true;
+        browse(callback, subfolder, added);
+        walkingSubfolder_ = false;
+    }
+    walking_.pop_back();
+}
+
+bool Browser::scanFolder(const std::string& path, Album& album, std::vector<std::string>& subfolders) {
+    FolderListing listing(path);
+    if (!listing.isOpen()) return false;
+    if (std::find(walking_.begin(), walking_.end(), listing.identity()) != walking_.end()) return false;
+    walking_.push_back(listing.identity());
+    album.modificationDate = int32_t(listing.modificationTime());
+    std::string name;
+    while (listing.next(name)) {
+        std::string entryPath = childPath(path, name);
+        common::FileStatus status;
+        if (!common::fileStatus(entryPath, status)) continue;
+        switch (classifyEntry(name, status)) {
+            case EntryClass::Folder:
+                subfolders.push_back(entryPath);
+                break;
+            case EntryClass::Picture:
+                album.files.push_back(makeFileEntry(album, entryPath, name, status));
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album) {
+    callback.albumStarted(album.get());
+    ++counts_.albums;
+    if (album->files.empty()) {
+        database_.insertAlbum(*album);
+    } else {
+        Transaction transaction(database_);
+        indexPictures(callback, *album);
+        settlePictures(*album);
+        // In the pictures' own transaction: a process killed at any moment leaves either the
+        // album with its pictures or neither, never pictures without their album.
+        database_.insertAlbum(*album);
+    }
+    Album* added = album.release();
+    callback.albumFinished(added);
+    return added;
+}
+
+void Browser::indexPictures(BrowserCallback& callback, Album& album) {
+    handOver(album);
+    for (size_t i = 0; i < album.files.size(); ++i) {
+        takePicture(album, i);
+        FileEntry& entry = *album.files[i];
+        // Once cancelled, the rest are only taken, so that the reader ends its album as usual.
+        if (!cancelled_) indexPicture(entry);
+        entry.fileData.reset();
+        if (!cancelled_) callback.albumProgress(&album, uint32_t(i));
+    }
+}
+
+void Browser::indexPicture(FileEntry& entry) {
+    if (database_.hasThumbnail(entry)) {
+        ++counts_.known;
+        return;
+    }
+    makeThumbnail(entry);
+    if (!entry.decoded) {
+        ++counts_.failed;
+        return;
+    }
+    ReadExif(entry);
+    database_.insertFileEntry(entry);
+    database_.insertThumbnail(entry);
+    entry.picture.reset();
+    ++counts_.indexed;
+}
+
+void Browser::handOver(Album& album) {
+    ensureReader();
+    if (!readerRunning_) return;
+    {
+        wxMutexLocker lock(mutex_);
+        album_ = &album;
+    }
+    condition_.Broadcast();
+}
+
+void Browser::takePicture(Album& album, size_t i) {
+    if (readerRunning_) {
+        filesRead_.Wait();
+        freeSlots_.Post();
+    } else if (!cancelled_) {
+        // Without a reader thread the GUI thread reads for itself rather than wait for ever.
+        readPictureFile(*album.files[i]);
+    }
+}
+
+wxThread::ExitCode Browser::Entry() {
+    wxMutexLocker lock(mutex_);
+    for (;;) {
+        // Waiting for the album itself, not just for a wake-up, makes the first hand-over safe
+        // however late the thread gets here, and ignores spurious wake-ups.
+        while (!album_ && !stop_) condition_.Wait();
+        // An album handed over is read to its end even when a stop comes with it.
+        if (!album_) return 0;
+        readAlbum(*album_);
+        album_ = nullptr;
+    }
+}
+
+void Browser::readAlbum(Album& album) {
+    uint32_t limit = readAheadLimit_;
+    size_t count = album.files.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!cancelled_) readPictureFile(*album.files[i]);
+        filesRead_.Post();
+        if (i >= limit) freeSlots_.Wait();
+    }
+    // The GUI thread frees one slot per picture: the waits above and these add up to as many.
+    if (count < limit) limit = uint32_t(count);
+    readAheadLimit_ = limit;
+    for (uint32_t i = 0; i < limit; ++i) freeSlots_.Wait();
+}
+
+void Browser::cancel() {
+    if (isBrowsing()) cancelled_ = true;
+}
+
+void Browser::stop() {
+    // The reader holds the mutex while it reads an album, which a running browse is waiting on.
+    if (isBrowsing()) {
+        stopAfterBrowse_ = true;
+        return;
+    }
+    signalStop();
+}
+
+void Browser::signalStop() {
+    {
+        wxMutexLocker lock(mutex_);
+        stop_ = true;
+    }
+    condition_.Broadcast();
+}
+
+void Browser::stopAndWait() {
+    if (isBrowsing()) {
+        stop();
+        return;
+    }
+    joinReader();
+}
+
+void Browser::joinReader() {
+    if (!readerRunning_) return;
+    signalStop();
+    GetThread()->Wait();
+    readerRunning_ = false;
+}
+
+void Browser::startReader() {
+    {
+        wxMutexLocker lock(mutex_);
+        stop_ = false;
+    }
+    readerRunning_ = CreateThread(wxTHREAD_JOINABLE) == wxTHREAD_NO_ERROR && GetThread()->Run() == wxTHREAD_NO_ERROR;
+}
+
+void Browser::ensureReader() {
+    bool stopped;
+    {
+        wxMutexLocker lock(mutex_);
+        stopped = stop_;
+    }
+    if (readerRunning_ && !stopped) return;
+    // A reader stopped earlier (its view was closed) comes back for the new album.
+    joinReader();
+    startReader();
+}
+
+void Browser::endBrowse() {
+    if (!stopAfterBrowse_) return;
+    stopAfterBrowse_ = false;
+    stop();
+}
+
+}  // namespace browser

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+class Album;
+class FileEntry;
+
+namespace browser {
+
+// What indexing reports to the album view, on the GUI thread, while it adds a folder.
+class BrowserCallback {
+public:
+    // The view's current picture: the one last opened, clicked or stepped to, else the first
+    // selected one, else null. Asked by the frame and the panels, never by indexing.
+    virtual FileEntry* currentEntry() const = 0;
+    // Before anything is done for the album; its pictures are listed but not yet read.
+    virtual void albumStarted(Album* album) = 0;
+    // After each picture, whether it was new, already known or failed; index is zero-based.
+    virtual void albumProgress(Album* album, uint32_t index) = 0;
+    // After the album's pictures are settled and its row is written.
+    virtual void albumFinished(Album* album) = 0;
+
+protected:
+    ~BrowserCallback() = default;
+};
+
+}  // namespace browser

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "catalog/file_entry.h"
+
+namespace browser {
+
+// Gives the entry new file data of fileSize + FileEntry::kFileDataPadding bytes: the file's
+// bytes, then end-of-image markers, so that a decoder never runs past the buffer. When the file
+// is no longer the regular file of fileSize bytes that was listed, or cannot be read whole, the
+// file's part is all zeros: the picture then fails to decode instead of showing stale memory or
+// half a picture. The file data stays null when no buffer could be had.
+void readPictureFile(FileEntry& entry);
+
+}  // namespace browser
