@@ -26,4 +26,28 @@ struct PixelBuffer {
 
     // Number of pixel bytes: width x height x 3.
     int64_t byteCount() const { return int64_t(width) * height * kBytesPerPixel; }
+    // Number of pixels; 0 for a buffer without pixels or with a negative size.
+    int64_t pixelCount() const { return width > 0 && height > 0 && pixels ? int64_t(width) * height : 0; }
+
+    // In place, every pixel: byte 0 becomes Y, byte 1 Cb, byte 2 Cr. The colour formulas weight
+    // byte 2 as red and byte 0 as blue.
+    void toYCbCr();
+    // The inverse of toYCbCr, in place, to within a few units per byte.
+    void fromYCbCr();
+
+    // Pixel arithmetic truncates toward zero and then clamps to 0...255.
+    static uint8_t clampToByte(double value) {
+        if (!(value > 0.0)) return 0;  // NaN included
+        if (value >= 255.0) return 255;
+        return uint8_t(value);
+    }
+    static uint8_t luma(uint8_t byte0, uint8_t byte1, uint8_t byte2) {
+        return clampToByte(0.299 * byte2 + 0.587 * byte1 + 0.114 * byte0);
+    }
+    static uint8_t blueDifference(uint8_t byte0, uint8_t byte1, uint8_t byte2) {
+        return clampToByte(0.5 * byte0 - 0.1687 * byte2 - 0.3313 * byte1 + 128);
+    }
+    static uint8_t redDifference(uint8_t byte0, uint8_t byte1, uint8_t byte2) {
+        return clampToByte(0.5 * byte2 - 0.4187 * byte1 - 0.0813 * byte0 + 128);
+    }
 };
