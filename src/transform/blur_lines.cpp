@@ -1,8 +1,13 @@
 #include "transform/blur_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "transform/vector_kernels.h"
+
+#if LUMAVISTA_HAVE_AVX2_KERNELS
+#include <immintrin.h>
+#endif
 
 namespace transform::detail {
 namespace {
@@ -51,11 +56,12 @@ LUMAVISTA_INLINE void divide(const int32_t* __restrict sums, int n, double recip
     }
 }
 
-LUMAVISTA_INLINE void convolveBody(const BlurTap* taps, const std::vector<TapGroup>& groups, int count,
-                                   double reciprocal, const double* reciprocals, uint8_t* out) {
+// Lines in chunks of first-level-cache-sized arrays, one tap at a time: any weights.
+LUMAVISTA_INLINE void convolveChunks(const BlurTap* taps, const std::vector<TapGroup>& groups, int begin, int count,
+                                     double reciprocal, const double* reciprocals, uint8_t* out) {
     alignas(32) uint16_t narrow[kChunk];
     alignas(32) int32_t sums[kChunk];
-    for (int start = 0; start < count; start += kChunk) {
+    for (int start = begin; start < count; start += kChunk) {
         int n = std::min(kChunk, count - start);
         bool firstGroup = true;
         for (const TapGroup& group : groups) {
@@ -76,14 +82,57 @@ LUMAVISTA_INLINE void convolveBody(const BlurTap* taps, const std::vector<TapGro
 
 void convolvePortable(const BlurTap* taps, const std::vector<TapGroup>& groups, int count, double reciprocal,
                       const double* reciprocals, uint8_t* out) {
-    convolveBody(taps, groups, count, reciprocal, reciprocals, out);
+    convolveChunks(taps, groups, 0, count, reciprocal, reciprocals, out);
 }
 
 #if LUMAVISTA_HAVE_AVX2_KERNELS
+
+constexpr int kBlock = 64;
+
+LUMAVISTA_AVX2 LUMAVISTA_INLINE __m256i widenedAt(const uint8_t* bytes) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+LUMAVISTA_AVX2 LUMAVISTA_INLINE void addWidened(__m256i& low, __m256i& high, __m256i words) {
+    low = _mm256_add_epi32(low, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(words)));
+    high = _mm256_add_epi32(high, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(words, 1)));
+}
+
+// Blocks of 32 samples whose sums stay in registers across all taps; narrow weights only.
+LUMAVISTA_AVX2 void convolveBlocks(const BlurTap* taps, const std::vector<TapGroup>& groups, int blocks,
+                                   double reciprocal, const double* reciprocals, uint8_t* out) {
+    for (int block = 0; block < blocks; ++block) {
+        int start = block * kBlock;
+        __m256i sums[8];
+        for (__m256i& sum : sums) sum = _mm256_setzero_si256();
+        for (const TapGroup& group : groups) {
+            __m256i words[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
+                                _mm256_setzero_si256()};
+            for (int t = group.begin; t < group.end; ++t) {
+                const BlurTap& tap = taps[t];
+                __m256i weight = _mm256_set1_epi16(int16_t(tap.weight));
+                for (int k = 0; k < 4; ++k) {
+                    int at = start + 16 * k;
+                    __m256i pair = _mm256_add_epi16(widenedAt(tap.first + at), widenedAt(tap.second + at));
+                    words[k] = _mm256_add_epi16(words[k], _mm256_mullo_epi16(weight, pair));
+                }
+            }
+            for (int k = 0; k < 4; ++k) addWidened(sums[2 * k], sums[2 * k + 1], words[k]);
+        }
+        alignas(32) int32_t blockSums[kBlock];
+        for (int k = 0; k < 8; ++k) _mm256_store_si256(reinterpret_cast<__m256i*>(blockSums + 8 * k), sums[k]);
+        divide(blockSums, kBlock, reciprocal, reciprocals ? reciprocals + start : nullptr, out + start);
+    }
+}
+
 LUMAVISTA_AVX2 void convolveAvx2(const BlurTap* taps, const std::vector<TapGroup>& groups, int count,
                                  double reciprocal, const double* reciprocals, uint8_t* out) {
-    convolveBody(taps, groups, count, reciprocal, reciprocals, out);
+    bool narrow = std::none_of(groups.begin(), groups.end(), [](const TapGroup& group) { return group.wide; });
+    int blocks = narrow ? count / kBlock : 0;
+    convolveBlocks(taps, groups, blocks, reciprocal, reciprocals, out);
+    convolveChunks(taps, groups, blocks * kBlock, count, reciprocal, reciprocals, out);
 }
+
 #endif
 
 }  // namespace

@@ -18,6 +18,7 @@ constexpr int kRowPassProgress = 58;
 constexpr int kChannelProgressStep = 17;
 constexpr int kChannels = 3;
 constexpr double kLargestKernel = 1 << 20;
+constexpr int kStripBytes = 1536;  // column strips: 151 rows of them fit the second-level cache
 
 // What both passes share: the kernel from its middle outwards, its groups, and a line of zeros
 // standing in for samples beyond the picture's edges.
@@ -38,27 +39,50 @@ struct Convolution {
 
 double reciprocalOf(int32_t divisor) { return divisor == 0 ? 0.0 : 1.0 / divisor; }
 
-// Each pass is reported in thirds, in the place of the three channels it covers.
-template <typename Row>
-void runInThirds(GaugeControler* progress, int firstReport, int rows, Row row) {
-    for (int third = 0; third < kChannels; ++third) {
-        if (progress) progress->progress(firstReport + kChannelProgressStep * third);
-        for (int y = rows * third / kChannels, end = rows * (third + 1) / kChannels; y < end; ++y) row(y);
+// Each pass is reported in thirds of its lines, in the place of the three channels it covers.
+class ThirdsReporter {
+public:
+    ThirdsReporter(GaugeControler* progress, int firstReport, int64_t lines)
+        : progress_(progress), firstReport_(firstReport), lines_(lines) {}
+    void beforeLine(int64_t line) {
+        while (third_ < kChannels && line >= lines_ * third_ / kChannels) {
+            if (progress_) progress_->progress(firstReport_ + kChannelProgressStep * third_);
+            ++third_;
+        }
     }
-}
+    void finish() { beforeLine(lines_); }
 
-// Along columns: the taps of output row y are the rows y - d and y + d.
+private:
+    GaugeControler* progress_;
+    int firstReport_;
+    int64_t lines_;
+    int third_ = 0;
+};
+
+// Along columns, in strips narrow enough that the rows under the kernel stay in the cache: the
+// taps of output row y are the rows y - d and y + d.
 void columnPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
                 GaugeControler* progress) {
-    size_t rowBytes = size_t(width) * kChannels;
+    int rowBytes = width * kChannels;
+    int strips = (rowBytes + kStripBytes - 1) / kStripBytes;
     std::vector<BlurTap> taps(kernel.half + 1);
-    auto row = [&](int y) { return y >= 0 && y < height ? source + rowBytes * y : kernel.zeros.data(); };
-    runInThirds(progress, kColumnPassProgress, height, [&](int y) {
-        taps[0] = {row(y), kernel.zeros.data(), kernel.weights[0]};
-        for (int d = 1; d <= kernel.half; ++d) taps[d] = {row(y - d), row(y + d), kernel.weights[d]};
-        detail::convolveLine(taps.data(), kernel.groups, int(rowBytes), reciprocalOf(kernel.usedWeight(y, height)),
-                             nullptr, target + rowBytes * y);
-    });
+    std::vector<double> reciprocals(height);
+    for (int y = 0; y < height; ++y) reciprocals[y] = reciprocalOf(kernel.usedWeight(y, height));
+    ThirdsReporter reporter(progress, kColumnPassProgress, int64_t(strips) * height);
+    for (int strip = 0; strip < strips; ++strip) {
+        int begin = strip * kStripBytes, count = std::min(kStripBytes, rowBytes - begin);
+        auto row = [&](int y) {
+            return y >= 0 && y < height ? source + size_t(rowBytes) * y + begin : kernel.zeros.data();
+        };
+        for (int y = 0; y < height; ++y) {
+            reporter.beforeLine(int64_t(strip) * height + y);
+            taps[0] = {row(y), kernel.zeros.data(), kernel.weights[0]};
+            for (int d = 1; d <= kernel.half; ++d) taps[d] = {row(y - d), row(y + d), kernel.weights[d]};
+            detail::convolveLine(taps.data(), kernel.groups, count, reciprocals[y], nullptr,
+                                 target + size_t(rowBytes) * y + begin);
+        }
+    }
+    reporter.finish();
 }
 
 // Along rows: each row is copied between margins of zeros, so that every output has all its
@@ -75,11 +99,14 @@ void rowPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, 
     taps[0] = {middle, kernel.zeros.data(), kernel.weights[0]};
     for (int d = 1; d <= kernel.half; ++d)
         taps[d] = {middle - d * kChannels, middle + d * kChannels, kernel.weights[d]};
-    runInThirds(progress, kRowPassProgress, height, [&](int y) {
+    ThirdsReporter reporter(progress, kRowPassProgress, height);
+    for (int y = 0; y < height; ++y) {
+        reporter.beforeLine(y);
         std::memcpy(line.data() + margin, source + rowBytes * y, rowBytes);
         detail::convolveLine(taps.data(), kernel.groups, int(rowBytes), 0.0, reciprocals.data(),
                              target + rowBytes * y);
-    });
+    }
+    reporter.finish();
 }
 
 }  // namespace
