@@ -96,7 +96,7 @@ void Susan::smooth(GaugeControler* progress, PixelBuffer& source, PixelBuffer& d
     source.toYCbCr();
     for (int channel = 0; channel < kChannels; ++channel) {
         fillBrightness(channel == 0 ? settings.luminanceThreshold : settings.chromaThreshold, weights.brightness);
-        detail::prepareWeights(weights);
+        detail::prepareWeights(weights, plane.stride());
         fillPlane(source, channel, plane);
         int m = plane.border;
         for (int y = m; y < plane.height + m; ++y) {

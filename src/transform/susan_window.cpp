@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
 #include "transform/vector_kernels.h"
 
@@ -13,6 +14,10 @@ namespace transform::detail {
 namespace {
 
 constexpr int32_t kCentreWeight = 250 * 250;  // the middle sample's own mask x brightness weight
+// The vector loop takes differences as saturated signed bytes: no weight may sit at 127 or more.
+constexpr int kLargestVectorDifference = 126;
+constexpr int32_t kLargest16 = 32767;
+constexpr int64_t kLargest32 = 2147483647;
 
 uint8_t medianOfNeighbours(const uint8_t* centre, int stride) {
     uint8_t values[8] = {centre[-stride - 1], centre[-stride], centre[-stride + 1], centre[-1],
@@ -21,13 +26,13 @@ uint8_t medianOfNeighbours(const uint8_t* centre, int stride) {
     return uint8_t((values[3] + values[4]) / 2);
 }
 
-// The weighted average of the window without its middle sample; with no other weight at all,
-// the median of the eight neighbours. The double division truncates exactly: the quotient is at
-// most 255 and at least 1 / divisor away from the next integer above it.
-uint8_t windowResult(int64_t total, int32_t area, const uint8_t* centre, int stride) {
-    int32_t others = area - kCentreWeight;
+// The weighted average of the window without its middle sample, from the weight of the other
+// samples and their weighted differences to the middle one; with no other weight at all, the
+// median of the eight neighbours. The double division truncates exactly: the quotient is at
+// most 255 and at least 1 / others away from the next integer above it.
+uint8_t windowResult(int32_t others, int64_t differences, const uint8_t* centre, int stride) {
     if (others == 0) return medianOfNeighbours(centre, stride);
-    return uint8_t(double(total - int64_t(*centre) * kCentreWeight) / others);
+    return uint8_t(double(int64_t(*centre) * others + differences) / others);
 }
 
 void smoothPixel(const BorderedPlane& plane, const SusanWeights& weights, int x, int y, uint8_t* out) {
@@ -43,10 +48,10 @@ void smoothPixel(const BorderedPlane& plane, const SusanWeights& weights, int x,
             int v = samples[j];
             int32_t g = mask[j] * weights.brightness[std::abs(p - v)];
             area += g;
-            total += g * v;
+            total += g * (v - p);
         }
     }
-    *out = windowResult(total, area, centre, stride);
+    *out = windowResult(area - kCentreWeight, total, centre, stride);
 }
 
 void smoothRowPortable(const BorderedPlane& plane, const SusanWeights& weights, int y, uint8_t* out) {
@@ -55,110 +60,179 @@ void smoothRowPortable(const BorderedPlane& plane, const SusanWeights& weights, 
 
 #if LUMAVISTA_HAVE_AVX2_KERNELS
 
-constexpr int kGroup = 16;  // pixels per vector step
+constexpr int kGroup = 32;  // pixels per vector step
 
 // The brightness weight of 32 absolute differences, from 16-entry slices of the table: an index
 // outside a slice gets its top bit set by the saturating add, and the shuffle gives 0 for it.
-LUMAVISTA_AVX2 LUMAVISTA_INLINE __m256i lookUpBrightness(__m256i difference, const __m256i* slices, int sliceCount) {
+template <int kSlices>
+LUMAVISTA_AVX2 LUMAVISTA_INLINE __m256i lookUpBrightness(__m256i difference, const __m256i* slices) {
     const __m256i outside = _mm256_set1_epi8(0x70);
     __m256i weight = _mm256_shuffle_epi8(slices[0], _mm256_adds_epu8(difference, outside));
-    for (int s = 1; s < sliceCount; ++s) {
+    for (int s = 1; s < kSlices; ++s) {
         __m256i index = _mm256_adds_epu8(_mm256_sub_epi8(difference, _mm256_set1_epi8(char(16 * s))), outside);
         weight = _mm256_or_si256(weight, _mm256_shuffle_epi8(slices[s], index));
     }
     return weight;
 }
 
-LUMAVISTA_AVX2 LUMAVISTA_INLINE __m128i absoluteDifference(__m128i a, __m128i b) {
-    return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+LUMAVISTA_AVX2 LUMAVISTA_INLINE __m256i signedAt(const uint8_t* samples) {
+    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples)), _mm256_set1_epi8(char(0x80)));
 }
 
-// Sums for 16 pixels, two window columns per step: the brightness weights b and the products
-// b x (v - 128) are interleaved by pixel so that one multiply-add applies both columns' mask
-// weights. Lanes hold pixels 0-3 and 8-11 (low) and 4-7 and 12-15 (high).
-LUMAVISTA_AVX2 void smoothGroup(const BorderedPlane& plane, const SusanWeights& weights,
-                                const __m256i* slices, int x0, int y, uint8_t* out) {
-    int m = weights.border, side = 2 * m + 1, stride = plane.stride();
-    const __m256i offset = _mm256_set1_epi16(128);
-    __m128i centre = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane.row(y) + x0));
-    __m256i areaLow = _mm256_setzero_si256(), areaHigh = _mm256_setzero_si256();
-    __m256i total[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
-                        _mm256_setzero_si256()};
-    for (int i = 0; i < side; ++i) {
-        const uint8_t* samples = plane.row(y - m + i) + x0 - m;
-        const int32_t* pairs = &weights.maskPairs[size_t(i) * (m + 1)];
-        __m256i rowLow = _mm256_setzero_si256(), rowHigh = _mm256_setzero_si256();
-        for (int q = 0; q <= m; ++q) {
-            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + 2 * q));
-            // The last column has no partner; it is paired with itself under a mask weight of 0.
-            __m128i b = q < m ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + 2 * q + 1)) : a;
-            __m256i difference = _mm256_set_m128i(absoluteDifference(centre, b), absoluteDifference(centre, a));
-            __m256i weight = lookUpBrightness(difference, slices, weights.sliceCount);
-            __m256i weightA = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(weight));
-            __m256i weightB = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(weight, 1));
-            __m256i productA = _mm256_mullo_epi16(weightA, _mm256_sub_epi16(_mm256_cvtepu8_epi16(a), offset));
-            __m256i productB = _mm256_mullo_epi16(weightB, _mm256_sub_epi16(_mm256_cvtepu8_epi16(b), offset));
-            __m256i mask = _mm256_set1_epi32(pairs[q]);
-            areaLow = _mm256_add_epi32(areaLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(weightA, weightB), mask));
-            areaHigh = _mm256_add_epi32(areaHigh, _mm256_madd_epi16(_mm256_unpackhi_epi16(weightA, weightB), mask));
-            rowLow = _mm256_add_epi32(rowLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(productA, productB), mask));
-            rowHigh = _mm256_add_epi32(rowHigh, _mm256_madd_epi16(_mm256_unpackhi_epi16(productA, productB), mask));
-        }
-        // One window row stays within 32 bits; the whole window needs 64.
-        total[0] = _mm256_add_epi64(total[0], _mm256_cvtepi32_epi64(_mm256_castsi256_si128(rowLow)));
-        total[1] = _mm256_add_epi64(total[1], _mm256_cvtepi32_epi64(_mm256_castsi256_si128(rowHigh)));
-        total[2] = _mm256_add_epi64(total[2], _mm256_cvtepi32_epi64(_mm256_extracti128_si256(rowLow, 1)));
-        total[3] = _mm256_add_epi64(total[3], _mm256_cvtepi32_epi64(_mm256_extracti128_si256(rowHigh, 1)));
-    }
-    alignas(32) int32_t areas[2][8];
-    alignas(32) int64_t totals[4][4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(areas[0]), areaLow);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(areas[1]), areaHigh);
-    for (int k = 0; k < 4; ++k) _mm256_store_si256(reinterpret_cast<__m256i*>(totals[k]), total[k]);
+// Sums for 32 pixels. The samples are taken as signed bytes (v - 128), so their saturated
+// difference to the middle is v - p wherever a weight can be non-zero. Two window positions
+// at a time are interleaved by pixel, and one multiply-add of brightness weights b by
+// differences d gives b1 d1 + b2 d2, another with ones gives b1 + b2; a group's 16-bit sums are
+// then multiplied by its mask weight into 32 bits. 16-bit lanes hold pixels 0-7 and 16-23
+// (low) and 8-15 and 24-31 (high); the 32-bit sums split those into even and odd pixels.
+template <int kSlices>
+LUMAVISTA_AVX2 void smoothGroup(const BorderedPlane& plane, const SusanWeights& weights, const __m256i* slices,
+                                int x0, int y, uint8_t* out) {
+    const __m256i ones = _mm256_set1_epi8(1);
     const uint8_t* centres = plane.row(y) + x0;
-    for (int pixel = 0; pixel < kGroup; ++pixel) {
-        int quarter = pixel / 4;  // pixels 0-3, 4-7, 8-11, 12-15
-        int32_t area = areas[quarter & 1][(quarter >> 1) * 4 + pixel % 4];
-        int64_t sum = totals[quarter][pixel % 4] + 128 * int64_t(area);
-        out[3 * (x0 - m + pixel)] = windowResult(sum, area, centres + pixel, stride);
+    const __m256i middle = signedAt(centres);
+    __m256i area[4], total[4];
+    for (int k = 0; k < 4; ++k) area[k] = total[k] = _mm256_setzero_si256();
+    alignas(32) int64_t wideTotals[kGroup] = {};
+    const ptrdiff_t* offsets = weights.offsets.data();
+    for (const MaskGroup& group : weights.groups) {
+        __m256i weightLow = _mm256_setzero_si256(), weightHigh = _mm256_setzero_si256();
+        __m256i differenceLow = _mm256_setzero_si256(), differenceHigh = _mm256_setzero_si256();
+        for (int t = group.begin; t < group.end; t += 2) {
+            __m256i differenceA = _mm256_subs_epi8(signedAt(centres + offsets[t]), middle);
+            __m256i brightnessA = lookUpBrightness<kSlices>(_mm256_abs_epi8(differenceA), slices);
+            __m256i differenceB = _mm256_setzero_si256(), brightnessB = _mm256_setzero_si256();
+            if (t + 1 < group.end) {
+                differenceB = _mm256_subs_epi8(signedAt(centres + offsets[t + 1]), middle);
+                brightnessB = lookUpBrightness<kSlices>(_mm256_abs_epi8(differenceB), slices);
+            }
+            __m256i pairLow = _mm256_unpacklo_epi8(brightnessA, brightnessB);
+            __m256i pairHigh = _mm256_unpackhi_epi8(brightnessA, brightnessB);
+            weightLow = _mm256_add_epi16(weightLow, _mm256_maddubs_epi16(pairLow, ones));
+            weightHigh = _mm256_add_epi16(weightHigh, _mm256_maddubs_epi16(pairHigh, ones));
+            differenceLow = _mm256_add_epi16(
+                differenceLow, _mm256_maddubs_epi16(pairLow, _mm256_unpacklo_epi8(differenceA, differenceB)));
+            differenceHigh = _mm256_add_epi16(
+                differenceHigh, _mm256_maddubs_epi16(pairHigh, _mm256_unpackhi_epi8(differenceA, differenceB)));
+        }
+        const __m256i even = _mm256_set1_epi32(group.mask), odd = _mm256_set1_epi32(group.mask << 16);
+        area[0] = _mm256_add_epi32(area[0], _mm256_madd_epi16(weightLow, even));
+        area[1] = _mm256_add_epi32(area[1], _mm256_madd_epi16(weightLow, odd));
+        area[2] = _mm256_add_epi32(area[2], _mm256_madd_epi16(weightHigh, even));
+        area[3] = _mm256_add_epi32(area[3], _mm256_madd_epi16(weightHigh, odd));
+        total[0] = _mm256_add_epi32(total[0], _mm256_madd_epi16(differenceLow, even));
+        total[1] = _mm256_add_epi32(total[1], _mm256_madd_epi16(differenceLow, odd));
+        total[2] = _mm256_add_epi32(total[2], _mm256_madd_epi16(differenceHigh, even));
+        total[3] = _mm256_add_epi32(total[3], _mm256_madd_epi16(differenceHigh, odd));
+        if (group.widenTotals) {
+            alignas(32) int32_t narrow[4][8];
+            for (int k = 0; k < 4; ++k) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(narrow[k]), total[k]);
+                total[k] = _mm256_setzero_si256();
+            }
+            for (int k = 0; k < 4; ++k)
+                for (int lane = 0; lane < 8; ++lane) wideTotals[k * 8 + lane] += narrow[k][lane];
+        }
+    }
+    alignas(32) int32_t areas[4][8], totals[4][8];
+    for (int k = 0; k < 4; ++k) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(areas[k]), area[k]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(totals[k]), total[k]);
+    }
+    int stride = plane.stride();
+    for (int k = 0; k < 4; ++k) {
+        for (int lane = 0; lane < 8; ++lane) {
+            int pixel = (k >> 1) * 8 + (k & 1) + 2 * (lane % 4) + 16 * (lane / 4);
+            int64_t differences = wideTotals[k * 8 + lane] + totals[k][lane];
+            out[3 * (x0 - plane.border + pixel)] = windowResult(areas[k][lane], differences, centres + pixel, stride);
+        }
     }
 }
 
-LUMAVISTA_AVX2 void smoothRowAvx2(const BorderedPlane& plane, const SusanWeights& weights, int y, uint8_t* out) {
-    __m256i slices[16];
-    for (int s = 0; s < weights.sliceCount; ++s)
-        slices[s] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights.brightness + 16 * s)));
+template <int kSlices>
+LUMAVISTA_AVX2 void smoothRowWith(const BorderedPlane& plane, const SusanWeights& weights, int y, uint8_t* out) {
+    __m256i slices[kSlices];
+    for (int s = 0; s < kSlices; ++s)
+        slices[s] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights.brightness + 16 * s)));
     int m = weights.border, end = plane.width + m;
     int x0 = m;
-    for (; x0 + kGroup <= end; x0 += kGroup) smoothGroup(plane, weights, slices, x0, y, out);
-    // The last pixels: one more group ending at the row's end, recomputing a few pixels.
-    if (x0 < end) smoothGroup(plane, weights, slices, end - kGroup, y, out);
+    for (; x0 + kGroup <= end; x0 += kGroup) smoothGroup<kSlices>(plane, weights, slices, x0, y, out);
+    // The last pixels: one more step ending at the row's end, recomputing a few pixels.
+    if (x0 < end) smoothGroup<kSlices>(plane, weights, slices, end - kGroup, y, out);
+}
+
+void smoothRowAvx2(const BorderedPlane& plane, const SusanWeights& weights, int y, uint8_t* out) {
+    switch (weights.sliceCount) {
+    case 1: return smoothRowWith<1>(plane, weights, y, out);
+    case 2: return smoothRowWith<2>(plane, weights, y, out);
+    case 3: return smoothRowWith<3>(plane, weights, y, out);
+    case 4: return smoothRowWith<4>(plane, weights, y, out);
+    case 5: return smoothRowWith<5>(plane, weights, y, out);
+    case 6: return smoothRowWith<6>(plane, weights, y, out);
+    case 7: return smoothRowWith<7>(plane, weights, y, out);
+    default: return smoothRowWith<8>(plane, weights, y, out);
+    }
 }
 
 #endif
 
+// The largest brightness weight times its difference: the most one window position adds to a
+// 16-bit sum of weighted differences.
+int32_t largestWeightedDifference(const SusanWeights& weights) {
+    int32_t largest = 0;
+    for (int d = 0; d < 256; ++d) largest = std::max(largest, int32_t(weights.brightness[d]) * d);
+    return largest;
+}
+
+// Positions sorted by mask weight, cut into groups of one weight whose 16-bit sums cannot
+// overflow; the 32-bit difference sums are widened before they could.
+void groupPositions(SusanWeights& weights, int stride) {
+    int m = weights.border, side = 2 * m + 1;
+    std::vector<int> positions;
+    for (int index = 0; index < side * side; ++index) {
+        if (index != m * side + m && weights.mask[index] != 0) positions.push_back(index);
+    }
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](int a, int b) { return weights.mask[a] > weights.mask[b]; });
+    weights.offsets.clear();
+    for (int index : positions) weights.offsets.push_back(ptrdiff_t(index / side - m) * stride + (index % side - m));
+
+    int32_t weightedDifference = std::max(largestWeightedDifference(weights), int32_t(1));
+    int largestGroup = std::min<int>(kLargest16 / weightedDifference, kLargest16 / 250);
+    weights.groups.clear();
+    int64_t totalsBound = 0;
+    for (int begin = 0; begin < int(positions.size());) {
+        int32_t mask = weights.mask[positions[begin]];
+        int end = begin;
+        while (end < int(positions.size()) && end - begin < largestGroup && weights.mask[positions[end]] == mask) ++end;
+        int64_t groupBound = int64_t(mask) * (end - begin) * weightedDifference;
+        if (!weights.groups.empty() && totalsBound + groupBound > kLargest32) {
+            weights.groups.back().widenTotals = true;
+            totalsBound = 0;
+        }
+        totalsBound += groupBound;
+        weights.groups.push_back({begin, end, mask, false});
+        begin = end;
+    }
+}
+
 }  // namespace
 
-void prepareWeights(SusanWeights& weights) {
+void prepareWeights(SusanWeights& weights, int stride) {
     int last = 0;
     for (int d = 0; d < 256; ++d) {
         if (weights.brightness[d]) last = d;
     }
     weights.sliceCount = last / 16 + 1;
-    int m = weights.border, side = 2 * m + 1;
-    weights.maskPairs.resize(size_t(side) * (m + 1));
-    for (int i = 0; i < side; ++i) {
-        const uint8_t* mask = &weights.mask[size_t(i) * side];
-        for (int q = 0; q <= m; ++q) {
-            int32_t second = 2 * q + 1 < side ? mask[2 * q + 1] : 0;
-            weights.maskPairs[size_t(i) * (m + 1) + q] = int32_t(mask[2 * q]) | (second << 16);
-        }
-    }
+    weights.vectorReady = last <= kLargestVectorDifference && 2 * largestWeightedDifference(weights) <= kLargest16;
+    if (weights.vectorReady) groupPositions(weights, stride);
 }
 
 void smoothRow(const BorderedPlane& plane, const SusanWeights& weights, int y, uint8_t* out) {
 #if LUMAVISTA_HAVE_AVX2_KERNELS
-    if (vectorKernelsEnabled() && plane.width >= kGroup) return smoothRowAvx2(plane, weights, y, out);
+    if (vectorKernelsEnabled() && weights.vectorReady && plane.width >= kGroup)
+        return smoothRowAvx2(plane, weights, y, out);
 #endif
     smoothRowPortable(plane, weights, y, out);
 }

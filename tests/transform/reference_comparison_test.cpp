@@ -8,6 +8,7 @@
 #include "test_pictures.h"
 #include "transform/filters.h"
 #include "transform/gaussian_blur.h"
+#include "transform/susan.h"
 #include "transform/vector_kernels.h"
 
 namespace {
@@ -120,6 +121,31 @@ TEST_P(VectorKernels, BlurMatchesTheReferenceForLargeWeightsAndLongRows) {
         blur.blur(nullptr, *source, *destination, c.sigma);
         EXPECT_EQ(test_pictures::firstDifference(reference::blur(picture, c.sigma), test_pictures::fromBuffer(*destination)), "")
             << "sigma " << c.sigma << " on " << c.width << "x" << c.height;
+    }
+}
+
+// Beyond the sliders' range: thresholds too wide for the vector loop's byte lanes, and a radius
+// whose window sums pass 32 bits where one speck differs from all its surroundings by the
+// difference of largest weighted weight.
+TEST_P(VectorKernels, NoiseRemovalMatchesTheReferenceBeyondTheSliders) {
+    struct Case {
+        transform::Susan::Settings settings;
+        Picture picture;
+    };
+    Picture speck = test_pictures::flat(40, 5, 120, 120, 120);
+    for (int k = 0; k < 3; ++k) speck.at(20, 2, k) = 85;
+    const Case cases[] = {
+        {{4.0f, 80.0f, 120.0f}, test_pictures::make(Pattern::Noise, 40, 12, 5)},
+        {{30.0f, 50.0f, 50.0f}, speck},
+    };
+    for (const Case& c : cases) {
+        auto source = test_pictures::toBuffer(c.picture);
+        auto destination = test_pictures::destinationFor(*source);
+        transform::Susan::smooth(nullptr, *source, *destination, c.settings);
+        Picture expected = reference::susan(c.picture, c.settings.radius, c.settings.luminanceThreshold,
+                                            c.settings.chromaThreshold);
+        EXPECT_EQ(test_pictures::firstDifference(expected, test_pictures::fromBuffer(*destination)), "")
+            << "radius " << c.settings.radius << ", thresholds " << c.settings.luminanceThreshold;
     }
 }
 
