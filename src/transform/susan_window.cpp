@@ -66,17 +66,73 @@ constexpr int kGroup = 32;  // pixels per vector step
 // outside a slice gets its top bit set by the saturating add, and the shuffle gives 0 for it.
 template <int kSlices>
 LUMAVISTA_AVX2 LUMAVISTA_INLINE __m256i lookUpBrightness(__m256i difference, const __m256i* slices) {
-    const __m256i outside = _mm256_set1_epi8(0x70);
+    const __m256i outside = _mm256_set1_epi8(0x70), sliceWidth = _mm256_set1_epi8(16);
     __m256i weight = _mm256_shuffle_epi8(slices[0], _mm256_adds_epu8(difference, outside));
     for (int s = 1; s < kSlices; ++s) {
-        __m256i index = _mm256_adds_epu8(_mm256_sub_epi8(difference, _mm256_set1_epi8(char(16 * s))), outside);
-        weight = _mm256_or_si256(weight, _mm256_shuffle_epi8(slices[s], index));
+        difference = _mm256_sub_epi8(difference, sliceWidth);
+        weight = _mm256_or_si256(weight, _mm256_shuffle_epi8(slices[s], _mm256_adds_epu8(difference, outside)));
     }
     return weight;
 }
 
 LUMAVISTA_AVX2 LUMAVISTA_INLINE __m256i signedAt(const uint8_t* samples) {
     return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples)), _mm256_set1_epi8(char(0x80)));
+}
+
+// The pixel that lane l of 32-bit sum k holds.
+constexpr int pixelOfLane(int k, int lane) { return (k >> 1) * 8 + (k & 1) + 2 * (lane % 4) + 16 * (lane / 4); }
+
+// The 32 results from the sums: p + differences / others, four divisions at a time in double
+// precision (exact for these sizes, see windowResult), then the median where others is 0.
+LUMAVISTA_AVX2 void finishGroup(const BorderedPlane& plane, const __m256i* area, const __m256i* total,
+                                const int64_t* wideTotals, int x0, int y, uint8_t* out) {
+    const uint8_t* centres = plane.row(y) + x0;
+    int stride = plane.stride();
+    alignas(32) int32_t others[4][8], narrowTotals[4][8], quotients[4][8];
+    alignas(32) double middles[8], differences[8];
+    for (int k = 0; k < 4; ++k) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(others[k]), area[k]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(narrowTotals[k]), total[k]);
+        for (int lane = 0; lane < 8; ++lane) {
+            middles[lane] = centres[pixelOfLane(k, lane)];
+            differences[lane] = double(wideTotals[k * 8 + lane] + narrowTotals[k][lane]);
+        }
+        for (int half = 0; half < 2; ++half) {
+            __m256d weight = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(&others[k][4 * half])));
+            __m256d sum = _mm256_add_pd(_mm256_mul_pd(_mm256_load_pd(middles + 4 * half), weight),
+                                        _mm256_load_pd(differences + 4 * half));
+            __m128i quotient = _mm256_cvttpd_epi32(_mm256_div_pd(sum, weight));
+            _mm_store_si128(reinterpret_cast<__m128i*>(&quotients[k][4 * half]), quotient);
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        for (int lane = 0; lane < 8; ++lane) {
+            int pixel = pixelOfLane(k, lane);
+            out[3 * (x0 - plane.border + pixel)] =
+                others[k][lane] == 0 ? medianOfNeighbours(centres + pixel, stride) : uint8_t(quotients[k][lane]);
+        }
+    }
+}
+
+// A group's 16-bit sums, set to zero by the caller.
+struct GroupSums {
+    __m256i weightLow;
+    __m256i weightHigh;
+    __m256i differenceLow;
+    __m256i differenceHigh;
+};
+
+LUMAVISTA_AVX2 LUMAVISTA_INLINE void addPair(__m256i brightnessA, __m256i differenceA, __m256i brightnessB,
+                                             __m256i differenceB, GroupSums& sums) {
+    const __m256i ones = _mm256_set1_epi8(1);
+    __m256i pairLow = _mm256_unpacklo_epi8(brightnessA, brightnessB);
+    __m256i pairHigh = _mm256_unpackhi_epi8(brightnessA, brightnessB);
+    sums.weightLow = _mm256_add_epi16(sums.weightLow, _mm256_maddubs_epi16(pairLow, ones));
+    sums.weightHigh = _mm256_add_epi16(sums.weightHigh, _mm256_maddubs_epi16(pairHigh, ones));
+    sums.differenceLow = _mm256_add_epi16(
+        sums.differenceLow, _mm256_maddubs_epi16(pairLow, _mm256_unpacklo_epi8(differenceA, differenceB)));
+    sums.differenceHigh = _mm256_add_epi16(
+        sums.differenceHigh, _mm256_maddubs_epi16(pairHigh, _mm256_unpackhi_epi8(differenceA, differenceB)));
 }
 
 // Sums for 32 pixels. The samples are taken as signed bytes (v - 128), so their saturated
@@ -88,7 +144,6 @@ LUMAVISTA_AVX2 LUMAVISTA_INLINE __m256i signedAt(const uint8_t* samples) {
 template <int kSlices>
 LUMAVISTA_AVX2 void smoothGroup(const BorderedPlane& plane, const SusanWeights& weights, const __m256i* slices,
                                 int x0, int y, uint8_t* out) {
-    const __m256i ones = _mm256_set1_epi8(1);
     const uint8_t* centres = plane.row(y) + x0;
     const __m256i middle = signedAt(centres);
     __m256i area[4], total[4];
@@ -96,34 +151,29 @@ LUMAVISTA_AVX2 void smoothGroup(const BorderedPlane& plane, const SusanWeights& 
     alignas(32) int64_t wideTotals[kGroup] = {};
     const ptrdiff_t* offsets = weights.offsets.data();
     for (const MaskGroup& group : weights.groups) {
-        __m256i weightLow = _mm256_setzero_si256(), weightHigh = _mm256_setzero_si256();
-        __m256i differenceLow = _mm256_setzero_si256(), differenceHigh = _mm256_setzero_si256();
-        for (int t = group.begin; t < group.end; t += 2) {
+        GroupSums sums;
+        sums.weightLow = sums.weightHigh = sums.differenceLow = sums.differenceHigh = _mm256_setzero_si256();
+        int t = group.begin;
+        for (; t + 1 < group.end; t += 2) {
             __m256i differenceA = _mm256_subs_epi8(signedAt(centres + offsets[t]), middle);
-            __m256i brightnessA = lookUpBrightness<kSlices>(_mm256_abs_epi8(differenceA), slices);
-            __m256i differenceB = _mm256_setzero_si256(), brightnessB = _mm256_setzero_si256();
-            if (t + 1 < group.end) {
-                differenceB = _mm256_subs_epi8(signedAt(centres + offsets[t + 1]), middle);
-                brightnessB = lookUpBrightness<kSlices>(_mm256_abs_epi8(differenceB), slices);
-            }
-            __m256i pairLow = _mm256_unpacklo_epi8(brightnessA, brightnessB);
-            __m256i pairHigh = _mm256_unpackhi_epi8(brightnessA, brightnessB);
-            weightLow = _mm256_add_epi16(weightLow, _mm256_maddubs_epi16(pairLow, ones));
-            weightHigh = _mm256_add_epi16(weightHigh, _mm256_maddubs_epi16(pairHigh, ones));
-            differenceLow = _mm256_add_epi16(
-                differenceLow, _mm256_maddubs_epi16(pairLow, _mm256_unpacklo_epi8(differenceA, differenceB)));
-            differenceHigh = _mm256_add_epi16(
-                differenceHigh, _mm256_maddubs_epi16(pairHigh, _mm256_unpackhi_epi8(differenceA, differenceB)));
+            __m256i differenceB = _mm256_subs_epi8(signedAt(centres + offsets[t + 1]), middle);
+            addPair(lookUpBrightness<kSlices>(_mm256_abs_epi8(differenceA), slices), differenceA,
+                    lookUpBrightness<kSlices>(_mm256_abs_epi8(differenceB), slices), differenceB, sums);
+        }
+        if (t < group.end) {
+            __m256i difference = _mm256_subs_epi8(signedAt(centres + offsets[t]), middle);
+            __m256i zero = _mm256_setzero_si256();
+            addPair(lookUpBrightness<kSlices>(_mm256_abs_epi8(difference), slices), difference, zero, zero, sums);
         }
         const __m256i even = _mm256_set1_epi32(group.mask), odd = _mm256_set1_epi32(group.mask << 16);
-        area[0] = _mm256_add_epi32(area[0], _mm256_madd_epi16(weightLow, even));
-        area[1] = _mm256_add_epi32(area[1], _mm256_madd_epi16(weightLow, odd));
-        area[2] = _mm256_add_epi32(area[2], _mm256_madd_epi16(weightHigh, even));
-        area[3] = _mm256_add_epi32(area[3], _mm256_madd_epi16(weightHigh, odd));
-        total[0] = _mm256_add_epi32(total[0], _mm256_madd_epi16(differenceLow, even));
-        total[1] = _mm256_add_epi32(total[1], _mm256_madd_epi16(differenceLow, odd));
-        total[2] = _mm256_add_epi32(total[2], _mm256_madd_epi16(differenceHigh, even));
-        total[3] = _mm256_add_epi32(total[3], _mm256_madd_epi16(differenceHigh, odd));
+        area[0] = _mm256_add_epi32(area[0], _mm256_madd_epi16(sums.weightLow, even));
+        area[1] = _mm256_add_epi32(area[1], _mm256_madd_epi16(sums.weightLow, odd));
+        area[2] = _mm256_add_epi32(area[2], _mm256_madd_epi16(sums.weightHigh, even));
+        area[3] = _mm256_add_epi32(area[3], _mm256_madd_epi16(sums.weightHigh, odd));
+        total[0] = _mm256_add_epi32(total[0], _mm256_madd_epi16(sums.differenceLow, even));
+        total[1] = _mm256_add_epi32(total[1], _mm256_madd_epi16(sums.differenceLow, odd));
+        total[2] = _mm256_add_epi32(total[2], _mm256_madd_epi16(sums.differenceHigh, even));
+        total[3] = _mm256_add_epi32(total[3], _mm256_madd_epi16(sums.differenceHigh, odd));
         if (group.widenTotals) {
             alignas(32) int32_t narrow[4][8];
             for (int k = 0; k < 4; ++k) {
@@ -134,19 +184,7 @@ LUMAVISTA_AVX2 void smoothGroup(const BorderedPlane& plane, const SusanWeights& 
                 for (int lane = 0; lane < 8; ++lane) wideTotals[k * 8 + lane] += narrow[k][lane];
         }
     }
-    alignas(32) int32_t areas[4][8], totals[4][8];
-    for (int k = 0; k < 4; ++k) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(areas[k]), area[k]);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(totals[k]), total[k]);
-    }
-    int stride = plane.stride();
-    for (int k = 0; k < 4; ++k) {
-        for (int lane = 0; lane < 8; ++lane) {
-            int pixel = (k >> 1) * 8 + (k & 1) + 2 * (lane % 4) + 16 * (lane / 4);
-            int64_t differences = wideTotals[k * 8 + lane] + totals[k][lane];
-            out[3 * (x0 - plane.border + pixel)] = windowResult(areas[k][lane], differences, centres + pixel, stride);
-        }
-    }
+    finishGroup(plane, area, total, wideTotals, x0, y, out);
 }
 
 template <int kSlices>

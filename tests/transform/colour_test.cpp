@@ -1,7 +1,10 @@
 // The colour helpers shared by the filters: Y, Cb, Cr conversions and setLuminance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 #include <cstdlib>
 
 #include "common/pixel_buffer.h"
@@ -20,6 +23,8 @@ Bytes converted(Bytes pixel, bool toYCbCr) {
         buffer.fromYCbCr();
     return {buffer.pixels[0], buffer.pixels[1], buffer.pixels[2]};
 }
+
+int truncatedAndClamped(double value) { return value <= 0 ? 0 : value >= 255 ? 255 : int(value); }
 
 // Byte 2 is weighted as red and byte 0 as blue; results truncate and clamp.
 TEST(PixelBufferColour, ConvertsToAndFromYCbCr) {
@@ -54,6 +59,35 @@ TEST(PixelBufferColour, RoundTripStaysWithinThreeUnits) {
     int worst = 0;
     for (size_t i = 0; i < original.size(); ++i) worst = std::max(worst, std::abs(buffer.pixels[i] - original[i]));
     EXPECT_LE(worst, 3);
+}
+
+// The forward conversion computes with integers; for every input both conversions must give
+// what the double formulas give, truncated and clamped.
+TEST(PixelBufferColour, IntegerFormulasMatchTheDoubleFormulasForEveryInput) {
+    int64_t mismatches[6] = {};
+    PixelBuffer forward(256, 256), backward(256, 256);
+    for (int a = 0; a < 256; ++a) {
+        for (int i = 0; i < 256 * 256; ++i) {
+            forward.pixels[3 * i] = backward.pixels[3 * i] = uint8_t(a);
+            forward.pixels[3 * i + 1] = backward.pixels[3 * i + 1] = uint8_t(i / 256);
+            forward.pixels[3 * i + 2] = backward.pixels[3 * i + 2] = uint8_t(i % 256);
+        }
+        forward.toYCbCr();
+        backward.fromYCbCr();
+        for (int i = 0; i < 256 * 256; ++i) {
+            int b = i / 256, c = i % 256;
+            const uint8_t* to = forward.pixels + 3 * i;
+            const uint8_t* from = backward.pixels + 3 * i;
+            double cb = b - 128, cr = c - 128;
+            mismatches[0] += to[0] != truncatedAndClamped(0.299 * c + 0.587 * b + 0.114 * a);
+            mismatches[1] += to[1] != truncatedAndClamped(0.5 * a - 0.1687 * c - 0.3313 * b + 128);
+            mismatches[2] += to[2] != truncatedAndClamped(0.5 * c - 0.4187 * b - 0.0813 * a + 128);
+            mismatches[3] += from[0] != truncatedAndClamped(a + 1.772 * cb);
+            mismatches[4] += from[1] != truncatedAndClamped(a - 0.34414 * cb - 0.71414 * cr);
+            mismatches[5] += from[2] != truncatedAndClamped(a + 1.402 * cr);
+        }
+    }
+    EXPECT_EQ(std::vector<int64_t>(mismatches, mismatches + 6), std::vector<int64_t>(6, 0));
 }
 
 TEST(SetLuminance, MovesLumaAndScalesColourByTheLumaRatio) {
