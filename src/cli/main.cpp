@@ -10,6 +10,7 @@ namespace {
 const Command kCommands[] = {
     {"albums", "", runAlbums},
     {"pictures", "[ALBUM_ID]", runPictures},
+    {"filter", "NAME IN OUT [VALUE...]", runFilter},
 };
 
 void printUsage() {
