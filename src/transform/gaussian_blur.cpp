@@ -10,6 +10,7 @@
 namespace transform {
 namespace {
 
+using detail::BlurStep;
 using detail::BlurTap;
 using detail::TapGroup;
 
@@ -19,6 +20,9 @@ constexpr int kChannelProgressStep = 17;
 constexpr int kChannels = 3;
 constexpr double kLargestKernel = 1 << 20;
 constexpr int kStripBytes = 1536;  // column strips: 151 rows of them fit the second-level cache
+constexpr int kBoxStripBytes = 128;  // and 200 rows of their running sums
+constexpr int kBoxesPerTap = 2;
+constexpr int kBoxOverhead = 2;
 
 // What both passes share: the kernel from its middle outwards, its groups, and a line of zeros
 // standing in for samples beyond the picture's edges.
@@ -27,7 +31,10 @@ struct Convolution {
     std::vector<int32_t> weights;  // weights[d]: the weight of offset d and -d
     std::vector<int32_t> prefix;   // prefix[k]: the sum of the kernel's first k weights
     std::vector<TapGroup> groups;
+    std::vector<BlurStep> steps;  // used instead of the taps when there are far fewer of them
     std::vector<uint8_t> zeros;
+
+    bool summedInBoxes() const { return !steps.empty(); }
 
     // The sum of the weights whose samples lie inside a line of n samples around sample i.
     int32_t usedWeight(int i, int n) const {
@@ -85,15 +92,79 @@ void columnPass(const Convolution& kernel, const uint8_t* source, uint8_t* targe
     reporter.finish();
 }
 
+// Along columns with running sums: sum row k is the sum of the strip's rows above row k, so a
+// box of radius r around row y is sum row min(y + r + 1, height) minus sum row max(y - r, 0).
+void columnPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
+                       GaugeControler* progress) {
+    int rowBytes = width * kChannels;
+    int strips = (rowBytes + kBoxStripBytes - 1) / kBoxStripBytes, stepCount = int(kernel.steps.size());
+    std::vector<uint16_t> sums(size_t(height + 1) * kBoxStripBytes);
+    std::vector<const uint16_t*> ends(stepCount), starts(stepCount);
+    ThirdsReporter reporter(progress, kColumnPassProgress, int64_t(strips) * height);
+    for (int strip = 0; strip < strips; ++strip) {
+        int begin = strip * kBoxStripBytes, count = std::min(kBoxStripBytes, rowBytes - begin);
+        auto sumRow = [&](int k) { return sums.data() + size_t(k) * kBoxStripBytes; };
+        std::fill_n(sumRow(0), count, 0);
+        for (int k = 0; k < height; ++k) {
+            const uint8_t* row = source + size_t(rowBytes) * k + begin;
+            const uint16_t* above = sumRow(k);
+            uint16_t* next = sumRow(k + 1);
+            for (int i = 0; i < count; ++i) next[i] = uint16_t(above[i] + row[i]);
+        }
+        for (int y = 0; y < height; ++y) {
+            reporter.beforeLine(int64_t(strip) * height + y);
+            for (int s = 0; s < stepCount; ++s) {
+                ends[s] = sumRow(std::min(y + kernel.steps[s].radius + 1, height));
+                starts[s] = sumRow(std::max(y - kernel.steps[s].radius, 0));
+            }
+            detail::sumBoxes(kernel.steps.data(), stepCount, ends.data(), starts.data(), count,
+                             reciprocalOf(kernel.usedWeight(y, height)), nullptr, target + size_t(rowBytes) * y + begin);
+        }
+    }
+    reporter.finish();
+}
+
+// The position's divisors of the row pass, one per byte.
+std::vector<double> rowReciprocals(const Convolution& kernel, int width) {
+    std::vector<double> reciprocals(size_t(width) * kChannels);
+    for (int x = 0; x < width; ++x)
+        std::fill_n(&reciprocals[size_t(x) * kChannels], kChannels, reciprocalOf(kernel.usedWeight(x, width)));
+    return reciprocals;
+}
+
+// Along rows with running sums of each channel over the row between margins of zeros: sum k
+// is the sum of the channel's samples before byte k.
+void rowPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
+                    GaugeControler* progress) {
+    size_t rowBytes = size_t(width) * kChannels, margin = size_t(kernel.half + 1) * kChannels;
+    size_t length = rowBytes + 2 * margin;
+    std::vector<uint8_t> line(length, 0);
+    std::vector<uint16_t> sums(length + kChannels, 0);
+    std::vector<double> reciprocals = rowReciprocals(kernel, width);
+    int stepCount = int(kernel.steps.size());
+    std::vector<const uint16_t*> ends(stepCount), starts(stepCount);
+    for (int s = 0; s < stepCount; ++s) {
+        ends[s] = sums.data() + margin + size_t(kernel.steps[s].radius + 1) * kChannels;
+        starts[s] = sums.data() + margin - size_t(kernel.steps[s].radius) * kChannels;
+    }
+    ThirdsReporter reporter(progress, kRowPassProgress, height);
+    for (int y = 0; y < height; ++y) {
+        reporter.beforeLine(y);
+        std::memcpy(line.data() + margin, source + rowBytes * y, rowBytes);
+        for (size_t k = 0; k < length; ++k) sums[k + kChannels] = uint16_t(sums[k] + line[k]);
+        detail::sumBoxes(kernel.steps.data(), stepCount, ends.data(), starts.data(), int(rowBytes), 0.0,
+                         reciprocals.data(), target + rowBytes * y);
+    }
+    reporter.finish();
+}
+
 // Along rows: each row is copied between margins of zeros, so that every output has all its
 // taps and only the divisor depends on the position.
 void rowPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
              GaugeControler* progress) {
     size_t rowBytes = size_t(width) * kChannels, margin = size_t(kernel.half) * kChannels;
     std::vector<uint8_t> line(rowBytes + 2 * margin, 0);
-    std::vector<double> reciprocals(rowBytes);
-    for (int x = 0; x < width; ++x)
-        std::fill_n(&reciprocals[size_t(x) * kChannels], kChannels, reciprocalOf(kernel.usedWeight(x, width)));
+    std::vector<double> reciprocals = rowReciprocals(kernel, width);
     const uint8_t* middle = line.data() + margin;
     std::vector<BlurTap> taps(kernel.half + 1);
     taps[0] = {middle, kernel.zeros.data(), kernel.weights[0]};
@@ -158,11 +229,20 @@ void GaussianBlur::blur(GaugeControler* progress, const PixelBuffer& source, Pix
     kernel.prefix.assign(kernelSize + 1, 0);
     for (int k = 0; k < kernelSize; ++k) kernel.prefix[k + 1] = kernel.prefix[k] + kernelWeights[k];
     kernel.groups = detail::groupTaps(kernel.weights);
+    kernel.steps = detail::kernelSteps(kernel.weights);
+    // A box costs about twice a tap; beyond that many taps the running sums win.
+    int taps = int(std::count_if(kernel.weights.begin(), kernel.weights.end(), [](int32_t w) { return w != 0; }));
+    if (taps < kBoxesPerTap * int(kernel.steps.size()) + kBoxOverhead) kernel.steps.clear();
     kernel.zeros.assign(size_t(source.width) * kChannels, 0);
 
     std::unique_ptr<uint8_t[]> columns(new uint8_t[size_t(source.byteCount())]);
-    columnPass(kernel, source.pixels, columns.get(), source.width, source.height, progress);
-    rowPass(kernel, columns.get(), destination.pixels, source.width, source.height, progress);
+    if (kernel.summedInBoxes()) {
+        columnPassInBoxes(kernel, source.pixels, columns.get(), source.width, source.height, progress);
+        rowPassInBoxes(kernel, columns.get(), destination.pixels, source.width, source.height, progress);
+    } else {
+        columnPass(kernel, source.pixels, columns.get(), source.width, source.height, progress);
+        rowPass(kernel, columns.get(), destination.pixels, source.width, source.height, progress);
+    }
 }
 
 }  // namespace transform
