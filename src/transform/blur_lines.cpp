@@ -81,31 +81,25 @@ LUMAVISTA_INLINE void convolveChunks(const BlurTap* taps, const std::vector<TapG
 }
 
 LUMAVISTA_INLINE void addBox(int32_t* __restrict sums, const uint16_t* __restrict end, const uint16_t* __restrict start,
-                             int32_t weight, int n, bool first) {
-    if (first) std::fill(sums, sums + n, 0);
-    if (weight == 1) {
-        for (int i = 0; i < n; ++i) sums[i] += uint16_t(end[i] - start[i]);
-    } else {
-        for (int i = 0; i < n; ++i) sums[i] += weight * uint16_t(end[i] - start[i]);
-    }
+                             int n) {
+    for (int i = 0; i < n; ++i) sums[i] += uint16_t(end[i] - start[i]);
 }
 
 // From output begin on, in chunks.
-LUMAVISTA_INLINE void sumBoxesBody(const BlurStep* steps, int stepCount, const uint16_t* const* ends,
-                                   const uint16_t* const* starts, int begin, int count, double reciprocal,
-                                   const double* reciprocals, uint8_t* out) {
+LUMAVISTA_INLINE void sumBoxesBody(int boxCount, const uint16_t* const* ends, const uint16_t* const* starts, int begin,
+                                   int count, double reciprocal, const double* reciprocals, uint8_t* out) {
     alignas(32) int32_t sums[kChunk];
     for (int start = begin; start < count; start += kChunk) {
         int n = std::min(kChunk, count - start);
-        if (stepCount == 0) std::fill(sums, sums + n, 0);
-        for (int s = 0; s < stepCount; ++s) addBox(sums, ends[s] + start, starts[s] + start, steps[s].weight, n, s == 0);
+        std::fill(sums, sums + n, 0);
+        for (int box = 0; box < boxCount; ++box) addBox(sums, ends[box] + start, starts[box] + start, n);
         divide(sums, n, reciprocal, reciprocals ? reciprocals + start : nullptr, out + start);
     }
 }
 
-void sumBoxesPortable(const BlurStep* steps, int stepCount, const uint16_t* const* ends, const uint16_t* const* starts,
-                      int count, double reciprocal, const double* reciprocals, uint8_t* out) {
-    sumBoxesBody(steps, stepCount, ends, starts, 0, count, reciprocal, reciprocals, out);
+void sumBoxesPortable(int boxCount, const uint16_t* const* ends, const uint16_t* const* starts, int count,
+                      double reciprocal, const double* reciprocals, uint8_t* out) {
+    sumBoxesBody(boxCount, ends, starts, 0, count, reciprocal, reciprocals, out);
 }
 
 void convolvePortable(const BlurTap* taps, const std::vector<TapGroup>& groups, int count, double reciprocal,
@@ -154,36 +148,28 @@ LUMAVISTA_AVX2 void convolveBlocks(const BlurTap* taps, const std::vector<TapGro
 }
 
 // Blocks of 32 outputs whose sums stay in registers across all boxes.
-LUMAVISTA_AVX2 void sumBoxesAvx2(const BlurStep* steps, int stepCount, const uint16_t* const* ends,
-                                 const uint16_t* const* starts, int count, double reciprocal,
-                                 const double* reciprocals, uint8_t* out) {
+LUMAVISTA_AVX2 void sumBoxesAvx2(int boxCount, const uint16_t* const* ends, const uint16_t* const* starts, int count,
+                                 double reciprocal, const double* reciprocals, uint8_t* out) {
     constexpr int kBoxBlock = 32;
     int blocks = count / kBoxBlock;
     for (int block = 0; block < blocks; ++block) {
         int start = block * kBoxBlock;
         __m256i sums[4];
         for (__m256i& sum : sums) sum = _mm256_setzero_si256();
-        for (int s = 0; s < stepCount; ++s) {
-            const __m256i* end = reinterpret_cast<const __m256i*>(ends[s] + start);
-            const __m256i* begin = reinterpret_cast<const __m256i*>(starts[s] + start);
-            __m256i weight = _mm256_set1_epi32(steps[s].weight);
+        for (int b = 0; b < boxCount; ++b) {
+            const __m256i* end = reinterpret_cast<const __m256i*>(ends[b] + start);
+            const __m256i* begin = reinterpret_cast<const __m256i*>(starts[b] + start);
             for (int k = 0; k < 2; ++k) {
                 __m256i box = _mm256_sub_epi16(_mm256_loadu_si256(end + k), _mm256_loadu_si256(begin + k));
-                __m256i low = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(box));
-                __m256i high = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(box, 1));
-                if (steps[s].weight != 1) {
-                    low = _mm256_mullo_epi32(low, weight);
-                    high = _mm256_mullo_epi32(high, weight);
-                }
-                sums[2 * k] = _mm256_add_epi32(sums[2 * k], low);
-                sums[2 * k + 1] = _mm256_add_epi32(sums[2 * k + 1], high);
+                sums[2 * k] = _mm256_add_epi32(sums[2 * k], _mm256_cvtepu16_epi32(_mm256_castsi256_si128(box)));
+                sums[2 * k + 1] = _mm256_add_epi32(sums[2 * k + 1], _mm256_cvtepu16_epi32(_mm256_extracti128_si256(box, 1)));
             }
         }
         alignas(32) int32_t blockSums[kBoxBlock];
         for (int k = 0; k < 4; ++k) _mm256_store_si256(reinterpret_cast<__m256i*>(blockSums + 8 * k), sums[k]);
         divide(blockSums, kBoxBlock, reciprocal, reciprocals ? reciprocals + start : nullptr, out + start);
     }
-    sumBoxesBody(steps, stepCount, ends, starts, blocks * kBoxBlock, count, reciprocal, reciprocals, out);
+    sumBoxesBody(boxCount, ends, starts, blocks * kBoxBlock, count, reciprocal, reciprocals, out);
 }
 
 LUMAVISTA_AVX2 void convolveAvx2(const BlurTap* taps, const std::vector<TapGroup>& groups, int count,
@@ -222,23 +208,23 @@ std::vector<TapGroup> groupTaps(const std::vector<int32_t>& weights) {
     return groups;
 }
 
-std::vector<BlurStep> kernelSteps(const std::vector<int32_t>& weights) {
-    std::vector<BlurStep> steps;
-    if (int(weights.size()) - 1 > kLargestBoxRadius) return steps;
+std::vector<int> boxRadii(const std::vector<int32_t>& weights) {
+    std::vector<int> radii;
+    if (int(weights.size()) - 1 > kLargestBoxRadius) return radii;
     for (int d = int(weights.size()) - 1; d >= 0; --d) {
         int32_t outer = d + 1 < int(weights.size()) ? weights[d + 1] : 0;
-        if (weights[d] < outer) return {};
-        if (weights[d] > outer) steps.push_back({d, weights[d] - outer});
+        if (weights[d] < outer || weights[d] > outer + 1) return {};
+        if (weights[d] > outer) radii.push_back(d);
     }
-    return steps;
+    return radii;
 }
 
-void sumBoxes(const BlurStep* steps, int stepCount, const uint16_t* const* ends, const uint16_t* const* starts,
-              int count, double reciprocal, const double* reciprocals, uint8_t* out) {
+void sumBoxes(int boxCount, const uint16_t* const* ends, const uint16_t* const* starts, int count, double reciprocal,
+              const double* reciprocals, uint8_t* out) {
 #if LUMAVISTA_HAVE_AVX2_KERNELS
-    if (vectorKernelsEnabled()) return sumBoxesAvx2(steps, stepCount, ends, starts, count, reciprocal, reciprocals, out);
+    if (vectorKernelsEnabled()) return sumBoxesAvx2(boxCount, ends, starts, count, reciprocal, reciprocals, out);
 #endif
-    sumBoxesPortable(steps, stepCount, ends, starts, count, reciprocal, reciprocals, out);
+    sumBoxesPortable(boxCount, ends, starts, count, reciprocal, reciprocals, out);
 }
 
 void convolveLine(const BlurTap* taps, const std::vector<TapGroup>& groups, int count, double reciprocal,

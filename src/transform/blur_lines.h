@@ -29,24 +29,19 @@ std::vector<TapGroup> groupTaps(const std::vector<int32_t>& weights);
 void convolveLine(const BlurTap* taps, const std::vector<TapGroup>& groups, int count, double reciprocal,
                   const double* reciprocals, uint8_t* out);
 
-// A box of the kernel: weight on every offset from -radius to radius. Weights that never grow
-// away from the middle are the sum of one box per distinct weight, each box the difference of
-// two running sums of the samples. The sums are kept modulo 2^16: a box of at most 257 samples
-// is below 65536, so the 16-bit difference is exact.
-struct BlurStep {
-    int radius = 0;
-    int32_t weight = 0;
-};
-
+// Kernels whose weights fall by at most 1 from each offset to the next one outwards are sums of
+// boxes of weight 1, one box per weight level: the box of radius r has weight 1 on every offset
+// from -r to r. Each box is the difference of two running sums of the samples, kept modulo
+// 2^16: a box of at most 257 samples is below 65536, so the 16-bit difference is exact.
 constexpr int kLargestBoxRadius = 128;
 
-// The boxes of weights given from the middle outwards; none when a weight grows outwards or
-// the kernel is wider than the largest box.
-std::vector<BlurStep> kernelSteps(const std::vector<int32_t>& weights);
+// The radii of the boxes of weights given from the middle outwards; none when the weights do
+// not fall in steps of 1 or the kernel is wider than the largest box.
+std::vector<int> boxRadii(const std::vector<int32_t>& weights);
 
-// out[i] = truncate(sum of weight x (ends[s][i] - starts[s][i]) over the steps / divisor), as
+// out[i] = truncate(sum of (ends[b][i] - starts[b][i]) over the boxes / divisor), as
 // convolveLine.
-void sumBoxes(const BlurStep* steps, int stepCount, const uint16_t* const* ends, const uint16_t* const* starts,
-              int count, double reciprocal, const double* reciprocals, uint8_t* out);
+void sumBoxes(int boxCount, const uint16_t* const* ends, const uint16_t* const* starts, int count, double reciprocal,
+              const double* reciprocals, uint8_t* out);
 
 }  // namespace transform::detail

@@ -10,7 +10,6 @@
 namespace transform {
 namespace {
 
-using detail::BlurStep;
 using detail::BlurTap;
 using detail::TapGroup;
 
@@ -31,10 +30,10 @@ struct Convolution {
     std::vector<int32_t> weights;  // weights[d]: the weight of offset d and -d
     std::vector<int32_t> prefix;   // prefix[k]: the sum of the kernel's first k weights
     std::vector<TapGroup> groups;
-    std::vector<BlurStep> steps;  // used instead of the taps when there are far fewer of them
+    std::vector<int> boxRadii;  // used instead of the taps when there are far fewer of them
     std::vector<uint8_t> zeros;
 
-    bool summedInBoxes() const { return !steps.empty(); }
+    bool summedInBoxes() const { return !boxRadii.empty(); }
 
     // The sum of the weights whose samples lie inside a line of n samples around sample i.
     int32_t usedWeight(int i, int n) const {
@@ -97,9 +96,9 @@ void columnPass(const Convolution& kernel, const uint8_t* source, uint8_t* targe
 void columnPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
                        GaugeControler* progress) {
     int rowBytes = width * kChannels;
-    int strips = (rowBytes + kBoxStripBytes - 1) / kBoxStripBytes, stepCount = int(kernel.steps.size());
+    int strips = (rowBytes + kBoxStripBytes - 1) / kBoxStripBytes, boxCount = int(kernel.boxRadii.size());
     std::vector<uint16_t> sums(size_t(height + 1) * kBoxStripBytes);
-    std::vector<const uint16_t*> ends(stepCount), starts(stepCount);
+    std::vector<const uint16_t*> ends(boxCount), starts(boxCount);
     ThirdsReporter reporter(progress, kColumnPassProgress, int64_t(strips) * height);
     for (int strip = 0; strip < strips; ++strip) {
         int begin = strip * kBoxStripBytes, count = std::min(kBoxStripBytes, rowBytes - begin);
@@ -113,11 +112,11 @@ void columnPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t
         }
         for (int y = 0; y < height; ++y) {
             reporter.beforeLine(int64_t(strip) * height + y);
-            for (int s = 0; s < stepCount; ++s) {
-                ends[s] = sumRow(std::min(y + kernel.steps[s].radius + 1, height));
-                starts[s] = sumRow(std::max(y - kernel.steps[s].radius, 0));
+            for (int b = 0; b < boxCount; ++b) {
+                ends[b] = sumRow(std::min(y + kernel.boxRadii[b] + 1, height));
+                starts[b] = sumRow(std::max(y - kernel.boxRadii[b], 0));
             }
-            detail::sumBoxes(kernel.steps.data(), stepCount, ends.data(), starts.data(), count,
+            detail::sumBoxes(boxCount, ends.data(), starts.data(), count,
                              reciprocalOf(kernel.usedWeight(y, height)), nullptr, target + size_t(rowBytes) * y + begin);
         }
     }
@@ -141,18 +140,18 @@ void rowPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* t
     std::vector<uint8_t> line(length, 0);
     std::vector<uint16_t> sums(length + kChannels, 0);
     std::vector<double> reciprocals = rowReciprocals(kernel, width);
-    int stepCount = int(kernel.steps.size());
-    std::vector<const uint16_t*> ends(stepCount), starts(stepCount);
-    for (int s = 0; s < stepCount; ++s) {
-        ends[s] = sums.data() + margin + size_t(kernel.steps[s].radius + 1) * kChannels;
-        starts[s] = sums.data() + margin - size_t(kernel.steps[s].radius) * kChannels;
+    int boxCount = int(kernel.boxRadii.size());
+    std::vector<const uint16_t*> ends(boxCount), starts(boxCount);
+    for (int b = 0; b < boxCount; ++b) {
+        ends[b] = sums.data() + margin + size_t(kernel.boxRadii[b] + 1) * kChannels;
+        starts[b] = sums.data() + margin - size_t(kernel.boxRadii[b]) * kChannels;
     }
     ThirdsReporter reporter(progress, kRowPassProgress, height);
     for (int y = 0; y < height; ++y) {
         reporter.beforeLine(y);
         std::memcpy(line.data() + margin, source + rowBytes * y, rowBytes);
         for (size_t k = 0; k < length; ++k) sums[k + kChannels] = uint16_t(sums[k] + line[k]);
-        detail::sumBoxes(kernel.steps.data(), stepCount, ends.data(), starts.data(), int(rowBytes), 0.0,
+        detail::sumBoxes(boxCount, ends.data(), starts.data(), int(rowBytes), 0.0,
                          reciprocals.data(), target + rowBytes * y);
     }
     reporter.finish();
@@ -229,10 +228,10 @@ void GaussianBlur::blur(GaugeControler* progress, const PixelBuffer& source, Pix
     kernel.prefix.assign(kernelSize + 1, 0);
     for (int k = 0; k < kernelSize; ++k) kernel.prefix[k + 1] = kernel.prefix[k] + kernelWeights[k];
     kernel.groups = detail::groupTaps(kernel.weights);
-    kernel.steps = detail::kernelSteps(kernel.weights);
+    kernel.boxRadii = detail::boxRadii(kernel.weights);
     // A box costs about twice a tap; beyond that many taps the running sums win.
     int taps = int(std::count_if(kernel.weights.begin(), kernel.weights.end(), [](int32_t w) { return w != 0; }));
-    if (taps < kBoxesPerTap * int(kernel.steps.size()) + kBoxOverhead) kernel.steps.clear();
+    if (taps < kBoxesPerTap * int(kernel.boxRadii.size()) + kBoxOverhead) kernel.boxRadii.clear();
     kernel.zeros.assign(size_t(source.width) * kChannels, 0);
 
     std::unique_ptr<uint8_t[]> columns(new uint8_t[size_t(source.byteCount())]);
