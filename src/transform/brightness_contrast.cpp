@@ -1,6 +1,7 @@
 #include "transform/brightness_contrast.h"
 
 #include <cmath>
+#include <vector>
 
 #include "transform/colour.h"
 #include "transform/pixel_loops.h"
@@ -40,13 +41,20 @@ void BrightnessContrast::adjust(const PixelBuffer& source, PixelBuffer& destinat
         newLuma[luma] = adjustedLuma(luma, brightness, contrast);
         factor[luma] = scaledColourFactor(luma, newLuma[luma], colourFactor);
     }
+    // Red depends on the luma and Cr only, blue on the luma and Cb only.
+    std::vector<uint8_t> red(256 * 256), blue(256 * 256);
+    for (int luma = 0; luma < 256; ++luma) {
+        for (int difference = 0; difference < 256; ++difference) {
+            red[luma * 256 + difference] = redFrom(newLuma[luma], factor[luma], difference - 128);
+            blue[luma * 256 + difference] = blueFrom(newLuma[luma], factor[luma], difference - 128);
+        }
+    }
     forEachPixel(source, destination, [&](const uint8_t* in, uint8_t* out) {
-        uint8_t red = in[2], green = in[1], blue = in[0];
-        int luma = PixelBuffer::luma(blue, green, red);
-        recolour(red, green, blue, newLuma[luma], factor[luma]);
-        out[0] = blue;
-        out[1] = green;
-        out[2] = red;
+        int luma = PixelBuffer::luma(in[0], in[1], in[2]);
+        int cb = PixelBuffer::blueDifference(in[0], in[1], in[2]), cr = PixelBuffer::redDifference(in[0], in[1], in[2]);
+        out[0] = blue[luma * 256 + cb];
+        out[1] = greenFrom(newLuma[luma], factor[luma], cb - 128, cr - 128);
+        out[2] = red[luma * 256 + cr];
     });
 }
 

@@ -6,17 +6,27 @@
 
 namespace transform {
 
+// A pixel's bytes from a luma and its colour differences (Cb' = Cb - 128, Cr' = Cr - 128)
+// scaled by colourFactor.
+inline uint8_t redFrom(int luma, double colourFactor, int cr) {
+    return PixelBuffer::clampToByte(luma + colourFactor * 1.402 * cr);
+}
+inline uint8_t greenFrom(int luma, double colourFactor, int cb, int cr) {
+    return PixelBuffer::clampToByte(luma + colourFactor * (-0.34414 * cb - 0.71414 * cr));
+}
+inline uint8_t blueFrom(int luma, double colourFactor, int cb) {
+    return PixelBuffer::clampToByte(luma + colourFactor * 1.772 * cb);
+}
+
 // Gives one pixel the luma newLuma while keeping its colour differences scaled by colourFactor.
 // The callers pass byte 2 as red and byte 0 as blue.
 inline void recolour(uint8_t& red, uint8_t& green, uint8_t& blue, int newLuma, double colourFactor) {
     int cb = PixelBuffer::blueDifference(blue, green, red) - 128;
     int cr = PixelBuffer::redDifference(blue, green, red) - 128;
-    uint8_t newRed = PixelBuffer::clampToByte(newLuma + colourFactor * 1.402 * cr);
-    uint8_t newGreen = PixelBuffer::clampToByte(newLuma + colourFactor * (-0.34414 * cb - 0.71414 * cr));
-    uint8_t newBlue = PixelBuffer::clampToByte(newLuma + colourFactor * 1.772 * cb);
+    uint8_t newRed = redFrom(newLuma, colourFactor, cr);
+    green = greenFrom(newLuma, colourFactor, cb, cr);
+    blue = blueFrom(newLuma, colourFactor, cb);
     red = newRed;
-    green = newGreen;
-    blue = newBlue;
 }
 
 // With scaleColour, any change of luma lowers the colour factor by the ratio of the smaller luma
