@@ -120,7 +120,7 @@ LUMAVISTA_AVX2 LUMAVISTA_INLINE void addWidened(__m256i& low, __m256i& high, __m
     high = _mm256_add_epi32(high, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(words, 1)));
 }
 
-// Blocks of 32 samples whose sums stay in registers across all taps; narrow weights only.
+// Blocks of 64 samples whose sums stay in registers across all taps; narrow weights only.
 LUMAVISTA_AVX2 void convolveBlocks(const BlurTap* taps, const std::vector<TapGroup>& groups, int blocks,
                                    double reciprocal, const double* reciprocals, uint8_t* out) {
     for (int block = 0; block < blocks; ++block) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <numeric>
 
 #include "transform/vector_kernels.h"
 
@@ -30,7 +29,7 @@ uint8_t medianOfNeighbours(const uint8_t* centre, int stride) {
 // samples and their weighted differences to the middle one; with no other weight at all, the
 // median of the eight neighbours. The double division truncates exactly: the quotient is at
 // most 255 and at least 1 / others away from the next integer above it.
-uint8_t windowResult(int32_t others, int64_t differences, const uint8_t* centre, int stride) {
+uint8_t windowResult(int64_t others, int64_t differences, const uint8_t* centre, int stride) {
     if (others == 0) return medianOfNeighbours(centre, stride);
     return uint8_t(double(int64_t(*centre) * others + differences) / others);
 }
@@ -39,8 +38,7 @@ void smoothPixel(const BorderedPlane& plane, const SusanWeights& weights, int x,
     int m = weights.border, side = 2 * m + 1, stride = plane.stride();
     const uint8_t* centre = plane.row(y) + x;
     int p = *centre;
-    int64_t total = 0;
-    int32_t area = 0;
+    int64_t total = 0, area = 0;
     for (int i = 0; i < side; ++i) {
         const uint8_t* samples = plane.row(y - m + i) + x - m;
         const uint8_t* mask = &weights.mask[size_t(i) * side];
@@ -263,7 +261,11 @@ void prepareWeights(SusanWeights& weights, int stride) {
         if (weights.brightness[d]) last = d;
     }
     weights.sliceCount = last / 16 + 1;
-    weights.vectorReady = last <= kLargestVectorDifference && 2 * largestWeightedDifference(weights) <= kLargest16;
+    // The vector loop sums the window's weights in 32 bits.
+    int64_t windowWeight = 0;
+    for (uint8_t mask : weights.mask) windowWeight += int64_t(mask) * 250;
+    weights.vectorReady = last <= kLargestVectorDifference && 2 * largestWeightedDifference(weights) <= kLargest16 &&
+                          windowWeight <= kLargest32;
     if (weights.vectorReady) groupPositions(weights, stride);
 }
 
