@@ -55,8 +55,8 @@ Bytes turboCompressCmyk(int width, int height) {
 TurboThumbnail turboEighth(const Bytes& jpeg) {
     TurboThumbnail thumbnail;
     tjhandle handle = tjInitDecompress();
-    int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &width, &height, &subsampling, &colourspace) == 0) {
+    int width = 0, height = 0, colourspace = 0;
+    if (tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &width, &height, &thumbnail.subsampling, &colourspace) == 0) {
         tjscalingfactor eighth{1, 8};
         thumbnail.width = TJSCALED(width, eighth);
         thumbnail.height = TJSCALED(height, eighth);

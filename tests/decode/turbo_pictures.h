@@ -20,6 +20,7 @@ struct TurboThumbnail {
     std::vector<uint8_t> bgr;
     int width = 0;
     int height = 0;
+    int subsampling = 0;  // TJSAMP_ value of the file
     bool ok = false;
 };
 
