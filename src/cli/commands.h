@@ -24,5 +24,6 @@ int usageError(const char* name);
 
 int runAlbums(const Arguments& arguments);
 int runPictures(const Arguments& arguments);
+int runThumb(const Arguments& arguments);
 
 }  // namespace cli

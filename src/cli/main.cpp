@@ -10,6 +10,7 @@ namespace {
 const Command kCommands[] = {
     {"albums", "", runAlbums},
     {"pictures", "[ALBUM_ID]", runPictures},
+    {"thumb", "FILE OUT", runThumb},
 };
 
 void printUsage() {

@@ -3,6 +3,7 @@
 #include "decode/jpeg_decoder.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "decode/jpeg_markers.h"
 
@@ -229,7 +230,7 @@ bool jpeg_decoder::read_frame_header() {
 
 void jpeg_decoder::init(jpeg_decoder_stream* source) {
     release();  // a record used before gives back what it still holds
-    *this = jpeg_decoder();
+    new (this) jpeg_decoder();
     stream = source;
     if (stream) {
         stream->open();

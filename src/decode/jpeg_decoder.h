@@ -52,7 +52,9 @@ const char* jpeg_error_text(int32_t code);
 // The Huffman lookup of one table slot. lookup, code_length and nodes decode one value the plain
 // way; wide decodes a code with its extra bits (and for AC tables several codes) in one look-up.
 struct jpeg_huffman_lookup {
-    static constexpr int kWideBits = 11;
+    // DC codes come once a block, AC codes many times: the DC table is kept small for the cache.
+    static constexpr int kDcWideBits = 10;
+    static constexpr int kAcWideBits = 11;
 
     int16_t lookup[256] = {};       // by the next 8 bits: the value (0 or more) or a tree node (negative)
     uint8_t code_length[256] = {};  // by value
@@ -61,7 +63,7 @@ struct jpeg_huffman_lookup {
     // lies at (1 << r) - 1 + p.
     int16_t prefix_value[511] = {};
     bool wide_ready = false;
-    uint32_t wide[1 << kWideBits] = {};  // by the next kWideBits bits; layout in jpeg_huffman.cpp
+    uint32_t wide[1 << kAcWideBits] = {};  // by the next kDcWideBits or kAcWideBits bits; see jpeg_huffman.h
 };
 
 // The thumbnail decoder: sequential Huffman-coded 8-bit JPEG (and the first DC scan of a
@@ -78,6 +80,11 @@ struct jpeg_decoder {
     static constexpr int32_t kMaxBlocksPerRow = 6144;
     static constexpr int32_t kMaxAllocations = 100;
     static constexpr int32_t kMcuBlockRoom = 10;
+
+    jpeg_decoder() = default;
+    // A copy would free the same allocations twice.
+    jpeg_decoder(const jpeg_decoder&) = delete;
+    jpeg_decoder& operator=(const jpeg_decoder&) = delete;
 
     // Reads up to the frame header. Always returns; a failure leaves its code in error_code().
     void init(jpeg_decoder_stream* source);

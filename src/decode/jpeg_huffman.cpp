@@ -3,6 +3,7 @@
 // give the same values and take the same bits, whatever the table holds.
 #include "decode/jpeg_huffman.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -51,10 +52,8 @@ void makePrefixValues(jpeg_huffman_lookup& table) {
     }
 }
 
-// What the plain decoding gives on the bits of pattern after offset, when they alone decide it.
-bool symbolWithin(const jpeg_huffman_lookup& table, uint32_t pattern, int32_t offset, Symbol& symbol) {
-    int32_t known = kWideBits - offset;
-    uint32_t rest = pattern & ((1u << known) - 1);
+// What the plain decoding gives on the next `known` bits, rest, when they alone decide it.
+bool symbolWithin(const jpeg_huffman_lookup& table, int32_t known, uint32_t rest, Symbol& symbol) {
     if (known < kLookupBits) {
         int32_t value = table.prefix_value[(1 << known) - 1 + int32_t(rest)];
         if (value < 0 || table.code_length[value] > known) return false;
@@ -81,46 +80,40 @@ bool symbolWithin(const jpeg_huffman_lookup& table, uint32_t pattern, int32_t of
 
 uint32_t wideDcEntry(const jpeg_huffman_lookup& table, uint32_t pattern) {
     Symbol symbol;
-    if (!symbolWithin(table, pattern, 0, symbol)) return 0;
+    if (!symbolWithin(table, kDcWideBits, pattern, symbol)) return 0;
     int32_t category = symbol.value;
-    if (category > kMaxDcCategory || symbol.length + category > kWideBits) return 0;
+    if (category > kMaxDcCategory || symbol.length + category > kDcWideBits) return 0;
     int32_t difference = 0;
     if (category > 0) {
-        uint32_t bits = (pattern >> (kWideBits - symbol.length - category)) & ((1u << category) - 1);
+        uint32_t bits = (pattern >> (kDcWideBits - symbol.length - category)) & ((1u << category) - 1);
         difference = extend(bits, category);
     }
     return uint32_t(symbol.length + category) | kDcKnown | (uint32_t(uint16_t(difference)) << 16);
 }
 
-uint32_t wideAcEntry(const jpeg_huffman_lookup& table, uint32_t pattern) {
-    int32_t offset = 0;
-    int32_t step = 0;
-    int32_t stepBeforeLast = 0;
-    int32_t firstDrop = 0;
-    int32_t firstStep = 0;
-    int32_t count = 0;
-    for (;; ++count) {
-        Symbol symbol;
-        if (!symbolWithin(table, pattern, offset, symbol)) break;
-        int32_t drop = symbol.length + (symbol.value & 15);
-        if (offset + drop > kWideBits) break;
-        int32_t symbolStep = acStep(symbol.value);
-        if (count == 0) {
-            firstDrop = drop;
-            firstStep = symbolStep;
-        }
-        stepBeforeLast = step;
-        step += symbolStep;
-        offset += drop;
-        // Past 63 the block has surely ended, whatever index it started from.
-        if (symbolStep == kEndOfBlockStep || step >= 63) {
-            ++count;
-            break;
-        }
-    }
-    if (count == 0) return kAcFirstUnknown | (uint32_t(kAcUnknownLimit) << 12);
-    return uint32_t(offset) | (uint32_t(step) << 5) | (uint32_t(stepBeforeLast) << 12) | (uint32_t(firstDrop) << 19) |
-           (uint32_t(firstStep) << 24);
+constexpr int32_t kWindows = (2 << kAcWideBits) - 1;  // patterns of 0 to kAcWideBits bits
+constexpr int32_t kSaturatedStep = 127;                // 64 or more: the block has surely ended
+
+uint32_t packAcEntry(int32_t drop, int32_t step, int32_t stepBeforeLast, int32_t firstDrop, int32_t firstStep) {
+    return uint32_t(drop) | uint32_t(step) << 5 | uint32_t(stepBeforeLast) << 12 | uint32_t(firstDrop) << 19 |
+           uint32_t(firstStep) << 24;
+}
+
+// The AC entry of the window `rest` of `known` bits, from the entries of shorter windows: its
+// first code, then what the bits after that code give. Steps of 64 or more all end the block,
+// so they are kept as 127 and the fields never overflow.
+uint32_t wideAcEntry(const jpeg_huffman_lookup& table, int32_t known, uint32_t rest, const uint32_t* shorter) {
+    const uint32_t unknown = kAcFirstUnknown | uint32_t(kAcUnknownLimit) << 12;
+    Symbol symbol;
+    if (!symbolWithin(table, known, rest, symbol)) return unknown;
+    int32_t drop = symbol.length + (symbol.value & 15);
+    if (drop > known) return unknown;
+    int32_t step = acStep(symbol.value);
+    int32_t after = known - drop;
+    uint32_t next = shorter[(1 << after) - 1 + int32_t(rest & ((1u << after) - 1))];
+    if (step == kEndOfBlockStep || (next & kAcFirstUnknown)) return packAcEntry(drop, step, 0, drop, step);
+    return packAcEntry(drop + acDropAll(next), std::min(kSaturatedStep, step + acStepAll(next)),
+                       std::min(kSaturatedStep, step + acStepBeforeLast(next)), drop, step);
 }
 
 }  // namespace
@@ -142,12 +135,19 @@ int32_t makePlainTables(jpeg_huffman_lookup& table, const uint8_t* counts, const
 }
 
 void makeWideDcTable(jpeg_huffman_lookup& table) {
-    for (uint32_t pattern = 0; pattern < (1u << kWideBits); ++pattern) table.wide[pattern] = wideDcEntry(table, pattern);
+    for (uint32_t pattern = 0; pattern < (1u << kDcWideBits); ++pattern) table.wide[pattern] = wideDcEntry(table, pattern);
     table.wide_ready = true;
 }
 
 void makeWideAcTable(jpeg_huffman_lookup& table) {
-    for (uint32_t pattern = 0; pattern < (1u << kWideBits); ++pattern) table.wide[pattern] = wideAcEntry(table, pattern);
+    // Windows of 0 bits up to kAcWideBits, each built on the shorter ones; window w of n bits
+    // lies at (1 << n) - 1 + w.
+    uint32_t windows[kWindows];
+    for (int32_t known = 0; known <= kAcWideBits; ++known) {
+        for (uint32_t rest = 0; rest < (1u << known); ++rest)
+            windows[(1 << known) - 1 + rest] = wideAcEntry(table, known, rest, windows);
+    }
+    std::memcpy(table.wide, windows + (1 << kAcWideBits) - 1, sizeof table.wide);
     table.wide_ready = true;
 }
 

@@ -7,7 +7,8 @@
 
 namespace jpeg_huffman {
 
-constexpr int kWideBits = jpeg_huffman_lookup::kWideBits;
+constexpr int kDcWideBits = jpeg_huffman_lookup::kDcWideBits;
+constexpr int kAcWideBits = jpeg_huffman_lookup::kAcWideBits;
 constexpr int32_t kMaxDcCategory = 15;
 constexpr int32_t kEndOfBlockStep = 64;  // an end of block moves the coefficient index past the block
 
@@ -15,7 +16,7 @@ constexpr int32_t kEndOfBlockStep = 64;  // an end of block moves the coefficien
 // known, bits 16-31 the DC difference. Unknown entries go the plain way.
 constexpr uint32_t kDcKnown = 1u << 5;
 
-// A wide AC entry covers the codes (with their extra bits) that lie wholly in the kWideBits:
+// A wide AC entry covers the codes (with their extra bits) that lie wholly in the kAcWideBits:
 //   bits 0-4   bits to drop for all of them
 //   bits 5-11  how far they move the coefficient index (an end of block counts 64)
 //   bits 12-18 how far all but the last move it: the codes may be taken together only while the

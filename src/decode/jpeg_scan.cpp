@@ -81,14 +81,17 @@ inline void drop(BitReader& reader, int32_t count) {
     reader.bits -= count;
 }
 
-inline uint32_t peekWide(const BitReader& reader) { return uint32_t(reader.buffer >> (kBufferBits - kWideBits)); }
+template <int kBits>
+inline uint32_t peek(const BitReader& reader) {
+    return uint32_t(reader.buffer >> (kBufferBits - kBits));
+}
 
 // Walks over one block's AC codes: only where they end matters.
 inline void skipAcCodes(BitReader& reader, const InputEnd& input, const jpeg_huffman_lookup& table) {
     int32_t k = 1;
     do {
-        if (reader.bits < kWideBits) refill(reader, input);
-        uint32_t entry = table.wide[peekWide(reader)];
+        if (reader.bits < kAcWideBits) refill(reader, input);
+        uint32_t entry = table.wide[peek<kAcWideBits>(reader)];
         if (k + acStepBeforeLast(entry) < kBlockCoefficients) {
             drop(reader, acDropAll(entry));
             k += acStepAll(entry);
@@ -107,8 +110,8 @@ inline void skipAcCodes(BitReader& reader, const InputEnd& input, const jpeg_huf
 // The DC difference of one block; false on a category above 15.
 inline bool decodeDcDifference(BitReader& reader, const InputEnd& input, const jpeg_huffman_lookup& table,
                                int32_t& difference) {
-    if (reader.bits < kWideBits) refill(reader, input);
-    uint32_t entry = table.wide[peekWide(reader)];
+    if (reader.bits < kDcWideBits) refill(reader, input);
+    uint32_t entry = table.wide[peek<kDcWideBits>(reader)];
     if (entry & kDcKnown) {
         drop(reader, int32_t(entry & 31));
         difference = int32_t(entry) >> 16;
