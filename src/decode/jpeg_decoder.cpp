@@ -134,11 +134,20 @@ int32_t jpeg_decoder::process_markers() {
     return -1;
 }
 
-bool jpeg_decoder::read_huffman_tables() {
+// The bytes of a segment after its 16-bit length; -1 when the length is below 2 or missing.
+int32_t jpeg_decoder::read_segment_length(int32_t tooShortCode) {
     int32_t length = int32_t(read_word());
-    if (failed()) return false;
-    if (length < 2) return raise(kShortHuffmanSegment);
-    int32_t remaining = length - 2;
+    if (failed()) return -1;
+    if (length < 2) {
+        raise(tooShortCode);
+        return -1;
+    }
+    return length - 2;
+}
+
+bool jpeg_decoder::read_huffman_tables() {
+    int32_t remaining = read_segment_length(kShortHuffmanSegment);
+    if (remaining < 0) return false;
     while (remaining > 0) {
         uint32_t index = read_byte();
         uint8_t counts[kHuffmanCountBytes] = {};
@@ -168,10 +177,8 @@ bool jpeg_decoder::read_huffman_tables() {
 }
 
 bool jpeg_decoder::read_quantisation_tables() {
-    int32_t length = int32_t(read_word());
-    if (failed()) return false;
-    if (length < 2) return raise(kShortQuantisationSegment);
-    int32_t remaining = length - 2;
+    int32_t remaining = read_segment_length(kShortQuantisationSegment);
+    if (remaining < 0) return false;
     while (remaining > 0) {
         uint32_t index = read_byte();
         if (failed()) return false;
@@ -199,10 +206,8 @@ bool jpeg_decoder::read_restart_interval() {
 }
 
 bool jpeg_decoder::skip_segment() {
-    int32_t length = int32_t(read_word());
-    if (failed()) return false;
-    if (length < 2) return raise(kBadSegmentLength);
-    return skip_bytes(length - 2);
+    int32_t remaining = read_segment_length(kBadSegmentLength);
+    return remaining >= 0 && skip_bytes(remaining);
 }
 
 bool jpeg_decoder::read_frame_header() {

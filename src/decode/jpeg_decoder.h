@@ -199,6 +199,7 @@ private:
     bool find_start_of_image();
     int32_t read_marker_code();
     int32_t process_markers();
+    int32_t read_segment_length(int32_t tooShortCode);
     bool read_huffman_tables();
     bool read_quantisation_tables();
     bool read_restart_interval();
