@@ -25,6 +25,7 @@ constexpr uint32_t kDcKnown = 1u << 5;
 //   bits 24-30 how far the first code alone moves the index
 //   bit 31     set when not even the first code lies in the bits (the limit of bits 12-18 is
 //              then 127, so that the one test sends it off the fast way)
+// Moves of 64 or more all end the block and are kept as 127.
 constexpr uint32_t kAcFirstUnknown = 1u << 31;
 constexpr int32_t kAcUnknownLimit = 127;
 

@@ -114,7 +114,8 @@ TEST(DecoderEquivalence, PicturesFromLibjpegTurbo) {
 }
 
 TEST(DecoderEquivalence, RandomBlocksWithEveryKindOfCode) {
-    const std::pair<const char*, HuffmanTable> tables[] = {{"baseline table", acTable()}, {"crowded table", crowdedAcTable()}};
+    const std::pair<const char*, HuffmanTable> tables[] = {
+        {"baseline table", acTable()}, {"crowded table", crowdedAcTable()}, {"skewed table", skewedAcTable()}};
     uint32_t seed = 1;
     for (const auto& [tableName, table] : tables) {
         for (const Layout& layout : kLayouts) {
@@ -132,6 +133,7 @@ TEST(DecoderEquivalence, DamagedPictures) {
     pictures.emplace_back("4:2:0 restart 2", randomBlockPicture(kLayouts[4], acTable(), 2, 77));
     pictures.emplace_back("grey crowded restart 1", randomBlockPicture(kLayouts[0], crowdedAcTable(), 1, 78));
     pictures.emplace_back("4:2:2 no restart", randomBlockPicture(kLayouts[2], acTable(), 0, 79));
+    pictures.emplace_back("4:4:0 skewed", randomBlockPicture(kLayouts[3], skewedAcTable(), 3, 80));
     auto bgr = syntheticPicture(96, 64, 5);
     pictures.emplace_back("libjpeg-turbo 4:2:0", turboCompress(bgr, 96, 64, TJSAMP_420, 90));
     pictures.emplace_back("libjpeg-turbo progressive", turboCompress(bgr, 96, 64, TJSAMP_444, 90, TJFLAG_PROGRESSIVE));

@@ -62,6 +62,16 @@ HuffmanTable crowdedAcTable() {
     return tableWithCounts({0, 0, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 237}, values);
 }
 
+HuffmanTable skewedAcTable() {
+    std::vector<uint8_t> values{0xF0, 0x00, 0x10, 0x01};
+    for (uint8_t value : baselineAcValues()) {
+        if (value != 0xF0 && value != 0x00 && value != 0x01) values.push_back(value);
+    }
+    values.pop_back();  // the table has room for 162 of the 163
+    // 162 codes: one each of 1-4 bits, then 4 of 8, 8 of 10, 16 of 12 and 130 of 16 bits.
+    return tableWithCounts({0, 1, 1, 1, 1, 0, 0, 0, 4, 0, 8, 0, 16, 0, 0, 0, 130}, values);
+}
+
 void BitWriter::putByte(uint8_t byte) {
     bytes_.push_back(byte);
     if (byte == 0xFF) bytes_.push_back(0x00);
@@ -186,16 +196,25 @@ Block randomBlock(std::mt19937& random, int maxDcCategory, const std::array<Huff
         int magnitude = (1 << (category - 1)) + below(1 << (category - 1));
         return below(2) ? magnitude : -magnitude;
     };
-    std::vector<int> symbols;
-    for (int value = 1; value < 256; ++value) {
-        if (ac[size_t(value)].length > 0) symbols.push_back(value);
-    }
+    // The value whose code begins 16 random bits, if any.
+    auto randomSymbol = [&]() {
+        for (;;) {
+            uint32_t bits = random() & 0xFFFF;
+            for (int value = 0; value < 256; ++value) {
+                const HuffmanCode& code = ac[size_t(value)];
+                if (code.length > 0 && bits >> (16 - code.length) == code.code) return value;
+            }
+        }
+    };
     Block block;
     block.dcDifference = valueOfCategory(below(maxDcCategory + 1));
     bool toTheEnd = below(8) == 0;
     for (int k = 1; k < 64;) {
-        if (!toTheEnd && below(6) == 0) break;
-        int symbol = symbols[size_t(below(int(symbols.size())))];
+        int symbol = randomSymbol();
+        if (symbol == 0) {
+            if (toTheEnd) continue;
+            break;
+        }
         int run = symbol >> 4;
         int size = symbol & 15;
         block.ac.push_back({run, valueOfCategory(size)});

@@ -34,6 +34,9 @@ HuffmanTable dcTable();
 HuffmanTable acTable();
 // An AC table of 255 values that holds every run with size 0 too and many 16-bit codes.
 HuffmanTable crowdedAcTable();
+// A baseline AC table whose shortest codes (1 to 4 bits) are sixteen zeros, end of block, a run
+// of one with size 0 and a lone 1: many codes fit in a few bits and move the index far.
+HuffmanTable skewedAcTable();
 
 // Writes coded data: most significant bit first, 0x00 stuffed after every 0xFF.
 class BitWriter {
@@ -97,7 +100,8 @@ void putBlock(BitWriter& writer, const std::array<HuffmanCode, 256>& dc, const s
               const Block& block);
 
 // A block of random values: DC categories up to maxDcCategory, AC run/size values drawn from
-// those the table codes; about one block in eight runs past coefficient 63 without an end of block.
+// those the table codes, each as often as random bits would give its code (shorter codes more
+// often); about one block in eight runs past coefficient 63 without an end of block.
 Block randomBlock(std::mt19937& random, int maxDcCategory, const std::array<HuffmanCode, 256>& ac);
 
 // A baseline picture of DC-only blocks (every AC part an end of block), quantisers 1, the

@@ -1,9 +1,9 @@
 #pragma once
 
-// The coded data decoded the plain way, as slowly and literally as it is described: a 32-bit
-// bit buffer with a 16-bit window that fetches two bytes at a time, one 8-bit look-up and a
-// tree walked bit by bit per code, every AC code decoded on its own, and the restart marker
-// searched from where that reader stands. The decoder's fast paths must give the same bytes.
+// The coded data decoded the plain, slow way: a 32-bit bit buffer with a 16-bit window that
+// fetches two bytes at a time, one 8-bit look-up and a tree walked bit by bit per code, every
+// AC code decoded on its own, and the restart marker searched from where that reader stands.
+// The decoder's fast paths must give the same bytes and the same error codes.
 #include <cstdint>
 #include <vector>
 
