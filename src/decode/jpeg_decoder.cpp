@@ -329,8 +329,7 @@ bool jpeg_decoder::open_first_scan() {
     int32_t code = process_markers();
     if (code < 0) return false;
     if (code != jpeg_marker::kSos) return raise(kUnexpectedMarker);
-    if (!read_scan_header() || !check_scan_references()) return false;
-    lay_out_mcus();
+    if (!read_scan_header() || !check_scan_references() || !lay_out_mcus()) return false;
     if (!make_huffman_lookups() || !check_quantisation_tables()) return false;
     for (int32_t& prediction : dc_prediction) prediction = 0;
     restarts_left = restart_interval;
@@ -390,7 +389,7 @@ bool jpeg_decoder::check_scan_references() {
 }
 
 // The MCUs of the scan as T.81, A.2 lays them out.
-void jpeg_decoder::lay_out_mcus() {
+bool jpeg_decoder::lay_out_mcus() {
     int32_t maxH = 1;
     int32_t maxV = 1;
     for (int32_t c = 0; c < frame_components; ++c) {
@@ -417,12 +416,12 @@ void jpeg_decoder::lay_out_mcus() {
         }
     }
     blocks_per_mcu_row = blocks_per_mcu * mcus_per_row;
+    // With every component in the scan and the sampling of a colour mode, the scan's MCUs are
+    // the picture grid's, by which the sample row is sized.
+    return blocks_per_mcu_row <= sample_row_size || raise(kTooManyBlocks);
 }
 
 bool jpeg_decoder::check_quantisation_tables() {
-    // With every component in the scan and the sampling of a colour mode, the scan's MCUs are
-    // the picture grid's; the sample row is sized by the latter.
-    if (blocks_per_mcu_row > sample_row_size) return raise(kTooManyBlocks);
     for (int32_t i = 0; i < scan_components; ++i) {
         int32_t id = component_quantisation[scan_component[i]];
         if (id > 3) return raise(kQuantisationIdAboveThree);

@@ -213,7 +213,7 @@ private:
     void make_colour_tables();
     bool open_first_scan();
     bool check_scan_references();
-    void lay_out_mcus();
+    bool lay_out_mcus();
     bool check_quantisation_tables();
 
     // Huffman tables (jpeg_huffman.cpp).
