@@ -6,44 +6,46 @@
 
 // Error codes of jpeg_decoder::error_code(); 0 means no error.
 namespace jpeg_error {
-constexpr int32_t kTooManyHuffmanCodes = -200;        // a Huffman table has more than 255 codes
-constexpr int32_t kBadHuffmanSlot = -201;             // a Huffman table's slot is 8 or more
-constexpr int32_t kShortHuffmanSegment = -202;        // a DHT segment is shorter than 2 bytes or than its tables
-constexpr int32_t kShortQuantisationSegment = -203;   // a DQT segment is shorter than 2 bytes
-constexpr int32_t kBadQuantisationId = -204;          // a DQT table id is 4 or more
-constexpr int32_t kBadPrecision = -205;               // the sample precision is not 8
-constexpr int32_t kBadHeight = -206;                  // the height is not 1 to 8192
-constexpr int32_t kBadWidth = -207;                   // the width is not 1 to 8192
-constexpr int32_t kTooManyFrameComponents = -208;     // the frame has more than 4 components
-constexpr int32_t kBadFrameLength = -209;             // the frame header's length does not match its component count
-constexpr int32_t kBadSegmentLength = -210;           // a skipped marker segment has a length below 2
-constexpr int32_t kBadRestartLength = -211;           // a DRI segment's length is not 4
-constexpr int32_t kBadScanLength = -212;              // a scan header's length or component count is wrong
-constexpr int32_t kUnknownScanComponent = -213;       // a scan names a component that the frame does not have
-constexpr int32_t kArithmeticCoding = -215;           // a SOF9 frame or a DAC segment
-constexpr int32_t kUnexpectedMarker = -216;           // TEM, JPG or RSTn between segments; no scan where it should begin
-constexpr int32_t kNoStartOfImage = -217;             // no start of image in the first 513 bytes, or no marker after it
-constexpr int32_t kUnsupportedFrame = -218;           // the frame is not of type SOF0, SOF1, SOF2 or SOF9
-constexpr int32_t kShortQuantisationTable = -219;     // a DQT segment is shorter than its tables
-constexpr int32_t kTooManyAllocations = -221;         // all allocation slots are in use
-constexpr int32_t kUndefinedQuantisationTable = -222; // a scan component's quantisation table was never defined
-constexpr int32_t kBadComponentCount = -225;          // the picture has neither 1 nor 3 components
-constexpr int32_t kBadSampling = -226;                // the sampling factors are none of the colour modes
-constexpr int32_t kRestartMarkerMissing = -228;       // the expected restart marker was not found
-constexpr int32_t kTooManyBlocks = -229;              // more than 6144 blocks in one MCU row
-constexpr int32_t kHeaderDataEnds = -230;             // the data ends inside the markers and segments before the coded data
-constexpr int32_t kQuantisationIdAboveThree = -231;   // a frame component names a quantisation table id above 3
-constexpr int32_t kZeroSampling = -232;               // a one-component picture has a sampling factor of 0
-constexpr int32_t kOutOfMemory = -233;                // a memory allocation failed
-constexpr int32_t kComponentListedTwice = -234;       // a scan lists one component twice
-constexpr int32_t kScanMissesComponents = -235;       // the first scan does not hold every component of the frame
-constexpr int32_t kNotDcFirstScan = -236;             // a progressive picture's first scan is not the first DC scan
-constexpr int32_t kDcTableAboveThree = -237;          // a scan names a DC table above 3
-constexpr int32_t kAcTableAboveThree = -238;          // a scan names an AC table above 3
-constexpr int32_t kUndefinedHuffmanTable = -239;      // a scan names a Huffman table that was never defined
-constexpr int32_t kHuffmanCodesOverflow = -240;       // Huffman counts whose codes do not fit their lengths
-constexpr int32_t kTooManyHuffmanNodes = -241;        // a Huffman table needs more than 256 tree nodes
-constexpr int32_t kDcCategoryAboveFifteen = -242;     // the coded data holds a DC category above 15
+// clang-format off
+constexpr int32_t kTooManyHuffmanCodes = -200;         // a Huffman table has more than 255 codes
+constexpr int32_t kBadHuffmanSlot = -201;              // a Huffman table's slot is 8 or more
+constexpr int32_t kShortHuffmanSegment = -202;         // a DHT segment is shorter than 2 bytes or than its tables
+constexpr int32_t kShortQuantisationSegment = -203;    // a DQT segment is shorter than 2 bytes
+constexpr int32_t kBadQuantisationId = -204;           // a DQT table id is 4 or more
+constexpr int32_t kBadPrecision = -205;                // the sample precision is not 8
+constexpr int32_t kBadHeight = -206;                   // the height is not 1 to 8192
+constexpr int32_t kBadWidth = -207;                    // the width is not 1 to 8192
+constexpr int32_t kTooManyFrameComponents = -208;      // the frame has more than 4 components
+constexpr int32_t kBadFrameLength = -209;              // the frame header's length does not match its components
+constexpr int32_t kBadSegmentLength = -210;            // a skipped marker segment has a length below 2
+constexpr int32_t kBadRestartLength = -211;            // a DRI segment's length is not 4
+constexpr int32_t kBadScanLength = -212;               // a scan header's length or component count is wrong
+constexpr int32_t kUnknownScanComponent = -213;        // a scan names a component that the frame does not have
+constexpr int32_t kArithmeticCoding = -215;            // a SOF9 frame or a DAC segment
+constexpr int32_t kUnexpectedMarker = -216;            // TEM, JPG or RSTn between segments; no scan where it should be
+constexpr int32_t kNoStartOfImage = -217;              // no start of image followed by a marker in the first 513 bytes
+constexpr int32_t kUnsupportedFrame = -218;            // the frame is not of type SOF0, SOF1, SOF2 or SOF9
+constexpr int32_t kShortQuantisationTable = -219;      // a DQT segment is shorter than its tables
+constexpr int32_t kTooManyAllocations = -221;          // all allocation slots are in use
+constexpr int32_t kUndefinedQuantisationTable = -222;  // a scan component's quantisation table was never defined
+constexpr int32_t kBadComponentCount = -225;           // the picture has neither 1 nor 3 components
+constexpr int32_t kBadSampling = -226;                 // the sampling factors are none of the colour modes
+constexpr int32_t kRestartMarkerMissing = -228;        // the expected restart marker was not found
+constexpr int32_t kTooManyBlocks = -229;               // more than 6144 blocks in one MCU row
+constexpr int32_t kHeaderDataEnds = -230;              // the data ends before the coded data begins
+constexpr int32_t kQuantisationIdAboveThree = -231;    // a frame component names a quantisation table id above 3
+constexpr int32_t kZeroSampling = -232;                // a one-component picture has a sampling factor of 0
+constexpr int32_t kOutOfMemory = -233;                 // a memory allocation failed
+constexpr int32_t kComponentListedTwice = -234;        // a scan lists one component twice
+constexpr int32_t kScanMissesComponents = -235;        // the first scan does not hold every component of the frame
+constexpr int32_t kNotDcFirstScan = -236;              // a progressive picture's first scan is not its first DC scan
+constexpr int32_t kDcTableAboveThree = -237;           // a scan names a DC table above 3
+constexpr int32_t kAcTableAboveThree = -238;           // a scan names an AC table above 3
+constexpr int32_t kUndefinedHuffmanTable = -239;       // a scan names a Huffman table that was never defined
+constexpr int32_t kHuffmanCodesOverflow = -240;        // Huffman counts whose codes do not fit their lengths
+constexpr int32_t kTooManyHuffmanNodes = -241;         // a Huffman table needs more than 256 tree nodes
+constexpr int32_t kDcCategoryAboveFifteen = -242;      // the coded data holds a DC category above 15
+// clang-format on
 }  // namespace jpeg_error
 
 // A short English description of an error code, for messages; "unknown error" for others.

@@ -92,7 +92,7 @@ uint32_t wideDcEntry(const jpeg_huffman_lookup& table, uint32_t pattern) {
 }
 
 constexpr int32_t kWindows = (2 << kAcWideBits) - 1;  // patterns of 0 to kAcWideBits bits
-constexpr int32_t kSaturatedStep = 127;                // 64 or more: the block has surely ended
+constexpr int32_t kSaturatedStep = 127;               // 64 or more: the block has surely ended
 
 uint32_t packAcEntry(int32_t drop, int32_t step, int32_t stepBeforeLast, int32_t firstDrop, int32_t firstStep) {
     return uint32_t(drop) | uint32_t(step) << 5 | uint32_t(stepBeforeLast) << 12 | uint32_t(firstDrop) << 19 |
@@ -135,7 +135,8 @@ int32_t makePlainTables(jpeg_huffman_lookup& table, const uint8_t* counts, const
 }
 
 void makeWideDcTable(jpeg_huffman_lookup& table) {
-    for (uint32_t pattern = 0; pattern < (1u << kDcWideBits); ++pattern) table.wide[pattern] = wideDcEntry(table, pattern);
+    for (uint32_t pattern = 0; pattern < (1u << kDcWideBits); ++pattern)
+        table.wide[pattern] = wideDcEntry(table, pattern);
     table.wide_ready = true;
 }
 

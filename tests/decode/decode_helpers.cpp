@@ -46,7 +46,8 @@ DecodeRun expectSameAsPlain(const Bytes& jpeg, const std::string& label) {
     EXPECT_EQ(run.height, plain.height) << label;
     if (run.pixels != plain.pixels) {
         size_t first = 0;
-        while (first < run.pixels.size() && first < plain.pixels.size() && run.pixels[first] == plain.pixels[first]) ++first;
+        while (first < run.pixels.size() && first < plain.pixels.size() && run.pixels[first] == plain.pixels[first])
+            ++first;
         ADD_FAILURE() << label << ": pixels differ from the plain decoding first at byte " << first;
     }
     return run;

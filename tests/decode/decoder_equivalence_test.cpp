@@ -120,7 +120,8 @@ TEST(DecoderEquivalence, RandomBlocksWithEveryKindOfCode) {
     for (const auto& [tableName, table] : tables) {
         for (const Layout& layout : kLayouts) {
             for (int restartInterval : {0, 1, 5}) {
-                std::string label = std::string(tableName) + " " + layout.name + " restart " + std::to_string(restartInterval);
+                std::string label =
+                    std::string(tableName) + " " + layout.name + " restart " + std::to_string(restartInterval);
                 DecodeRun run = expectSameAsPlain(randomBlockPicture(layout, table, restartInterval, seed++), label);
                 EXPECT_EQ(run.errorCode, 0) << label;
             }
@@ -140,7 +141,8 @@ TEST(DecoderEquivalence, DamagedPictures) {
     uint32_t seed = 100;
     for (const auto& [name, jpeg] : pictures) {
         std::vector<Bytes> copies = damagedCopies(jpeg, seed++);
-        for (size_t i = 0; i < copies.size(); ++i) expectSameAsPlain(copies[i], name + ", damaged copy " + std::to_string(i));
+        for (size_t i = 0; i < copies.size(); ++i)
+            expectSameAsPlain(copies[i], name + ", damaged copy " + std::to_string(i));
     }
 }
 
@@ -152,6 +154,7 @@ TEST(DecoderEquivalence, FixturePhotos) {
         expectSameAsPlain(jpeg, path);
         if (jpeg.size() > 200000) continue;  // the small ones are damaged too; the big ones take long
         std::vector<Bytes> copies = damagedCopies(jpeg, seed++);
-        for (size_t i = 0; i < copies.size(); i += 3) expectSameAsPlain(copies[i], path + ", damaged copy " + std::to_string(i));
+        for (size_t i = 0; i < copies.size(); i += 3)
+            expectSameAsPlain(copies[i], path + ", damaged copy " + std::to_string(i));
     }
 }

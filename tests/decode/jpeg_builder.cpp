@@ -242,7 +242,11 @@ std::vector<int> mcuBlockComponents(const std::vector<Component>& components) {
 
 Bytes dcPicture(const DcPicture& layout, const std::function<int(int mcu, int block)>& dcOf) {
     JpegBuilder builder;
-    builder.soi().dqt(0, 1).sof(0xC0, layout.width, layout.height, layout.components).dht(0, 0, dcTable()).dht(1, 0, acTable());
+    builder.soi()
+        .dqt(0, 1)
+        .sof(0xC0, layout.width, layout.height, layout.components)
+        .dht(0, 0, dcTable())
+        .dht(1, 0, acTable());
     if (layout.restartInterval > 0) builder.dri(layout.restartInterval);
     builder.sos(layout.components);
     auto dc = huffmanCodes(dcTable());

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
-#include <functional>
-
 #include "decode/jpeg_decoder.h"
 #include "decode_helpers.h"
 #include "jpeg_builder.h"
@@ -54,7 +52,7 @@ TEST(JpegDecoder, OutputIsAnEighthRoundedUp) {
         int width, height, subsampling, outWidth, outHeight;
     };
     const Case cases[] = {
-        {1, 1, TJSAMP_444, 1, 1},        {17, 9, TJSAMP_420, 3, 2},       {9, 9, TJSAMP_422, 2, 2},
+        {1, 1, TJSAMP_444, 1, 1},        {17, 9, TJSAMP_420, 3, 2},        {9, 9, TJSAMP_422, 2, 2},
         {20, 16, TJSAMP_420, 3, 2},      {1000, 750, TJSAMP_440, 125, 94}, {2048, 1536, TJSAMP_420, 256, 192},
         {8192, 8, TJSAMP_GRAY, 1024, 1}, {8, 8192, TJSAMP_GRAY, 1, 1024},
     };
@@ -79,9 +77,8 @@ TEST(JpegDecoder, LuminanceBlocksLandWhereTheyLie) {
         DcPicture layout{c.width, c.height, colour(c.h, c.v)};
         const int lumaBlocks = c.h * c.v;
         auto lumaSample = [&](int mcu, int block) { return 20 + (mcu * lumaBlocks + block) * 5 % 230; };
-        Bytes jpeg = dcPicture(layout, [&](int mcu, int block) {
-            return block < lumaBlocks ? dcForSample(lumaSample(mcu, block)) : 0;
-        });
+        Bytes jpeg = dcPicture(
+            layout, [&](int mcu, int block) { return block < lumaBlocks ? dcForSample(lumaSample(mcu, block)) : 0; });
         DecodeRun run = runDecoder(jpeg);
         ASSERT_EQ(run.errorCode, 0);
         const int mcusPerRow = (c.width + 8 * c.h - 1) / (8 * c.h);
@@ -98,7 +95,7 @@ TEST(JpegDecoder, LuminanceBlocksLandWhereTheyLie) {
 
 // A block's sample is (DC + 4) / 8, truncated toward zero, plus 128, clamped.
 TEST(JpegDecoder, DcCoefficientToSample) {
-    const std::pair<int, int> cases[] = {{0, 128}, {4, 129}, {3, 128}, {-5, 128}, {-12, 127},
+    const std::pair<int, int> cases[] = {{0, 128},   {4, 129},    {3, 128},   {-5, 128}, {-12, 127},
                                          {-20, 126}, {1016, 255}, {-1024, 1}, {-1100, 0}};
     for (auto [dc, sample] : cases) {
         DecodeRun run = runDecoder(greyPictureWithDc(8, 8, {dc}));
@@ -147,7 +144,8 @@ TEST(JpegDecoder, StartOfImageSearch) {
     const Bytes picture = greyPictureWithDc(16, 8, {40, -40});
     const DecodeRun clean = runDecoder(picture);
     ASSERT_EQ(clean.errorCode, 0);
-    const std::pair<size_t, int32_t> cases[] = {{1, 0}, {100, 0}, {511, 0}, {512, kNoStartOfImage}, {600, kNoStartOfImage}};
+    const std::pair<size_t, int32_t> cases[] = {
+        {1, 0}, {100, 0}, {511, 0}, {512, kNoStartOfImage}, {600, kNoStartOfImage}};
     for (auto [junk, code] : cases) {
         Bytes jpeg(junk, 'J');
         jpeg.insert(jpeg.end(), picture.begin(), picture.end());
@@ -187,121 +185,151 @@ TEST(JpegDecoder, SkipsSegmentsItDoesNotNeed) {
     EXPECT_EQ(run.pixels, clean.pixels);
 }
 
+// Bytes after a start of image.
+Bytes afterStart(const Bytes& rest) { return JpegBuilder().soi().raw(rest).bytes(); }
+
+// A DHT payload: the class/id byte, 16 counts and valueCount zero values.
+Bytes huffmanPayload(int index, const std::vector<uint8_t>& counts, size_t valueCount) {
+    Bytes payload(1 + counts.size() + valueCount, 0);
+    payload[0] = uint8_t(index);
+    std::copy(counts.begin(), counts.end(), payload.begin() + 1);
+    return payload;
+}
+
+// A grey header whose DC table 0 has these counts.
+Bytes withDcCounts(const std::vector<uint8_t>& counts) {
+    size_t total = 0;
+    for (uint8_t count : counts) total += count;
+    return header(kGrey).segment(0xC4, huffmanPayload(0x00, counts, total)).sos(kGrey).eoi().bytes();
+}
+
+Bytes shortHuffmanSegment() {
+    Bytes segment{0xFF, 0xC4, 0, 12};  // 10 bytes after the length; the table takes 22
+    Bytes table = huffmanPayload(0x00, {0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 5);
+    segment.insert(segment.end(), table.begin(), table.end());
+    return afterStart(segment);
+}
+
+Bytes shortQuantisationSegment() {
+    Bytes bytes = JpegBuilder().soi().dqt(0, 1).bytes();
+    bytes[5] = 32;  // the length's low byte: 30 bytes for a table of 65
+    return bytes;
+}
+
+Bytes cutInsideQuantisationTable() {
+    Bytes bytes = JpegBuilder().soi().dqt(0, 1).bytes();
+    bytes.resize(30);
+    return bytes;
+}
+
+Bytes dcCategorySixteen() {
+    HuffmanTable table = dcTable();
+    table.counts[10] = 1;
+    table.values.push_back(16);
+    BitWriter writer;
+    writer.put(huffmanCodes(table)[16]);
+    writer.padWithOnes();
+    JpegBuilder builder;
+    builder.soi().dqt(0, 1).dht(0, 0, table).dht(1, 0, acTable()).sof(0xC0, 8, 8, kGrey).sos(kGrey);
+    return builder.raw(writer.bytes()).bytes();
+}
+
 // Every refusal with its code, at the step that raises it.
 TEST(JpegDecoder, RefusesWhatItCannotDecode) {
     enum class Step { Init, Begin, Rows };
     struct Case {
         const char* name;
-        std::function<Bytes()> make;
+        Bytes file;
         Step step;
         int32_t code;
     };
-    auto huffmanSegment = [](int index, std::vector<uint8_t> counts, size_t valueCount) {
-        Bytes payload(1 + counts.size() + valueCount, 0);
-        payload[0] = uint8_t(index);
-        std::copy(counts.begin(), counts.end(), payload.begin() + 1);
-        return payload;
-    };
-    auto withCounts = [&](std::vector<uint8_t> counts) {
-        size_t total = 0;
-        for (uint8_t count : counts) total += count;
-        return header(kGrey).segment(0xC4, huffmanSegment(0x00, counts, total)).sos(kGrey).eoi().bytes();
-    };
-    auto startThen = [](const Bytes& rest) { return JpegBuilder().soi().raw(rest).bytes(); };
+    const std::vector<Component> colour11 = colour(1, 1);
+    const std::vector<Component> colour22 = colour(2, 2);
+    const std::vector<uint8_t> overfull{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> deepTree{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 253};
+    const std::vector<uint8_t> codes256{0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> noCodes(16, 0);
     const Case cases[] = {
-        {"empty file", [] { return Bytes{}; }, Step::Init, kNoStartOfImage},
-        {"PNG signature", [] { return Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13}; }, Step::Init, kNoStartOfImage},
-        {"arithmetic frame", [] { return pictureWith(kGrey, kGrey, 0xC9); }, Step::Init, kArithmeticCoding},
-        {"DAC segment", [&] { return startThen({0xFF, 0xCC, 0, 4, 0, 0}); }, Step::Init, kArithmeticCoding},
-        {"lossless frame", [] { return pictureWith(kGrey, kGrey, 0xC3); }, Step::Init, kUnsupportedFrame},
-        {"second start of image", [&] { return startThen({0xFF, 0xD8}); }, Step::Init, kUnsupportedFrame},
-        {"scan before any frame", [] { return JpegBuilder().soi().sos(kGrey).bytes(); }, Step::Init, kUnsupportedFrame},
-        {"12-bit samples", [] { return JpegBuilder().soi().sof(0xC1, 8, 8, kGrey, 12).bytes(); }, Step::Init, kBadPrecision},
-        {"8193 wide", [] { return header(kGrey, 0xC0, 8193, 8).bytes(); }, Step::Init, kBadWidth},
-        {"0 wide", [] { return header(kGrey, 0xC0, 0, 8).bytes(); }, Step::Init, kBadWidth},
-        {"8193 high", [] { return header(kGrey, 0xC0, 8, 8193).bytes(); }, Step::Init, kBadHeight},
-        {"five components", [] { return header(std::vector<Component>(5)).bytes(); }, Step::Init, kTooManyFrameComponents},
-        {"frame length off", [&] { return startThen({0xFF, 0xC0, 0, 11, 8, 0, 8, 0, 8, 3, 1, 0x11, 0}); }, Step::Init, kBadFrameLength},
-        {"zero-length segment", [&] { return startThen({0xFF, 0xE0, 0, 0}); }, Step::Init, kBadSegmentLength},
-        {"one-byte segment length", [&] { return startThen({0xFF, 0xFE, 0, 1}); }, Step::Init, kBadSegmentLength},
-        {"DRI of length 5", [&] { return startThen({0xFF, 0xDD, 0, 5, 0, 1, 0}); }, Step::Init, kBadRestartLength},
-        {"TEM between segments", [&] { return startThen({0xFF, 0x01}); }, Step::Init, kUnexpectedMarker},
-        {"RST0 between segments", [&] { return startThen({0xFF, 0xD0}); }, Step::Init, kUnexpectedMarker},
-        {"JPG between segments", [&] { return startThen({0xFF, 0xC8}); }, Step::Init, kUnexpectedMarker},
-        {"256 Huffman codes", [&] { return JpegBuilder().soi().segment(0xC4, huffmanSegment(0x00, {0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 0, 0, 0, 0, 0, 0}, 0)).bytes(); }, Step::Init, kTooManyHuffmanCodes},
-        {"Huffman slot 8", [&] { return JpegBuilder().soi().segment(0xC4, huffmanSegment(0x14, std::vector<uint8_t>(16, 0), 0)).bytes(); }, Step::Init, kBadHuffmanSlot},
-        {"DHT shorter than its table", [&] {
-             Bytes segment{0xFF, 0xC4, 0, 12};  // 10 bytes after the length; the table takes 22
-             Bytes table = huffmanSegment(0x00, {0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 5);
-             segment.insert(segment.end(), table.begin(), table.end());
-             return startThen(segment);
-         }, Step::Init, kShortHuffmanSegment},
-        {"DHT length 1", [&] { return startThen({0xFF, 0xC4, 0, 1}); }, Step::Init, kShortHuffmanSegment},
-        {"DQT length 1", [&] { return startThen({0xFF, 0xDB, 0, 1}); }, Step::Init, kShortQuantisationSegment},
-        {"quantisation table id 4", [] { return JpegBuilder().soi().dqt(4, 1).bytes(); }, Step::Init, kBadQuantisationId},
-        {"DQT shorter than its table", [] {
-             Bytes bytes = JpegBuilder().soi().dqt(0, 1).bytes();
-             bytes[5] = 32;  // the length, low byte
-             return bytes;
-         }, Step::Init, kShortQuantisationTable},
-        {"data ends inside a DQT", [] {
-             Bytes bytes = JpegBuilder().soi().dqt(0, 1).bytes();
-             bytes.resize(30);
-             return bytes;
-         }, Step::Init, kHeaderDataEnds},
-        {"data ends before the frame", [&] { return startThen({0xFF, 0xFE, 0, 3, 'x'}); }, Step::Init, kHeaderDataEnds},
+        {"empty file", {}, Step::Init, kNoStartOfImage},
+        {"PNG signature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13}, Step::Init, kNoStartOfImage},
+        {"arithmetic frame", pictureWith(kGrey, kGrey, 0xC9), Step::Init, kArithmeticCoding},
+        {"DAC segment", afterStart({0xFF, 0xCC, 0, 4, 0, 0}), Step::Init, kArithmeticCoding},
+        {"lossless frame", pictureWith(kGrey, kGrey, 0xC3), Step::Init, kUnsupportedFrame},
+        {"second start of image", afterStart({0xFF, 0xD8}), Step::Init, kUnsupportedFrame},
+        {"scan before any frame", JpegBuilder().soi().sos(kGrey).bytes(), Step::Init, kUnsupportedFrame},
+        {"12-bit samples", JpegBuilder().soi().sof(0xC1, 8, 8, kGrey, 12).bytes(), Step::Init, kBadPrecision},
+        {"8193 wide", header(kGrey, 0xC0, 8193, 8).bytes(), Step::Init, kBadWidth},
+        {"0 wide", header(kGrey, 0xC0, 0, 8).bytes(), Step::Init, kBadWidth},
+        {"8193 high", header(kGrey, 0xC0, 8, 8193).bytes(), Step::Init, kBadHeight},
+        {"five components", header(std::vector<Component>(5)).bytes(), Step::Init, kTooManyFrameComponents},
+        {"frame length off", afterStart({0xFF, 0xC0, 0, 11, 8, 0, 8, 0, 8, 3, 1, 0x11, 0}), Step::Init,
+         kBadFrameLength},
+        {"zero-length segment", afterStart({0xFF, 0xE0, 0, 0}), Step::Init, kBadSegmentLength},
+        {"one-byte segment length", afterStart({0xFF, 0xFE, 0, 1}), Step::Init, kBadSegmentLength},
+        {"DRI of length 5", afterStart({0xFF, 0xDD, 0, 5, 0, 1, 0}), Step::Init, kBadRestartLength},
+        {"TEM between segments", afterStart({0xFF, 0x01}), Step::Init, kUnexpectedMarker},
+        {"RST0 between segments", afterStart({0xFF, 0xD0}), Step::Init, kUnexpectedMarker},
+        {"JPG between segments", afterStart({0xFF, 0xC8}), Step::Init, kUnexpectedMarker},
+        {"256 Huffman codes", JpegBuilder().soi().segment(0xC4, huffmanPayload(0x00, codes256, 0)).bytes(), Step::Init,
+         kTooManyHuffmanCodes},
+        {"Huffman slot 8", JpegBuilder().soi().segment(0xC4, huffmanPayload(0x14, noCodes, 0)).bytes(), Step::Init,
+         kBadHuffmanSlot},
+        {"DHT shorter than its table", shortHuffmanSegment(), Step::Init, kShortHuffmanSegment},
+        {"DHT length 1", afterStart({0xFF, 0xC4, 0, 1}), Step::Init, kShortHuffmanSegment},
+        {"DQT length 1", afterStart({0xFF, 0xDB, 0, 1}), Step::Init, kShortQuantisationSegment},
+        {"quantisation table id 4", JpegBuilder().soi().dqt(4, 1).bytes(), Step::Init, kBadQuantisationId},
+        {"DQT shorter than its table", shortQuantisationSegment(), Step::Init, kShortQuantisationTable},
+        {"data ends inside a DQT", cutInsideQuantisationTable(), Step::Init, kHeaderDataEnds},
+        {"data ends before the frame", afterStart({0xFF, 0xFE, 0, 3, 'x'}), Step::Init, kHeaderDataEnds},
 
-        {"four components (CMYK)", [] { return turboCompressCmyk(16, 16); }, Step::Begin, kBadComponentCount},
-        {"two components", [] { return header({{1, 1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}}).bytes(); }, Step::Begin, kBadComponentCount},
-        {"chroma sampled 2x1", [] { return header({{1, 2, 1, 0, 0, 0}, {2, 2, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}}).bytes(); }, Step::Begin, kBadSampling},
-        {"luminance 4x1", [] { return synthetic(64, 16, TJSAMP_411); }, Step::Begin, kBadSampling},
-        {"grey sampled 0x1", [] { return header({{1, 0, 1, 0, 0, 0}}).bytes(); }, Step::Begin, kZeroSampling},
-        {"image ends before the scan", [] { return header(kGrey).eoi().bytes(); }, Step::Begin, kUnexpectedMarker},
-        {"data ends before the scan", [] { return header(kGrey).bytes(); }, Step::Begin, kHeaderDataEnds},
-        {"scan length off", [] { return header(kGrey).segment(0xDA, {1, 1, 0, 0, 63}).bytes(); }, Step::Begin, kBadScanLength},
-        {"scan of no component", [] { return header(kGrey).segment(0xDA, {0, 0, 63, 0}).bytes(); }, Step::Begin, kBadScanLength},
-        {"scan names a missing component", [] { return header(kGrey).sos({{9, 1, 1, 0, 0, 0}}).bytes(); }, Step::Begin, kUnknownScanComponent},
-        {"scan lists a component twice", [] {
-             auto frame = colour(1, 1);
-             return header(frame).sos({frame[0], frame[0], frame[1]}).bytes();
-         }, Step::Begin, kComponentListedTwice},
-        {"first scan holds luminance only", [] { return header(colour(2, 2)).sos({colour(2, 2)[0]}).bytes(); }, Step::Begin, kScanMissesComponents},
-        {"DC table 4", [] { return header(kGrey).sos({{1, 1, 1, 0, 4, 0}}).bytes(); }, Step::Begin, kDcTableAboveThree},
-        {"AC table 4", [] { return header(kGrey).sos({{1, 1, 1, 0, 0, 4}}).bytes(); }, Step::Begin, kAcTableAboveThree},
-        {"Huffman table never defined", [] { return header(kGrey).sos({{1, 1, 1, 0, 1, 0}}).bytes(); }, Step::Begin, kUndefinedHuffmanTable},
-        {"three codes of one bit", [&] { return withCounts({3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }, Step::Begin, kHuffmanCodesOverflow},
-        {"codes needing 261 tree nodes", [&] { return withCounts({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 253}); }, Step::Begin, kTooManyHuffmanNodes},
-        {"quantisation id 5", [] { return header({{1, 1, 1, 5, 0, 0}}).sos(kGrey).bytes(); }, Step::Begin, kQuantisationIdAboveThree},
-        {"quantisation table never defined", [] { return header({{1, 1, 1, 2, 0, 0}}).sos(kGrey).bytes(); }, Step::Begin, kUndefinedQuantisationTable},
-        {"progressive, AC first", [] { return header(kGrey, 0xC2).sos(kGrey, 1, 5, 0).bytes(); }, Step::Begin, kNotDcFirstScan},
-        {"progressive, refinement first", [] { return header(kGrey, 0xC2).sos(kGrey, 0, 0, 0x10).bytes(); }, Step::Begin, kNotDcFirstScan},
-        {"progressive, luminance DC alone", [] { return header(colour(1, 1), 0xC2).sos({colour(1, 1)[0]}, 0, 0, 0).bytes(); }, Step::Begin, kScanMissesComponents},
+        {"four components (CMYK)", turboCompressCmyk(16, 16), Step::Begin, kBadComponentCount},
+        {"two components", header({{1, 1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}}).bytes(), Step::Begin, kBadComponentCount},
+        {"chroma sampled 2x1", header({{1, 2, 1, 0, 0, 0}, {2, 2, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}}).bytes(),
+         Step::Begin, kBadSampling},
+        {"luminance 4x1", synthetic(64, 16, TJSAMP_411), Step::Begin, kBadSampling},
+        {"grey sampled 0x1", header({{1, 0, 1, 0, 0, 0}}).bytes(), Step::Begin, kZeroSampling},
+        {"image ends before the scan", header(kGrey).eoi().bytes(), Step::Begin, kUnexpectedMarker},
+        {"data ends before the scan", header(kGrey).bytes(), Step::Begin, kHeaderDataEnds},
+        {"scan length off", header(kGrey).segment(0xDA, {1, 1, 0, 0, 63}).bytes(), Step::Begin, kBadScanLength},
+        {"scan of no component", header(kGrey).segment(0xDA, {0, 0, 63, 0}).bytes(), Step::Begin, kBadScanLength},
+        {"scan names a missing component", header(kGrey).sos({{9, 1, 1, 0, 0, 0}}).bytes(), Step::Begin,
+         kUnknownScanComponent},
+        {"scan lists a component twice", header(colour11).sos({colour11[0], colour11[0], colour11[1]}).bytes(),
+         Step::Begin, kComponentListedTwice},
+        {"first scan holds luminance only", header(colour22).sos({colour22[0]}).bytes(), Step::Begin,
+         kScanMissesComponents},
+        {"DC table 4", header(kGrey).sos({{1, 1, 1, 0, 4, 0}}).bytes(), Step::Begin, kDcTableAboveThree},
+        {"AC table 4", header(kGrey).sos({{1, 1, 1, 0, 0, 4}}).bytes(), Step::Begin, kAcTableAboveThree},
+        {"Huffman table never defined", header(kGrey).sos({{1, 1, 1, 0, 1, 0}}).bytes(), Step::Begin,
+         kUndefinedHuffmanTable},
+        {"three codes of one bit", withDcCounts(overfull), Step::Begin, kHuffmanCodesOverflow},
+        {"codes needing 261 tree nodes", withDcCounts(deepTree), Step::Begin, kTooManyHuffmanNodes},
+        {"quantisation id 5", header({{1, 1, 1, 5, 0, 0}}).sos(kGrey).bytes(), Step::Begin, kQuantisationIdAboveThree},
+        {"quantisation table never defined", header({{1, 1, 1, 2, 0, 0}}).sos(kGrey).bytes(), Step::Begin,
+         kUndefinedQuantisationTable},
+        {"progressive, AC first", header(kGrey, 0xC2).sos(kGrey, 1, 5, 0).bytes(), Step::Begin, kNotDcFirstScan},
+        {"progressive, refinement first", header(kGrey, 0xC2).sos(kGrey, 0, 0, 0x10).bytes(), Step::Begin,
+         kNotDcFirstScan},
+        {"progressive, luminance DC alone", header(colour11, 0xC2).sos({colour11[0]}, 0, 0, 0).bytes(), Step::Begin,
+         kScanMissesComponents},
 
-        {"DC category 16", [] {
-             HuffmanTable table = dcTable();
-             table.counts[10] = 1;
-             table.values.push_back(16);
-             BitWriter writer;
-             writer.put(huffmanCodes(table)[16]);
-             writer.padWithOnes();
-             return JpegBuilder().soi().dqt(0, 1).dht(0, 0, table).dht(1, 0, acTable()).sof(0xC0, 8, 8, kGrey).sos(kGrey).raw(writer.bytes()).bytes();
-         }, Step::Rows, kDcCategoryAboveFifteen},
+        {"DC category 16", dcCategorySixteen(), Step::Rows, kDcCategoryAboveFifteen},
     };
     for (const Case& c : cases) {
-        DecodeRun run = runDecoder(c.make());
+        DecodeRun run = runDecoder(c.file);
         EXPECT_EQ(run.errorCode, c.code) << c.name;
         switch (c.step) {
-        case Step::Init:
-            EXPECT_EQ(run.initError, c.code) << c.name;
-            break;
-        case Step::Begin:
-            EXPECT_EQ(run.initError, 0) << c.name;
-            EXPECT_EQ(run.beginResult, -1) << c.name;
-            break;
-        case Step::Rows:
-            EXPECT_EQ(run.beginResult, 0) << c.name;
-            EXPECT_TRUE(run.hasPixels) << c.name;
-            break;
+            case Step::Init:
+                EXPECT_EQ(run.initError, c.code) << c.name;
+                break;
+            case Step::Begin:
+                EXPECT_EQ(run.initError, 0) << c.name;
+                EXPECT_EQ(run.beginResult, -1) << c.name;
+                break;
+            case Step::Rows:
+                EXPECT_EQ(run.beginResult, 0) << c.name;
+                EXPECT_TRUE(run.hasPixels) << c.name;
+                break;
         }
     }
 }

@@ -46,7 +46,12 @@ TEST(MakeThumbnail, DecodedFlagAndPicture) {
         {"1000 x 750 grey", picture(1000, 750, TJSAMP_GRAY), true, true, 125, 94},
         {"cut short in the coded data", cut, true, true, 80, 60},
         {"restart marker out of order", outOfOrder, false, true, 4, 2},
-        {"PNG named .jpg", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'}, false, false, 0, 0},
+        {"PNG named .jpg",
+         {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'},
+         false,
+         false,
+         0,
+         0},
         {"four components", turboCompressCmyk(16, 16), false, false, 0, 0},
         {"empty", {}, false, false, 0, 0},
     };

@@ -115,7 +115,8 @@ class PlainScan {
 public:
     explicit PlainScan(const jpeg_decoder& d) : d_(d), reader_(d.interval_start, d.in_end) {
         for (int slot = 0; slot < 8; ++slot) {
-            if (d.huffman_counts[slot]) tables_[slot] = std::make_unique<PlainTable>(d.huffman_counts[slot], d.huffman_values[slot]);
+            if (d.huffman_counts[slot])
+                tables_[slot] = std::make_unique<PlainTable>(d.huffman_counts[slot], d.huffman_values[slot]);
         }
         restartsLeft_ = d.restart_interval;
     }
@@ -233,7 +234,8 @@ PlainPicture decodePlainly(const jpeg_decoder& d) {
             const uint8_t* mcu = &samples[size_t(m) * d.grid_blocks_per_mcu];
             int lumaBlocks = d.grid_blocks_per_mcu - 2;
             for (int x = 0; x < perMcu; ++x)
-                putPixel(&line[(size_t(m) * perMcu + x) * 3], mcu[(lower ? perMcu : 0) + x], mcu[lumaBlocks], mcu[lumaBlocks + 1]);
+                putPixel(&line[(size_t(m) * perMcu + x) * 3], mcu[(lower ? perMcu : 0) + x], mcu[lumaBlocks],
+                         mcu[lumaBlocks + 1]);
         }
         std::copy_n(line.begin(), size_t(picture.width) * 3, picture.pixels.begin() + size_t(row) * picture.width * 3);
     }

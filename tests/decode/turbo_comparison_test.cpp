@@ -72,7 +72,8 @@ void expectCloseToTurbo(const Bytes& jpeg, const std::string& label) {
 
 TEST(TurboComparison, FixturePhotos) {
     REQUIRE_FIXTURE_PHOTOS();
-    for (const std::string& path : test_support::fixturePhotos()) expectCloseToTurbo(test_support::readFile(path), path);
+    for (const std::string& path : test_support::fixturePhotos())
+        expectCloseToTurbo(test_support::readFile(path), path);
 }
 
 TEST(TurboComparison, SyntheticPictures) {

@@ -56,7 +56,8 @@ TurboThumbnail turboEighth(const Bytes& jpeg) {
     TurboThumbnail thumbnail;
     tjhandle handle = tjInitDecompress();
     int width = 0, height = 0, colourspace = 0;
-    if (tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &width, &height, &thumbnail.subsampling, &colourspace) == 0) {
+    if (tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &width, &height, &thumbnail.subsampling, &colourspace) ==
+        0) {
         tjscalingfactor eighth{1, 8};
         thumbnail.width = TJSCALED(width, eighth);
         thumbnail.height = TJSCALED(height, eighth);

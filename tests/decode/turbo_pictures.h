@@ -12,7 +12,8 @@ namespace jpeg_test {
 std::vector<uint8_t> syntheticPicture(int width, int height, uint32_t seed);
 
 // JPEG from blue, green, red pixels; subsampling is a TJSAMP_ value, flags TJFLAG_ values.
-Bytes turboCompress(const std::vector<uint8_t>& bgr, int width, int height, int subsampling, int quality, int flags = 0);
+Bytes turboCompress(const std::vector<uint8_t>& bgr, int width, int height, int subsampling, int quality,
+                    int flags = 0);
 // A four-component (CMYK) JPEG.
 Bytes turboCompressCmyk(int width, int height);
 
