@@ -12,6 +12,7 @@ const Command kCommands[] = {
     {"pictures", "[ALBUM_ID]", runPictures},
     {"exif", "[--raw] FILE", runExif},
     {"filter", "NAME IN OUT [VALUE...]", runFilter},
+    {"thumb", "FILE OUT", runThumb},
 };
 
 void printUsage() {
