@@ -25,5 +25,7 @@ int usageError(const char* name);
 int runAlbums(const Arguments& arguments);
 int runPictures(const Arguments& arguments);
 int runExif(const Arguments& arguments);
+int runFilter(const Arguments& arguments);
+int runThumb(const Arguments& arguments);
 
 }  // namespace cli

@@ -11,6 +11,8 @@ const Command kCommands[] = {
     {"albums", "", runAlbums},
     {"pictures", "[ALBUM_ID]", runPictures},
     {"exif", "[--raw] FILE", runExif},
+    {"filter", "NAME IN OUT [VALUE...]", runFilter},
+    {"thumb", "FILE OUT", runThumb},
 };
 
 void printUsage() {

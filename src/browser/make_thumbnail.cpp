@@ -1,0 +1,21 @@
+#include "browser/make_thumbnail.h"
+
+#include "common/exceptions.h"
+#include "decode/decode_thumbnail.h"
+
+void makeThumbnail(FileEntry& entry) {
+    entry.decoded = true;
+    DecodedThumbnail thumbnail;
+    try {
+        thumbnail = decodeThumbnail(entry.fileData.get(), entry.fileData ? entry.fileSize : 0);
+        if (!thumbnail.begun) throw common::FileFormatException(browser::kCannotBeginText);
+        if (thumbnail.errorCode != 0) throw common::FileFormatException(browser::kDecodingErrorText);
+    } catch (const common::FileFormatException&) {
+        entry.decoded = false;
+    }
+    if (!thumbnail.pixels) {
+        entry.decoded = false;
+        return;
+    }
+    entry.picture = std::make_unique<PixelBuffer>(thumbnail.width, thumbnail.height, thumbnail.pixels.release(), true);
+}

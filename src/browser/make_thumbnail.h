@@ -1,0 +1,17 @@
+#pragma once
+
+#include "catalog/file_entry.h"
+
+namespace browser {
+
+// Texts of the common::FileFormatException that thumbnail creation throws and catches itself.
+constexpr const char* kCannotBeginText = "Cannot begin JPEG decoding";
+constexpr const char* kDecodingErrorText = "Error during JPEG decoding";
+
+}  // namespace browser
+
+// Makes the entry's thumbnail from its file data (fileSize bytes; the padding behind them is not
+// read): the picture at one eighth of its size, blue, green, red. decoded tells whether it
+// worked. A picture whose coded data failed half-way keeps what was decoded, but is not decoded.
+// Throws nothing.
+void makeThumbnail(FileEntry& entry);

@@ -1,0 +1,84 @@
+// filter: one of the six picture filters on a picture file, with the filter panel's slider values.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/picture_files.h"
+#include "transform/filters.h"
+
+namespace cli {
+namespace {
+
+constexpr int kSliderMaximum = 200;
+constexpr double kSliderStep = 0.005;  // a slider position's value, as the filter panel makes it
+
+bool parseSlider(const std::string& text, int& position) {
+    if (text.empty() || text.size() > 3) return false;
+    position = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        position = position * 10 + (c - '0');
+    }
+    return position <= kSliderMaximum;
+}
+
+// Slider positions for the filter's parameters: the given ones, then each default position.
+bool sliderValues(const transform::Transform& filter, const Arguments& given, std::vector<float>& values) {
+    const transform::ParameterList& parameters = filter.parameters();
+    if (given.size() > parameters.size()) return false;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        int position = int(parameters[i].defaultValue * float(kSliderMaximum));
+        if (i < given.size() && !parseSlider(given[i], position)) return false;
+        values.push_back(float(position * kSliderStep));
+    }
+    return true;
+}
+
+void printFilters() {
+    std::fprintf(stderr, "filters:\n");
+    for (const transform::FilterEntry& entry : transform::kFilters) {
+        auto filter = entry.make();
+        std::string parameters;
+        for (const transform::ParameterDescriptor& parameter : filter->parameters())
+            parameters += " " + parameter.name + "(" + std::to_string(int(parameter.defaultValue * float(kSliderMaximum))) + ")";
+        std::fprintf(stderr, "  \"%s\" (%s):%s\n", entry.label, entry.className, parameters.c_str());
+    }
+}
+
+}  // namespace
+
+int runFilter(const Arguments& arguments) {
+    if (arguments.size() < 3) return usageError("filter");
+    const transform::FilterEntry* entry = transform::findFilter(arguments[0]);
+    if (!entry) {
+        std::fprintf(stderr, "lumavista-cli: unknown filter \"%s\"\n", arguments[0].c_str());
+        printFilters();
+        return usageError("filter");
+    }
+    auto filter = entry->make();
+    std::vector<float> values;
+    if (!sliderValues(*filter, Arguments(arguments.begin() + 3, arguments.end()), values)) {
+        std::fprintf(stderr, "lumavista-cli: \"%s\" takes at most %zu slider value(s), each 0...%d\n", entry->label,
+                     filter->parameters().size(), kSliderMaximum);
+        printFilters();
+        return usageError("filter");
+    }
+    std::unique_ptr<PixelBuffer> source = readPicture(arguments[1]);
+    if (!source) {
+        std::fprintf(stderr, "lumavista-cli: cannot read the picture %s\n", arguments[1].c_str());
+        return kExitFailure;
+    }
+    PixelBuffer destination(source->width, source->height);
+    if (!filter->apply(nullptr, *source, destination, values)) {
+        std::fprintf(stderr, "lumavista-cli: the filter failed on %s\n", arguments[1].c_str());
+        return kExitFailure;
+    }
+    if (!writePicture(arguments[2], destination, ByteOrder::RedGreenBlue)) {
+        std::fprintf(stderr, "lumavista-cli: cannot write %s\n", arguments[2].c_str());
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace cli

@@ -1,0 +1,61 @@
+#include "transform/brightness_contrast.h"
+
+#include <cmath>
+#include <vector>
+
+#include "transform/colour.h"
+#include "transform/pixel_loops.h"
+
+namespace transform {
+namespace {
+
+// Luma after the contrast curve and the brightness offset.
+int adjustedLuma(int luma, float brightness, float contrast) {
+    double offset = luma * (1.0 / 255) - 0.5;
+    double curved = contrast < 0.5 ? 2 * contrast * offset : offset / (2.01 - 2 * contrast);
+    return PixelBuffer::clampToByte((curved + brightness) * 255);
+}
+
+}  // namespace
+
+const ParameterList& BrightnessContrast::parameters() const {
+    static const ParameterList list = {{"Brightness", 0.5f}, {"Contrast", 0.5f}, {"Saturation", 0.5f}};
+    return list;
+}
+
+bool BrightnessContrast::apply(GaugeControler*, PixelBuffer& source, PixelBuffer& destination,
+                               const std::vector<float>& values) {
+    if (!matchingBuffers(source, destination)) return false;
+    adjust(source, destination, parameterValue(values, 0), parameterValue(values, 1),
+           derived(2.0 * parameterValue(values, 2)));
+    return true;
+}
+
+void BrightnessContrast::adjust(const PixelBuffer& source, PixelBuffer& destination, float brightness,
+                                float contrast, float saturation) {
+    double colourFactor = (1 - 2 * std::fabs(contrast - 0.5)) * saturation;
+    // New luma and colour factor depend on the old luma only.
+    int newLuma[256];
+    double factor[256];
+    for (int luma = 0; luma < 256; ++luma) {
+        newLuma[luma] = adjustedLuma(luma, brightness, contrast);
+        factor[luma] = scaledColourFactor(luma, newLuma[luma], colourFactor);
+    }
+    // Red depends on the luma and Cr only, blue on the luma and Cb only.
+    std::vector<uint8_t> red(256 * 256), blue(256 * 256);
+    for (int luma = 0; luma < 256; ++luma) {
+        for (int difference = 0; difference < 256; ++difference) {
+            red[luma * 256 + difference] = redFrom(newLuma[luma], factor[luma], difference - 128);
+            blue[luma * 256 + difference] = blueFrom(newLuma[luma], factor[luma], difference - 128);
+        }
+    }
+    forEachPixel(source, destination, [&](const uint8_t* in, uint8_t* out) {
+        int luma = PixelBuffer::luma(in[0], in[1], in[2]);
+        int cb = PixelBuffer::blueDifference(in[0], in[1], in[2]), cr = PixelBuffer::redDifference(in[0], in[1], in[2]);
+        out[0] = blue[luma * 256 + cb];
+        out[1] = greenFrom(newLuma[luma], factor[luma], cb - 128, cr - 128);
+        out[2] = red[luma * 256 + cr];
+    });
+}
+
+}  // namespace transform

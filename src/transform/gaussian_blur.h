@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "transform/transform.h"
+
+namespace transform {
+
+// Gaussian blur with an integer kernel: a pass along columns, then one along rows. Near the
+// picture's edges the kernel is cut and renormalised by the weights that remain.
+class GaussianBlur : public Transform {
+public:
+    // The kernel of the last blur, rebuilt by every blur.
+    int32_t kernelSum = 0;
+    std::vector<int32_t> kernelWeights;  // kernelSize weights, symmetric about the middle one
+    int32_t kernelSize = 0;
+
+    const ParameterList& parameters() const override;
+    bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+               const std::vector<float>& values) override;
+
+    // Blurs source into destination (same size). progress may be null; otherwise it gets
+    // 8, 25, 42 during the column pass and 58, 75, 92 during the row pass.
+    void blur(GaugeControler* progress, const PixelBuffer& source, PixelBuffer& destination, float sigma);
+
+    void buildKernel(float sigma);
+
+protected:
+    // Sigma for a "Size" value.
+    static float sigmaForSize(float size) { return derived(40.0 * size); }
+};
+
+}  // namespace transform

@@ -1,0 +1,13 @@
+#include "transform/pixel_loops.h"
+
+namespace transform {
+
+void mapBytes(const PixelBuffer& source, PixelBuffer& destination, const uint8_t (&tables)[3][256]) {
+    forEachPixel(source, destination, [&](const uint8_t* in, uint8_t* out) {
+        out[0] = tables[0][in[0]];
+        out[1] = tables[1][in[1]];
+        out[2] = tables[2][in[2]];
+    });
+}
+
+}  // namespace transform

@@ -1,0 +1,33 @@
+#include "transform/unsharp_mask.h"
+
+#include <vector>
+
+namespace transform {
+
+const ParameterList& UnsharpMask::parameters() const {
+    static const ParameterList list = {{"Size", 0.25f}, {"Epsilon", 0.25f}};
+    return list;
+}
+
+bool UnsharpMask::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+                        const std::vector<float>& values) {
+    if (!matchingBuffers(source, destination)) return false;
+    blur(progress, source, destination, sigmaForSize(parameterValue(values, 0)));
+    sharpen(source, destination, parameterValue(values, 1));
+    return true;
+}
+
+void UnsharpMask::sharpen(const PixelBuffer& source, PixelBuffer& destination, float epsilon) {
+    // The result depends on the source byte and the blurred byte only.
+    std::vector<uint8_t> table(256 * 256);
+    double e = epsilon;
+    for (int original = 0; original < 256; ++original) {
+        for (int blurred = 0; blurred < 256; ++blurred)
+            table[original * 256 + blurred] = PixelBuffer::clampToByte((1 + e) * original - e * blurred);
+    }
+    const uint8_t* in = source.pixels;
+    uint8_t* out = destination.pixels;
+    for (int64_t i = 0, n = source.pixelCount() * 3; i < n; ++i) out[i] = table[in[i] * 256 + out[i]];
+}
+
+}  // namespace transform

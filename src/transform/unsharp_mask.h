@@ -1,0 +1,19 @@
+#pragma once
+
+#include "transform/gaussian_blur.h"
+
+namespace transform {
+
+// Detail enhancement: every byte is pushed away from its blurred value by epsilon times the
+// difference.
+class UnsharpMask : public GaussianBlur {
+public:
+    const ParameterList& parameters() const override;
+    bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+               const std::vector<float>& values) override;
+
+    // destination holds the blurred source on entry and the enhanced picture on return.
+    static void sharpen(const PixelBuffer& source, PixelBuffer& destination, float epsilon);
+};
+
+}  // namespace transform

@@ -1,0 +1,196 @@
+// The filter classes as the filter panel sees them: parameter lists, names, what apply accepts
+// and the progress it reports.
+#include <gtest/gtest.h>
+
+#include "test_pictures.h"
+#include "transform/auto_correct.h"
+#include "transform/brightness_contrast.h"
+#include "transform/exposition.h"
+#include "transform/filters.h"
+#include "transform/gaussian_blur.h"
+#include "transform/susan.h"
+#include "transform/unsharp_mask.h"
+
+namespace {
+
+using test_pictures::Pattern;
+using test_pictures::RecordingGauge;
+
+std::vector<float> defaultsOf(const transform::Transform& filter) {
+    std::vector<float> values;
+    for (const transform::ParameterDescriptor& parameter : filter.parameters()) values.push_back(parameter.defaultValue);
+    return values;
+}
+
+TEST(TransformParameters, EachClassHasItsListInPanelOrder) {
+    struct Expected {
+        const char* label;
+        std::vector<std::pair<std::string, float>> parameters;
+    };
+    const Expected expected[] = {
+        {"Brightness / Contrast", {{"Brightness", 0.5f}, {"Contrast", 0.5f}, {"Saturation", 0.5f}}},
+        {"AutoCorrect", {{"Brightness", 1.0f}, {"Color", 0.8f}}},
+        {"Exposition", {{"Highlights", 0.25f}, {"Shadows", 0.0f}, {"Correction", 0.25f}}},
+        {"Enhance Details", {{"Size", 0.25f}, {"Epsilon", 0.25f}}},
+        {"Remove Noise", {{"Radius", 0.25f}, {"Luminance", 0.3f}, {"Chroma", 0.5f}}},
+        {"Blur", {{"Size", 0.25f}}},
+    };
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_STREQ(transform::kFilters[i].label, expected[i].label);
+        auto filter = transform::kFilters[i].make();
+        const transform::ParameterList& list = filter->parameters();
+        ASSERT_EQ(list.size(), expected[i].parameters.size()) << expected[i].label;
+        for (size_t p = 0; p < list.size(); ++p) {
+            EXPECT_EQ(list[p].name, expected[i].parameters[p].first) << expected[i].label;
+            EXPECT_EQ(list[p].defaultValue, expected[i].parameters[p].second) << expected[i].label;
+        }
+    }
+}
+
+TEST(TransformParameters, ListsBelongToTheClassNotTheObject) {
+    transform::GaussianBlur first, second;
+    transform::UnsharpMask unsharp;
+    EXPECT_EQ(&first.parameters(), &first.parameters());
+    EXPECT_EQ(&first.parameters(), &second.parameters());
+    // Same parameter name, still a list of its own.
+    EXPECT_NE(&first.parameters(), &unsharp.parameters());
+    transform::BrightnessContrast brightness;
+    transform::AutoCorrect autoCorrect;
+    EXPECT_NE(&brightness.parameters(), &autoCorrect.parameters());
+}
+
+TEST(TransformFilters, AreFoundByLabelOrClassName) {
+    const struct {
+        const char* name;
+        const char* label;  // null: no filter
+    } cases[] = {
+        {"Blur", "Blur"},
+        {"transform::Susan", "Remove Noise"},
+        {"UnsharpMask", "Enhance Details"},
+        {"Brightness / Contrast", "Brightness / Contrast"},
+        {"blur", nullptr},
+        {"", nullptr},
+        {"transform::", nullptr},
+    };
+    for (const auto& c : cases) {
+        const transform::FilterEntry* entry = transform::findFilter(c.name);
+        if (!c.label) {
+            EXPECT_EQ(entry, nullptr) << c.name;
+        } else {
+            ASSERT_NE(entry, nullptr) << c.name;
+            EXPECT_STREQ(entry->label, c.label);
+        }
+    }
+}
+
+// The percentages each filter reports on a picture of 5 x 80 pixels.
+TEST(TransformProgress, EachFilterReportsItsPercentages) {
+    const std::vector<int> blur = {8, 25, 42, 58, 75, 92};
+    std::vector<int> susan;
+    for (int channel = 0; channel < 3; ++channel) {
+        for (int row = 7; row < 80 + 7; ++row) susan.push_back(2 + 32 * channel + 32 * row / 80);
+    }
+    const std::vector<std::vector<int>> expected = {{}, {}, blur, blur, susan, blur};
+    for (size_t i = 0; i < 6; ++i) {
+        auto filter = transform::kFilters[i].make();
+        auto source = test_pictures::toBuffer(test_pictures::make(Pattern::Noise, 5, 80));
+        auto destination = test_pictures::destinationFor(*source);
+        RecordingGauge gauge;
+        ASSERT_TRUE(filter->apply(&gauge, *source, *destination, defaultsOf(*filter)));
+        EXPECT_EQ(gauge.reports, expected[i]) << transform::kFilters[i].label;
+        EXPECT_EQ(gauge.starts + gauge.finishes, 0) << transform::kFilters[i].label;
+    }
+    EXPECT_EQ(susan.front(), 4);  // 2 + 32 x 7 / 80: rows are counted from the top of the border
+    EXPECT_EQ(susan.back(), 100);
+}
+
+// On a picture shorter than the border the row formula would pass 100; the gauge ends there.
+TEST(TransformProgress, NoiseRemovalStaysWithinTheGaugeOnShortPictures) {
+    transform::Susan susan;
+    auto source = test_pictures::toBuffer(test_pictures::make(Pattern::Noise, 4, 2));
+    auto destination = test_pictures::destinationFor(*source);
+    RecordingGauge gauge;
+    ASSERT_TRUE(susan.apply(&gauge, *source, *destination, defaultsOf(susan)));
+    EXPECT_EQ(gauge.reports, (std::vector<int>{100, 100, 100, 100, 100, 100}));
+}
+
+TEST(TransformApply, AcceptsNullProgressAndEmptyPictures) {
+    for (const transform::FilterEntry& entry : transform::kFilters) {
+        auto filter = entry.make();
+        auto source = test_pictures::toBuffer(test_pictures::make(Pattern::Scene, 20, 10));
+        auto destination = test_pictures::destinationFor(*source);
+        EXPECT_TRUE(filter->apply(nullptr, *source, *destination, defaultsOf(*filter))) << entry.label;
+
+        for (auto [width, height] : {std::pair{0, 0}, std::pair{0, 6}, std::pair{6, 0}}) {
+            PixelBuffer empty(width, height), emptyDestination(width, height);
+            RecordingGauge gauge;
+            EXPECT_TRUE(filter->apply(&gauge, empty, emptyDestination, defaultsOf(*filter))) << entry.label;
+            EXPECT_TRUE(gauge.reports.empty()) << entry.label;
+        }
+    }
+}
+
+TEST(TransformApply, RefusesADestinationOfAnotherSize) {
+    for (const transform::FilterEntry& entry : transform::kFilters) {
+        auto filter = entry.make();
+        auto source = test_pictures::toBuffer(test_pictures::make(Pattern::Scene, 8, 8));
+        PixelBuffer smaller(8, 7);
+        std::fill_n(smaller.pixels, smaller.byteCount(), uint8_t(9));
+        EXPECT_FALSE(filter->apply(nullptr, *source, smaller, defaultsOf(*filter))) << entry.label;
+        EXPECT_EQ(std::count(smaller.pixels, smaller.pixels + smaller.byteCount(), 9), smaller.byteCount());
+    }
+}
+
+// Missing values take the parameter defaults instead of reading past the list.
+TEST(TransformApply, MissingValuesTakeTheDefaults) {
+    for (const transform::FilterEntry& entry : transform::kFilters) {
+        auto filter = entry.make();
+        reference::Picture picture = test_pictures::make(Pattern::Scene, 12, 9);
+        auto source = test_pictures::toBuffer(picture);
+        auto withDefaults = test_pictures::destinationFor(*source);
+        ASSERT_TRUE(filter->apply(nullptr, *source, *withDefaults, defaultsOf(*filter)));
+        auto sourceAgain = test_pictures::toBuffer(picture);
+        auto withNone = test_pictures::destinationFor(*source);
+        ASSERT_TRUE(filter->apply(nullptr, *sourceAgain, *withNone, {}));
+        EXPECT_EQ(test_pictures::firstDifference(test_pictures::fromBuffer(*withDefaults), test_pictures::fromBuffer(*withNone)), "")
+            << entry.label;
+    }
+}
+
+// At the slider defaults apply runs each algorithm with these inputs.
+TEST(TransformApply, DerivesTheAlgorithmInputsFromTheDefaults) {
+    using Direct = std::function<void(PixelBuffer&, PixelBuffer&)>;
+    transform::GaussianBlur blur;
+    const std::vector<std::pair<const char*, Direct>> cases = {
+        {"Brightness / Contrast",
+         [](PixelBuffer& s, PixelBuffer& d) { transform::BrightnessContrast::adjust(s, d, 0.5f, 0.5f, 1.0f); }},
+        {"AutoCorrect", [](PixelBuffer& s, PixelBuffer& d) { transform::AutoCorrect::correct(s, d, 1.0f, 0.8f); }},
+        {"Exposition",
+         [&](PixelBuffer& s, PixelBuffer& d) {
+             blur.blur(nullptr, s, d, 30.0f);
+             transform::Exposition::expose(s, d, {0.0f, 0.75f, 2.0f, 2.0f});
+         }},
+        {"Enhance Details",
+         [&](PixelBuffer& s, PixelBuffer& d) {
+             blur.blur(nullptr, s, d, 10.0f);
+             transform::UnsharpMask::sharpen(s, d, 0.25f);
+         }},
+        {"Remove Noise", [](PixelBuffer& s, PixelBuffer& d) { transform::Susan::smooth(nullptr, s, d, {4.0f, 13.0f, 26.0f}); }},
+        {"Blur", [&](PixelBuffer& s, PixelBuffer& d) { blur.blur(nullptr, s, d, 10.0f); }},
+    };
+    for (const auto& [label, direct] : cases) {
+        auto filter = transform::findFilter(label)->make();
+        reference::Picture picture = test_pictures::make(Pattern::Scene, 37, 29, 3);
+        auto source = test_pictures::toBuffer(picture);
+        auto applied = test_pictures::destinationFor(*source);
+        ASSERT_TRUE(filter->apply(nullptr, *source, *applied, defaultsOf(*filter)));
+        auto sourceAgain = test_pictures::toBuffer(picture);
+        auto expected = test_pictures::destinationFor(*sourceAgain);
+        direct(*sourceAgain, *expected);
+        EXPECT_EQ(test_pictures::firstDifference(test_pictures::fromBuffer(*expected), test_pictures::fromBuffer(*applied)), "")
+            << label;
+    }
+    EXPECT_EQ(transform::Susan::borderFor(4.0f), 7);
+}
+
+}  // namespace
