@@ -66,6 +66,8 @@ void Browser::browse(BrowserCallback& callback, const std::string& path, Album* 
     if (outermost) {
         counts_ = BrowseCounts();
         cancelled_ = false;
+        // New album ids follow the largest one in the catalogue only once its albums are loaded.
+        database_.folderAlbums();
     }
     {
         DepthGuard depth(depth_);
@@ -244,6 +246,10 @@ void Browser::joinReader() {
     signalStop();
     GetThread()->Wait();
     readerRunning_ = false;
+    // Gone from the toolkit's list of threads, which would report it at shut-down.
+    wxCriticalSectionLocker lock(m_critSection);
+    delete m_thread;
+    m_thread = nullptr;
 }
 
 void Browser::startReader() {

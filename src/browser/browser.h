@@ -56,7 +56,7 @@ public:
     // Nothing waits for the thread. GUI thread.
     void stop();
     // Stops the reader and waits until it has ended, as must be done before the toolkit is shut
-    // down. GUI thread, never while browse runs.
+    // down. GUI thread; while a browse runs it only stops the reader once that browse ends.
     void stopAndWait();
 
     // The read-ahead limit now: an album with fewer pictures lowers it for good.

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
+#include "browser_test_support.h"
+
+namespace {
+
+using browser_test::IndexingTest;
+using Strings = std::vector<std::string>;
+
+Strings sorted(Strings strings) {
+    std::sort(strings.begin(), strings.end());
+    return strings;
+}
+
+Strings pictureNames(const Album& album) {
+    Strings names;
+    for (const FileEntry* entry : album.files) names.push_back(entry->name);
+    return names;
+}
+
+}  // namespace
+
+TEST_F(IndexingTest, AFolderWithoutPicturesGetsItsAlbumRowAndNoProgress) {
+    write("notes.txt", browser_test::Bytes(2000, 'x'));
+    index();
+    EXPECT_EQ(callback_.events,
+              (Strings{"started " + photos_.path() + " 0", "finished " + photos_.path() + " 0"}));
+    EXPECT_EQ(query("SELECT albumId, parentId, path FROM albums"), Strings{"1\t0\t" + photos_.path()});
+    EXPECT_EQ(query("SELECT COUNT(*) FROM fileEntries"), Strings{"0"});
+    // The reader was never handed the album: an empty one would have cut its limit to nothing.
+    EXPECT_EQ(browser().readAheadLimit(), browser::Browser::kReadAheadLimit);
+    ASSERT_EQ(database().folderAlbums().size(), 1u);
+    EXPECT_TRUE(database().folderAlbums()[0]->stored);
+}
+
+TEST_F(IndexingTest, SmallAndHugeFilesAreSkippedAndAFolderNamedLikeAPictureIsWalked) {
+    browser_test::Bytes tiny = browser_test::makeJpeg(8, 8, 1, true);
+    ASSERT_LT(tiny.size() + 4, 512u) << "the smallest picture must fit in 512 bytes";
+    browser_test::Bytes least = browser_test::padJpeg(tiny, 512);
+    write("least.JPG", least);
+    write("small.JPG", browser_test::Bytes(least.begin(), least.begin() + 300));
+    // 2 GiB, sparse: its size does not fit the 32-bit file size.
+    write("huge.jpg", least);
+    ASSERT_EQ(truncate(photo("huge.jpg").c_str(), off_t(1) << 31), 0);
+    makeFolder("x.jpg");
+    writeJpeg("x.jpg/inside.jpg");
+    index();
+
+    ASSERT_EQ(callback_.finished.size(), 2u);
+    EXPECT_EQ(callback_.events.front(), "started " + photos_.path() + " 1") << "only the 512-byte file is listed";
+    EXPECT_EQ(pictureNames(*callback_.finished[0]), Strings{"least.JPG"});
+    EXPECT_EQ(callback_.finished[1]->path, photo("x.jpg"));
+    EXPECT_EQ(callback_.finished[1]->name, "x.jpg");
+    EXPECT_EQ(callback_.finished[1]->parentId, callback_.finished[0]->albumId);
+    EXPECT_EQ(indexedPaths(), (Strings{photo("least.JPG"), photo("x.jpg/inside.jpg")}));
+    EXPECT_EQ(query("SELECT fileSize, width, height FROM fileEntries WHERE path LIKE '%least.JPG'"),
+              Strings{"512\t8\t8"});
+}
+
+TEST_F(IndexingTest, AnAlbumOfThreePicturesLowersTheReadAheadLimitForGood) {
+    makeFolder("three");
+    makeFolder("seven");
+    for (int i = 0; i < 3; ++i) writeJpeg("three/" + std::to_string(i) + ".jpg", uint32_t(i));
+    for (int i = 0; i < 7; ++i) writeJpeg("seven/" + std::to_string(i) + ".jpg", uint32_t(10 + i));
+    index("three");
+    EXPECT_EQ(browser().readAheadLimit(), 3u);
+    index("seven");
+    EXPECT_EQ(browser().readAheadLimit(), 3u);
+    EXPECT_EQ(indexedPaths().size(), 10u);
+    EXPECT_EQ(browser().counts().indexed, 7u);
+}
+
+TEST_F(IndexingTest, APictureThatDoesNotDecodeIsReportedAndDropped) {
+    writeJpeg("a.jpg", 1);
+    browser_test::Bytes broken = browser_test::makeJpeg(64, 48, 2);
+    std::fill(broken.begin() + 2, broken.end(), 0);  // nothing after the start marker
+    write("b.jpg", broken);
+    writeJpeg("c.jpg", 3);
+    index();
+
+    EXPECT_EQ(callback_.events, (Strings{"started " + photos_.path() + " 3", "progress 0", "progress 1",
+                                         "progress 2", "finished " + photos_.path() + " 2"}));
+    EXPECT_EQ(sorted(pictureNames(*callback_.finished[0])), (Strings{"a.jpg", "c.jpg"}));
+    EXPECT_EQ(indexedPaths(), (Strings{photo("a.jpg"), photo("c.jpg")}));
+    EXPECT_EQ(query("SELECT COUNT(*) FROM thumbnails"), Strings{"2"});
+    EXPECT_EQ(browser().counts().failed, 1u);
+    expectConsistentCatalogue();
+}
+
+TEST_F(IndexingTest, PicturesEndSortedByTheirDate) {
+    const char* dates[] = {"2005:06:01 14:30:00", "2003:01:02 03:04:05", "2004:12:31 23:59:59"};
+    for (int i = 0; i < 3; ++i)
+        write("p" + std::to_string(i) + ".jpg", browser_test::withExifDate(browser_test::makeJpeg(64, 48, i), dates[i]));
+    index();
+
+    ASSERT_EQ(callback_.finished.size(), 1u);
+    EXPECT_EQ(pictureNames(*callback_.finished[0]), (Strings{"p1.jpg", "p2.jpg", "p0.jpg"}));
+    EXPECT_EQ(callback_.finished[0]->files[0]->pictureDate, browser_test::localTime(dates[1]));
+    EXPECT_EQ(query("SELECT pictureDate FROM fileEntries WHERE path LIKE '%p0.jpg'"),
+              Strings{std::to_string(browser_test::localTime(dates[0]))});
+}
+
+TEST_F(IndexingTest, PicturesGetTheirFileFactsAndGuids) {
+    writeJpeg("a.jpg");
+    common::FileStatus status;
+    ASSERT_TRUE(common::fileStatus(photo("a.jpg"), status));
+    index();
+
+    ASSERT_EQ(callback_.finished.size(), 1u);
+    const Album& album = *callback_.finished[0];
+    ASSERT_EQ(album.files.size(), 1u);
+    const FileEntry& entry = *album.files[0];
+    FileEntry expected;
+    expected.setPath(photo("a.jpg"));
+    expected.setFileDates(int32_t(status.creationTime), int32_t(status.modificationTime));
+    EXPECT_EQ(entry.guid, expected.guid);
+    EXPECT_EQ(entry.pictureDate, expected.pictureDate);
+    EXPECT_EQ(entry.modificationDate, int32_t(status.modificationTime));
+    EXPECT_EQ(entry.fileSize, int32_t(status.size));
+    EXPECT_EQ(entry.album, &album);
+    EXPECT_EQ(entry.fileData, nullptr) << "the file is not kept in memory";
+    EXPECT_EQ(entry.picture, nullptr) << "nor the thumbnail";
+    EXPECT_EQ(query("SELECT guid, albumId, width, height FROM fileEntries"),
+              Strings{std::to_string(entry.guid) + "\t" + std::to_string(album.albumId) + "\t64\t48"});
+    EXPECT_EQ(query("SELECT width, height FROM thumbnails"), Strings{"8\t6"});
+    struct stat folder;
+    ASSERT_EQ(stat(photos_.path().c_str(), &folder), 0);
+    EXPECT_EQ(album.modificationDate, int32_t(folder.st_mtime));
+}
+
+TEST_F(IndexingTest, AddingAFolderAgainGivesAnEmptySecondAlbum) {
+    makeFolder("sub");
+    writeJpeg("a.jpg", 1);
+    writeJpeg("sub/b.jpg", 2);
+    index();
+    writeJpeg("c.jpg", 3);
+    callback_.finished.clear();
+    index();
+
+    ASSERT_EQ(callback_.finished.size(), 2u);
+    EXPECT_EQ(callback_.finished[0]->albumId, 3);
+    EXPECT_EQ(pictureNames(*callback_.finished[0]), Strings{"c.jpg"}) << "only the new picture";
+    EXPECT_EQ(callback_.finished[1]->files.size(), 0u);
+    EXPECT_EQ(callback_.finished[1]->parentId, 3);
+    EXPECT_EQ(browser().counts().known, 2u);
+    EXPECT_EQ(browser().counts().indexed, 1u);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM albums WHERE path = '" + photo("sub") + "'"), Strings{"2"});
+    EXPECT_EQ(indexedPaths().size(), 3u);
+    expectConsistentCatalogue();
+}
+
+TEST_F(IndexingTest, AlbumIdsOfALaterRunFollowThoseInTheCatalogue) {
+    makeFolder("sub");
+    writeJpeg("a.jpg");
+    index();
+    closeCatalogue();
+    writeJpeg("sub/b.jpg", 2);
+    index("sub");
+    EXPECT_EQ(query("SELECT albumId, parentId, path FROM albums"),
+              (Strings{"1\t0\t" + photos_.path(), "2\t1\t" + photo("sub"), "3\t0\t" + photo("sub")}));
+    EXPECT_EQ(err_.str(), "") << "no album row refused";
+    EXPECT_EQ(query("SELECT albumId FROM fileEntries WHERE path LIKE '%b.jpg'"), Strings{"3"});
+}
+
+TEST_F(IndexingTest, SymbolicLinksBackIntoTheWalkAreNotFollowedAgain) {
+    for (const char* folder : {"a", "b", "sub"}) makeFolder(folder);
+    writeJpeg("a/in-a.jpg", 1);
+    ASSERT_EQ(symlink("../b", photo("a/to-b").c_str()), 0);
+    ASSERT_EQ(symlink("../a", photo("b/to-a").c_str()), 0);
+    ASSERT_EQ(symlink("..", photo("sub/up").c_str()), 0);
+    index();
+
+    Strings albums;
+    for (const Album* album : callback_.finished) albums.push_back(album->path.substr(photos_.path().size()));
+    EXPECT_EQ(sorted(albums), (Strings{"", "/a", "/a/to-b", "/b", "/b/to-a", "/sub"}));
+    // The same picture through the link is a new path, so a new picture.
+    EXPECT_EQ(indexedPaths(), (Strings{photo("a/in-a.jpg"), photo("b/to-a/in-a.jpg")}));
+}
+
+namespace {
+
+// Changes made to a picture after its folder was listed and before its file is read.
+struct FileChange {
+    const char* name;
+    void (*apply)(const std::string& path);
+};
+
+const FileChange kFileChanges[] = {
+    {"truncated", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 600), 0); }},
+    {"grown", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 100000), 0); }},
+    {"removed", [](const std::string& path) { ASSERT_EQ(unlink(path.c_str()), 0); }},
+    {"made a folder",
+     [](const std::string& path) {
+         ASSERT_EQ(unlink(path.c_str()), 0);
+         ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+     }},
+    {"made a pipe",
+     [](const std::string& path) {
+         ASSERT_EQ(unlink(path.c_str()), 0);
+         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+     }},
+};
+
+}  // namespace
+
+TEST_F(IndexingTest, PicturesChangedAfterTheListingAreSkipped) {
+    int seed = 0;
+    for (const FileChange& change : kFileChanges) {
+        SCOPED_TRACE(change.name);
+        std::string folder = "changed " + std::to_string(seed);
+        makeFolder(folder);
+        writeJpeg(folder + "/a.jpg", uint32_t(++seed));
+        writeJpeg(folder + "/b.jpg", uint32_t(++seed));
+        writeJpeg(folder + "/c.jpg", uint32_t(++seed));
+        callback_.onStarted = [&](Album&) { change.apply(photo(folder + "/b.jpg")); };
+        callback_.finished.clear();
+        index(folder);
+
+        ASSERT_EQ(callback_.finished.size(), 1u);
+        EXPECT_EQ(sorted(pictureNames(*callback_.finished[0])), (Strings{"a.jpg", "c.jpg"}));
+        EXPECT_EQ(browser().counts().failed, 1u);
+        EXPECT_EQ(query("SELECT COUNT(*) FROM fileEntries WHERE path LIKE '%/b.jpg'"), Strings{"0"});
+    }
+    expectConsistentCatalogue();
+}
+
+TEST_F(IndexingTest, AnUnreadablePictureIsSkipped) {
+    SKIP_AS_ROOT();
+    writeJpeg("a.jpg", 1);
+    writeJpeg("locked.jpg", 2);
+    ASSERT_EQ(chmod(photo("locked.jpg").c_str(), 0), 0);
+    index();
+    EXPECT_EQ(indexedPaths(), Strings{photo("a.jpg")});
+    EXPECT_EQ(browser().counts().failed, 1u);
+}
+
+TEST_F(IndexingTest, AFolderThatCannotBeListedIsSkippedWithItsSubfolders) {
+    index("missing");
+    EXPECT_EQ(callback_.events, Strings{}) << "no callback at all";
+    EXPECT_EQ(query("SELECT COUNT(*) FROM albums"), Strings{"0"});
+
+    // A subfolder that goes away between the listing of its parent and its own.
+    makeFolder("gone");
+    makeFolder("gone/deeper");
+    writeJpeg("gone/deeper/a.jpg");
+    makeFolder("kept");
+    callback_.onStarted = [&](Album& album) {
+        if (album.path == photos_.path()) {
+            ASSERT_EQ(rename(photo("gone").c_str(), data_.file("gone").c_str()), 0);
+        }
+    };
+    index();
+    Strings albums;
+    for (const Album* album : callback_.finished) albums.push_back(album->path);
+    EXPECT_EQ(sorted(albums), (Strings{photos_.path(), photo("kept")}));
+    EXPECT_EQ(indexedPaths(), Strings{});
+}
+
+TEST_F(IndexingTest, AFolderWithoutReadPermissionIsSkipped) {
+    SKIP_AS_ROOT();
+    makeFolder("locked");
+    writeJpeg("locked/a.jpg");
+    ASSERT_EQ(chmod(photo("locked").c_str(), 0), 0);
+    index();
+    chmod(photo("locked").c_str(), 0755);
+    ASSERT_EQ(callback_.finished.size(), 1u);
+    EXPECT_EQ(callback_.finished[0]->path, photos_.path());
+    EXPECT_EQ(indexedPaths(), Strings{});
+}
+
+TEST_F(IndexingTest, CancellingKeepsThePictureInHandAndStopsTheWalk) {
+    makeFolder("sub");
+    writeJpeg("sub/d.jpg", 4);
+    for (int i = 0; i < 8; ++i) writeJpeg(std::to_string(i) + ".jpg", uint32_t(i));
+    callback_.onProgress = [&](Album&, uint32_t index) {
+        if (index == 0) browser().cancel();
+    };
+    index();
+
+    EXPECT_EQ(callback_.events, (Strings{"started " + photos_.path() + " 8", "progress 0",
+                                         "finished " + photos_.path() + " 1"}));
+    EXPECT_EQ(indexedPaths(), Strings{callback_.finished[0]->files[0]->path});
+    EXPECT_EQ(query("SELECT COUNT(*) FROM albums"), Strings{"1"});
+    expectConsistentCatalogue();
+
+    // The reader is ready for the next browse, which is not cancelled.
+    callback_.onProgress = nullptr;
+    index();
+    EXPECT_EQ(indexedPaths().size(), 9u);
+    EXPECT_EQ(browser().counts().known, 1u);
+}
+
+TEST_F(IndexingTest, ABrowseStartedFromInsideABrowseDoesNothing) {
+    makeFolder("other");
+    writeJpeg("other/b.jpg", 2);
+    writeJpeg("a.jpg", 1);
+    callback_.onProgress = [&](Album&, uint32_t) { browser().browse(callback_, photo("other"), nullptr); };
+    index();
+    EXPECT_EQ(callback_.finished.size(), 2u) << "the folder and its subfolder, once each";
+    EXPECT_EQ(indexedPaths().size(), 2u);
+}
+
+TEST_F(IndexingTest, AStoppedReaderComesBackForTheNextAlbum) {
+    writeJpeg("a.jpg");
+    browser().stop();
+    index();
+    EXPECT_EQ(indexedPaths(), Strings{photo("a.jpg")});
+
+    // A stop asked for while a browse runs waits for its end.
+    writeJpeg("b.jpg", 2);
+    callback_.onProgress = [&](Album&, uint32_t) { browser().stop(); };
+    index();
+    EXPECT_EQ(indexedPaths().size(), 2u);
+}

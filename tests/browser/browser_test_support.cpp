@@ -1,0 +1,184 @@
+#include "browser_test_support.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <turbojpeg.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <ctime>
+#include <random>
+#include <stdexcept>
+
+#include "tiff_builder.h"
+
+namespace browser_test {
+namespace {
+
+// The reader thread needs the toolkit's thread support, started once for the whole program.
+class ToolkitEnvironment : public testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(wxInitialize()); }
+    void TearDown() override { wxUninitialize(); }
+};
+
+const testing::Environment* const kToolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+constexpr uint8_t kCommentMarker = 0xFE;
+constexpr uint8_t kApp1Marker = 0xE1;
+constexpr uint16_t kDateTimeTag = 0x0132;
+constexpr size_t kSegmentHead = 4;  // marker and length
+constexpr size_t kStartOfImage = 2;
+
+Bytes insertAfterStart(const Bytes& jpeg, const Bytes& segment) {
+    Bytes result = jpeg;
+    result.insert(result.begin() + kStartOfImage, segment.begin(), segment.end());
+    return result;
+}
+
+}  // namespace
+
+Bytes makeJpeg(int width, int height, uint32_t seed, bool grey) {
+    int channels = grey ? 1 : 3;
+    std::mt19937 random(seed);
+    std::vector<uint8_t> pixels(size_t(width) * height * channels);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t((i * 7 / size_t(channels)) % 200 + random() % 50);
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    int status = tjCompress2(handle, pixels.data(), width, 0, height, grey ? TJPF_GRAY : TJPF_BGR, &jpeg, &size,
+                             grey ? TJSAMP_GRAY : TJSAMP_420, 75, 0);
+    Bytes bytes;
+    if (status == 0) bytes.assign(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    if (bytes.empty()) throw std::runtime_error("TurboJPEG made no picture");
+    return bytes;
+}
+
+Bytes padJpeg(const Bytes& jpeg, size_t size) {
+    if (size < jpeg.size() + kSegmentHead) throw std::invalid_argument("the picture is already bigger");
+    size_t length = size - jpeg.size() - kSegmentHead + 2;
+    Bytes comment = {0xFF, kCommentMarker, uint8_t(length >> 8), uint8_t(length)};
+    comment.resize(size - jpeg.size(), 'x');
+    return insertAfterStart(jpeg, comment);
+}
+
+Bytes withExifDate(const Bytes& jpeg, const std::string& date) {
+    exif_test::TiffBuilder tiff;
+    tiff.ascii(tiff.addDirectory(), kDateTimeTag, date);
+    return insertAfterStart(jpeg, exif_test::segment(kApp1Marker, tiff.payload()));
+}
+
+int32_t localTime(const std::string& date) {
+    std::tm time{};
+    std::sscanf(date.c_str(), "%d:%d:%d %d:%d:%d", &time.tm_year, &time.tm_mon, &time.tm_mday, &time.tm_hour,
+                &time.tm_min, &time.tm_sec);
+    time.tm_year -= 1900;
+    time.tm_mon -= 1;
+    time.tm_isdst = 0;
+    return int32_t(std::mktime(&time));
+}
+
+void RecordingCallback::albumStarted(Album* album) {
+    events.push_back("started " + album->path + " " + std::to_string(album->files.size()));
+    if (onStarted) onStarted(*album);
+}
+
+void RecordingCallback::albumProgress(Album* album, uint32_t index) {
+    events.push_back("progress " + std::to_string(index));
+    if (onProgress) onProgress(*album, index);
+}
+
+void RecordingCallback::albumFinished(Album* album) {
+    events.push_back("finished " + album->path + " " + std::to_string(album->files.size()));
+    finished.push_back(album);
+}
+
+void IndexingTest::SetUp() {
+    previousSink_ = common::console().setSink([this](const std::string& line) { consoleLines_.push_back(line); });
+}
+
+void IndexingTest::TearDown() {
+    closeCatalogue();
+    common::console().setSink(previousSink_);
+}
+
+void IndexingTest::closeCatalogue() {
+    browser_.reset();
+    database_.reset();
+}
+
+AlbumDatabase& IndexingTest::database() {
+    if (!database_) database_ = std::make_unique<AlbumDatabase>(data_.path(), out_, err_);
+    return *database_;
+}
+
+browser::Browser& IndexingTest::browser() {
+    if (!browser_) browser_ = std::make_unique<browser::Browser>(database());
+    return *browser_;
+}
+
+void IndexingTest::index(const std::string& folder) {
+    browser().browse(callback_, folder.empty() ? photos_.path() : photo(folder), nullptr);
+}
+
+std::string IndexingTest::photo(const std::string& relative) const { return photos_.file(relative); }
+
+void IndexingTest::makeFolder(const std::string& relative) const {
+    if (mkdir(photo(relative).c_str(), 0755) != 0) throw std::runtime_error("cannot make " + relative);
+}
+
+void IndexingTest::writeJpeg(const std::string& relative, uint32_t seed) const {
+    write(relative, makeJpeg(64, 48, seed));
+}
+
+void IndexingTest::write(const std::string& relative, const Bytes& bytes) const {
+    test_support::writeFile(photo(relative), bytes);
+}
+
+std::vector<std::string> IndexingTest::query(const std::string& sql) const {
+    std::vector<std::string> rows;
+    sqlite3* connection = nullptr;
+    std::string path = data_.file(AlbumDatabase::kFileName);
+    // Read-write: after a killed indexing the first reader rolls back what was not committed.
+    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(connection);
+        ADD_FAILURE() << "cannot open the catalogue " << path;
+        return rows;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(connection);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            row += (column ? "\t" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return rows;
+}
+
+std::vector<std::string> IndexingTest::indexedPaths() const {
+    std::vector<std::string> paths = query("SELECT path FROM fileEntries");
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void IndexingTest::expectConsistentCatalogue() const {
+    EXPECT_EQ(query("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(query("SELECT path FROM fileEntries WHERE albumId NOT IN (SELECT albumId FROM albums)"),
+              std::vector<std::string>{})
+        << "pictures without their album";
+    EXPECT_EQ(query("SELECT guid FROM thumbnails WHERE guid NOT IN (SELECT guid FROM fileEntries)"),
+              std::vector<std::string>{});
+    EXPECT_EQ(query("SELECT path FROM fileEntries WHERE guid NOT IN (SELECT guid FROM thumbnails)"),
+              std::vector<std::string>{});
+}
+
+}  // namespace browser_test

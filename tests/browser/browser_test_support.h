@@ -1,0 +1,93 @@
+#pragma once
+
+// Pictures, a recording callback and a catalogue in a temporary folder for the indexing tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "browser/browser.h"
+#include "common/console.h"
+#include "support/test_support.h"
+
+namespace browser_test {
+
+using Bytes = std::vector<uint8_t>;
+
+// A baseline JPEG of width x height: a gradient with some noise (fixed per seed), in colour or
+// grey.
+Bytes makeJpeg(int width, int height, uint32_t seed = 1, bool grey = false);
+// The JPEG grown to exactly size bytes by a comment segment after its start marker.
+Bytes padJpeg(const Bytes& jpeg, size_t size);
+// The JPEG with an EXIF segment whose DateTime is date ("YYYY:MM:DD HH:MM:SS").
+Bytes withExifDate(const Bytes& jpeg, const std::string& date);
+// Seconds since 1970 of a local "YYYY:MM:DD HH:MM:SS".
+int32_t localTime(const std::string& date);
+
+// Records what indexing reports, one text per call, and runs the hooks inside the calls.
+class RecordingCallback : public browser::BrowserCallback {
+public:
+    FileEntry* currentEntry() const override { return nullptr; }
+    void albumStarted(Album* album) override;
+    void albumProgress(Album* album, uint32_t index) override;
+    void albumFinished(Album* album) override;
+
+    // "started PATH N" (N pictures listed), "progress I", "finished PATH N" (N pictures kept).
+    std::vector<std::string> events;
+    std::vector<Album*> finished;
+    std::function<void(Album&)> onStarted;
+    std::function<void(Album&, uint32_t)> onProgress;
+};
+
+// A fresh catalogue and a folder of pictures, both temporary, and a browser on the catalogue.
+class IndexingTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    AlbumDatabase& database();
+    browser::Browser& browser();
+    // Closes the catalogue and its browser, as at the end of a run; the next use opens it again.
+    void closeCatalogue();
+    // Browses the folder (relative to the pictures folder; empty for itself) with the callback.
+    void index(const std::string& folder = "");
+
+    // Path below the pictures folder.
+    std::string photo(const std::string& relative) const;
+    void makeFolder(const std::string& relative) const;
+    void writeJpeg(const std::string& relative, uint32_t seed = 1) const;
+    void write(const std::string& relative, const Bytes& bytes) const;
+
+    // Rows of a query on the catalogue file through a connection of its own, each row's
+    // columns joined by tabs.
+    std::vector<std::string> query(const std::string& sql) const;
+    // The paths of every picture row, sorted.
+    std::vector<std::string> indexedPaths() const;
+    // Every picture row belongs to an album row, every thumbnail to a picture row, and back.
+    void expectConsistentCatalogue() const;
+
+    test_support::TempDir data_;
+    test_support::TempDir photos_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+    std::vector<std::string> consoleLines_;
+    RecordingCallback callback_;
+
+private:
+    common::Console::Sink previousSink_;
+    std::unique_ptr<AlbumDatabase> database_;
+    std::unique_ptr<browser::Browser> browser_;
+};
+
+// Skips a test that relies on file permissions, which do not stop the super-user.
+#define SKIP_AS_ROOT()                                                                     \
+    do {                                                                                   \
+        if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the super-user";      \
+    } while (0)
+
+}  // namespace browser_test
