@@ -45,6 +45,7 @@ wxWindow* addButton(wxWindow* panel, const ButtonPicture& picture, wxWindowID id
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+    EVT_CLOSE(MyFrame::onClose)
     EVT_BUTTON(MyFrame::kAlbumViewButton, MyFrame::onViewSwitch)
     EVT_BUTTON(MyFrame::kImageViewButton, MyFrame::onViewSwitch)
     EVT_BUTTON(MyFrame::kPreviousButton, MyFrame::onStepPicture)
@@ -99,7 +100,7 @@ wxWindow* MyFrame::createNavigationPanel() {
 
 wxWindow* MyFrame::createSidePanel() {
     wxPanel* panel = makeSmallPanel(this, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
-    albumTreePanel_ = new AlbumTreePanelPlaceholder(panel);
+    albumTreePanel_ = new AlbumTreePanelPlaceholder(panel, albumCanvas_);
     sideSizer_ = new wxBoxSizer(wxVERTICAL);
     sideSizer_->Add(albumTreePanel_, 1, wxEXPAND, 0);
     panel->SetSizer(sideSizer_);
@@ -147,6 +148,27 @@ void MyFrame::switchToAlbumView() {
 void MyFrame::selectionChanged() {
     imageViewButton_->Enable(albumCanvas_->currentEntry() || albumCanvas_->selectionSize() > 0);
     // The information book refreshes itself here, as after a click in the album view.
+}
+
+void MyFrame::onClose(wxCloseEvent& event) {
+    if (!albumCanvas_ || !albumCanvas_->isIndexing()) {
+        event.Skip();  // the default handling destroys the frame
+        return;
+    }
+    // Events run inside the indexing: destroying the views now would pull them from under it.
+    // The indexing ends after the picture in hand and commits; the frame goes once it is over.
+    if (event.CanVeto()) event.Veto();
+    if (closeDeferred_) return;
+    closeDeferred_ = true;
+    albumCanvas_->stopIndexing();
+    Bind(wxEVT_IDLE, &MyFrame::onIdleAfterDeferredClose, this);
+}
+
+void MyFrame::onIdleAfterDeferredClose(wxIdleEvent& event) {
+    event.Skip();
+    if (albumCanvas_->isIndexing()) return;
+    Unbind(wxEVT_IDLE, &MyFrame::onIdleAfterDeferredClose, this);
+    Close(true);
 }
 
 void MyFrame::onViewSwitch(wxCommandEvent& event) {

@@ -45,6 +45,9 @@ private:
     wxWindow* createSidePanel();
     void layOut(wxWindow* viewSwitchPanel, wxWindow* navigationPanel, wxWindow* sidePanel);
 
+    // A close while a folder is being indexed waits until the indexing has ended.
+    void onClose(wxCloseEvent& event);
+    void onIdleAfterDeferredClose(wxIdleEvent& event);
     void onViewSwitch(wxCommandEvent& event);
     void onStepPicture(wxCommandEvent& event);
     void swapView(wxWindow* from, wxWindow* to);
@@ -61,6 +64,7 @@ private:
     AlbumCanvasPlaceholder* albumCanvas_ = nullptr;
     ImageCanvasPlaceholder* imageCanvas_ = nullptr;
     int currentView_ = kAlbumView;
+    bool closeDeferred_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

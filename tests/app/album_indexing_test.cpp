@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dirdlg.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+
+#include <functional>
+#include <string>
+
+#include "app/my_frame.h"
+#include "app/new_album_command.h"
+#include "catalog/album.h"
+#include "catalog/album_database.h"
+#include "gui_test_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+class AlbumIndexingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        frame_ = new MyFrame;
+        frame_->Show();
+    }
+    void TearDown() override {
+        if (frame_) gui_test::destroyNow(frame_);
+    }
+
+    AlbumCanvasPlaceholder& canvas() const { return *frame_->albumCanvas(); }
+    wxString statusText() const { return frame_->statusBar()->GetStatusText(StatusBar::kTextField); }
+    int gaugeValue() const { return frame_->statusBar()->gauge()->GetValue(); }
+
+    // A folder of count small JPEG pictures.
+    void writePictures(int count) const {
+        for (int i = 0; i < count; ++i) {
+            wxImage picture(64, 48);
+            picture.SetRGB(wxRect(0, 0, 64, 48), 40 * i, 90, 200);
+            ASSERT_TRUE(picture.SaveFile(photos_.file(std::to_string(i) + ".jpg"), wxBITMAP_TYPE_JPEG));
+        }
+    }
+    // The catalogue's albums of the folder.
+    std::vector<Album*> cataloguedAlbums() const {
+        std::vector<Album*> found;
+        for (Album* album : AlbumDatabase::instance().folderAlbums())
+            if (album->path == photos_.path()) found.push_back(album);
+        return found;
+    }
+
+    MyFrame* frame_ = nullptr;
+    test_support::TempDir photos_;
+};
+
+// Answers the next folder chooser in place of the user, without showing it, after the check
+// has looked at it.
+class FolderChooserAnswer : public wxModalDialogHook {
+public:
+    FolderChooserAnswer(std::function<void(wxDirDialog&)> check, int answer)
+        : check_(std::move(check)), answer_(answer) {
+        Register();
+    }
+    ~FolderChooserAnswer() override { EXPECT_TRUE(answered_) << "no folder chooser was shown"; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* chooser = wxDynamicCast(dialog, wxDirDialog);
+        if (!chooser) return wxID_NONE;
+        answered_ = true;
+        check_(*chooser);
+        return answer_;
+    }
+
+private:
+    std::function<void(wxDirDialog&)> check_;
+    int answer_;
+    bool answered_ = false;
+};
+
+}  // namespace
+
+TEST_F(AlbumIndexingTest, ProgressGoesToTheStatusBar) {
+    Album album("/home/ann/Pictures/Summer", nullptr);
+    for (int i = 0; i < 3; ++i) album.files.push_back(new FileEntry(&album));
+    canvas().albumStarted(&album);
+    EXPECT_EQ(statusText(), "Indexing /home/ann/Pictures/Summer");
+    for (uint32_t index : {0u, 1u, 2u}) {
+        canvas().albumProgress(&album, index);
+        EXPECT_EQ(gaugeValue(), int((index + 1) * 100 / 3));
+    }
+
+    size_t shown = canvas().albums().size();
+    Album empty("/home/ann/Pictures/Empty", nullptr);
+    canvas().albumFinished(&empty);
+    EXPECT_EQ(canvas().albums().size(), shown) << "an album without pictures is not shown";
+    canvas().albumFinished(&album);
+    ASSERT_EQ(canvas().albums().size(), shown + 1);
+    EXPECT_EQ(canvas().albums().back(), &album);
+}
+
+TEST_F(AlbumIndexingTest, IndexingAFolderEndsIdleWithTheAlbumShown) {
+    writePictures(3);
+    indexNewAlbum(canvas(), photos_.path());
+    EXPECT_EQ(statusText(), "Idle.");
+    EXPECT_FALSE(frame_->statusBar()->gauge()->IsEnabled());
+    ASSERT_FALSE(canvas().albums().empty());
+    EXPECT_EQ(canvas().albums().back()->path, photos_.path());
+    EXPECT_EQ(canvas().albums().back()->files.size(), 3u);
+    ASSERT_EQ(cataloguedAlbums().size(), 1u);
+    EXPECT_EQ(cataloguedAlbums()[0]->parentId, 0);
+}
+
+TEST_F(AlbumIndexingTest, TheNewToolAsksForTheFolder) {
+    wxToolBar* tools = static_cast<AlbumTreePanelPlaceholder*>(frame_->albumTreePanel())->toolBar();
+    const wxToolBarToolBase* tool = tools->FindById(AlbumTreePanelPlaceholder::kNewTool);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetLabel(), "New");
+    EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(22, 22));
+
+    writePictures(2);
+    FolderChooserAnswer cancel(
+        [this](wxDirDialog& chooser) {
+            EXPECT_EQ(chooser.GetMessage(), "Select the Album");
+            // The toolkit gives a dialog the top-level window of the parent it was made with.
+            EXPECT_EQ(chooser.GetParent(), frame_);
+        },
+        wxID_CANCEL);
+    wxCommandEvent click(wxEVT_TOOL, AlbumTreePanelPlaceholder::kNewTool);
+    click.SetEventObject(tools);
+    tools->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(cataloguedAlbums().empty()) << "cancelled";
+}
+
+TEST_F(AlbumIndexingTest, ClosingTheFrameWhileIndexingWaitsForTheEnd) {
+    writePictures(2);
+    bool destroyed = false;
+    frame_->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) destroyed = true;
+        event.Skip();
+    });
+    // The close comes through the events that indexing processes.
+    wxTheApp->CallAfter([this] { frame_->Close(); });
+    indexNewAlbum(canvas(), photos_.path());
+
+    EXPECT_FALSE(destroyed) << "the frame outlived the indexing";
+    EXPECT_FALSE(frame_->IsBeingDeleted());
+    EXPECT_TRUE(cataloguedAlbums().empty()) << "the indexing ended before it listed the folder";
+    for (int pass = 0; pass < 3 && !destroyed; ++pass) wxTheApp->ProcessIdle();
+    EXPECT_TRUE(destroyed) << "the close went ahead once the indexing was over";
+    frame_ = nullptr;
+}
