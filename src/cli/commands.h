@@ -26,6 +26,7 @@ int runAlbums(const Arguments& arguments);
 int runPictures(const Arguments& arguments);
 int runExif(const Arguments& arguments);
 int runFilter(const Arguments& arguments);
+int runIndex(const Arguments& arguments);
 int runThumb(const Arguments& arguments);
 
 }  // namespace cli

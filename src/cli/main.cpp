@@ -12,6 +12,7 @@ const Command kCommands[] = {
     {"pictures", "[ALBUM_ID]", runPictures},
     {"exif", "[--raw] FILE", runExif},
     {"filter", "NAME IN OUT [VALUE...]", runFilter},
+    {"index", "FOLDER", runIndex},
     {"thumb", "FILE OUT", runThumb},
 };
 

@@ -1,0 +1,107 @@
+// index: adds a folder and all its subfolders to the catalogue, as the "New" tool does, with
+// the progress on the terminal.
+#include <unistd.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "browser/browser.h"
+#include "browser/folder_scan.h"
+#include "catalog/album.h"
+#include "cli/commands.h"
+
+namespace cli {
+namespace {
+
+constexpr int kBarWidth = 30;
+constexpr uint32_t kFullPercent = 100;
+// Without a terminal, a progress line each time the album passes another tenth.
+constexpr uint32_t kLineStep = 10;
+
+std::string counted(uint32_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// One line per album as it starts and as it ends; in between a bar redrawn in place on a
+// terminal, or plain progress lines elsewhere.
+class TerminalReport : public browser::BrowserCallback {
+public:
+    TerminalReport(const browser::Browser& indexing, bool terminal) : indexing_(indexing), terminal_(terminal) {}
+
+    FileEntry* currentEntry() const override { return nullptr; }
+
+    void albumStarted(Album* album) override {
+        before_ = indexing_.counts();
+        listed_ = uint32_t(album->files.size());
+        percent_ = 0;
+        std::printf("Album %d: %s, %s\n", album->albumId, album->path.c_str(), counted(listed_, "picture").c_str());
+        std::fflush(stdout);
+    }
+
+    void albumProgress(Album*, uint32_t index) override {
+        uint32_t done = index + 1;
+        uint32_t percent = done * kFullPercent / listed_;
+        if (terminal_)
+            drawBar(percent, done);
+        else if (percent / kLineStep > percent_ / kLineStep)
+            std::printf("  %3u%%  %u/%u\n", percent, done, listed_);
+        percent_ = percent;
+        std::fflush(stdout);
+    }
+
+    void albumFinished(Album*) override {
+        if (terminal_ && listed_ > 0) std::printf("\r\033[K");  // the bar gives way to the totals
+        const browser::BrowseCounts& now = indexing_.counts();
+        std::printf("  %u indexed, %u known, %u failed\n", now.indexed - before_.indexed, now.known - before_.known,
+                    now.failed - before_.failed);
+        std::fflush(stdout);
+    }
+
+private:
+    void drawBar(uint32_t percent, uint32_t done) const {
+        int filled = int(percent * kBarWidth / kFullPercent);
+        std::string bar = std::string(size_t(filled), '#') + std::string(size_t(kBarWidth - filled), '.');
+        std::printf("\r  [%s] %3u%%  %u/%u", bar.c_str(), percent, done, listed_);
+    }
+
+    const browser::Browser& indexing_;
+    bool terminal_;
+    browser::BrowseCounts before_;
+    uint32_t listed_ = 0;
+    uint32_t percent_ = 0;
+};
+
+// The folder as the catalogue keeps paths: absolute, without "." or ".." steps or a trailing
+// separator, since every byte of a picture's path goes into its guid.
+std::string catalogueFolder(const std::string& argument) {
+    std::string folder = std::filesystem::absolute(argument).lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+int runIndex(const Arguments& arguments) {
+    if (arguments.size() != 1 || arguments[0].empty()) return usageError("index");
+    std::string folder = catalogueFolder(arguments[0]);
+    if (!browser::FolderListing(folder).isOpen()) {
+        std::fprintf(stderr, "lumavista-cli: cannot list the folder \"%s\"\n", folder.c_str());
+        return kExitFailure;
+    }
+    wxInitializer toolkit;
+    if (!toolkit.IsOk()) {
+        std::fprintf(stderr, "lumavista-cli: cannot start the toolkit\n");
+        return kExitFailure;
+    }
+    browser::Browser indexing(AlbumDatabase::instance());
+    TerminalReport report(indexing, isatty(STDOUT_FILENO) != 0);
+    indexing.browse(report, folder, nullptr);
+    const browser::BrowseCounts& counts = indexing.counts();
+    std::printf("%s, %s indexed, %u known, %u failed\n", counted(counts.albums, "album").c_str(),
+                counted(counts.indexed, "picture").c_str(), counts.known, counts.failed);
+    return kExitSuccess;
+}
+
+}  // namespace cli
