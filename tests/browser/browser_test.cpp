@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "browser/make_thumbnail.h"
+#include "browser/picture_file.h"
 #include "browser_test_support.h"
 
 namespace {
@@ -316,4 +318,26 @@ TEST_F(IndexingTest, AStoppedReaderComesBackForTheNextAlbum) {
     callback_.onProgress = [&](Album&, uint32_t) { browser().stop(); };
     index();
     EXPECT_EQ(indexedPaths().size(), 2u);
+}
+
+TEST_F(IndexingTest, EveryCameraPhotoThatDecodesIsIndexed) {
+    REQUIRE_FIXTURE_PHOTOS();
+    Strings decodable;
+    for (const std::string& path : test_support::fixturePhotos()) {
+        FileEntry entry;
+        entry.setPath(path);
+        common::FileStatus status;
+        ASSERT_TRUE(common::fileStatus(path, status));
+        entry.fileSize = int32_t(status.size);
+        browser::readPictureFile(entry);
+        makeThumbnail(entry);
+        if (entry.decoded) decodable.push_back(path);
+    }
+    browser().browse(callback_, test_support::fixturePhotosFolder(), nullptr);
+    EXPECT_EQ(indexedPaths(), sorted(decodable));
+    EXPECT_EQ(browser().counts().indexed + browser().counts().failed, test_support::fixturePhotos().size());
+    expectConsistentCatalogue();
+    // The EXIF data gave the camera photos their models and sizes.
+    EXPECT_EQ(query("SELECT comment, width, height FROM fileEntries WHERE path LIKE '%/Canon_40D.jpg'"),
+              Strings{"Canon EOS 40D\t100\t68"});
 }
