@@ -45,7 +45,8 @@ void AlbumCanvasPlaceholder::albumStarted(Album* album) {
 }
 
 void AlbumCanvasPlaceholder::albumProgress(Album* album, uint32_t index) {
-    if (gauge_ && !album->files.empty()) gauge_->progress(int((index + 1) * kFullPercent / uint32_t(album->files.size())));
+    if (!gauge_ || album->files.empty()) return;
+    gauge_->progress(int((index + 1) * kFullPercent / uint32_t(album->files.size())));
 }
 
 void AlbumCanvasPlaceholder::albumFinished(Album* album) {

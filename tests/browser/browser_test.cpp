@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <set>
 
 #include "browser/make_thumbnail.h"
 #include "browser/picture_file.h"
@@ -96,8 +95,10 @@ TEST_F(IndexingTest, APictureThatDoesNotDecodeIsReportedAndDropped) {
 
 TEST_F(IndexingTest, PicturesEndSortedByTheirDate) {
     const char* dates[] = {"2005:06:01 14:30:00", "2003:01:02 03:04:05", "2004:12:31 23:59:59"};
-    for (int i = 0; i < 3; ++i)
-        write("p" + std::to_string(i) + ".jpg", browser_test::withExifDate(browser_test::makeJpeg(64, 48, i), dates[i]));
+    for (int i = 0; i < 3; ++i) {
+        browser_test::Bytes jpeg = browser_test::makeJpeg(64, 48, uint32_t(i));
+        write("p" + std::to_string(i) + ".jpg", browser_test::withExifDate(jpeg, dates[i]));
+    }
     index();
 
     ASSERT_EQ(callback_.finished.size(), 1u);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "browser/folder_scan.h"
 #include "browser/picture_file.h"

@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <set>
+#include <stdexcept>
 
 #include "browser_test_support.h"
 
