@@ -85,10 +85,9 @@ DirectoryNode* readFujifilmNote(ExifData& data, uint32_t noteOffset, const TiffC
 }
 
 void applyFujifilmRule(ExifProperty& property, ExifData&) {
-    if (!isTag(property, kFujifilmTags, kFujiVersion) || property.count != kVersionBytes) return;
-    char version[kVersionBytes];
-    for (uint32_t i = 0; i < kVersionBytes; ++i) version[i] = char(property.value >> (8 * i));
-    setText(property, version, kVersionBytes);
+    // Four characters, such as 0130, as the camera wrote them.
+    if (isTag(property, kFujifilmTags, kFujiVersion) && property.count == kVersionBytes)
+        setStoredText(property, kVersionBytes);
 }
 
 }  // namespace exif
