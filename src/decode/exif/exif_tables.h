@@ -78,6 +78,10 @@ extern const ValueName kComponentValues[];
 extern const ValueName kFlashValues[];
 extern const ValueName kFileSourceValues[];
 
+// The rows of the two big tables, found without walking them (exif_tags.cpp).
+const TagDef& standardTagDef(uint16_t tag);
+const TagDef& gpsTagDef(uint16_t tag);
+
 // The text a property gets while its directory is read (exif_format.cpp).
 void formatWhileReading(ExifProperty& property, const TagDef& row, ExifData& data);
 

@@ -78,13 +78,34 @@ bool readRecord(const ExifProperty& property, Record& record) {
 // A field rule returns false for the fields it leaves alone.
 using FieldRule = bool (*)(ExifProperty& field, const Record& record, ExifData& data);
 
+// "num %02u, val 0x%04X" of a field's number and 16-bit value, without the cost of a format:
+// a record may hold dozens of such fields.
+void setPlainFieldText(ExifProperty& field, uint32_t number) {
+    char text[32] = "num ";
+    size_t length = 4;
+    char digits[10];
+    size_t count = 0;
+    do {
+        digits[count++] = char('0' + number % 10);
+        number /= 10;
+    } while (number);
+    if (count < 2) digits[count++] = '0';
+    while (count) text[length++] = digits[--count];
+    const char kValue[] = ", val 0x";
+    for (char c : kValue) {
+        if (c) text[length++] = c;
+    }
+    const char kHex[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4) text[length++] = kHex[(field.value >> shift) & 0xF];
+    setText(field, text, length);
+}
+
 // Every number of the record becomes a child, the length field included.
 void decodeFields(ExifProperty& property, ExifData& data, const Record& record, const TagDef* table, FieldRule rule) {
     for (uint32_t k = 0; k < record.count && k < kEndOfTable; ++k) {
         ExifProperty* field = insertChild(data, property, uint16_t(k), record.at(k), table);
         if (!field) return;
-        if (rule && !rule(*field, record, data) && field->level == kLevelHidden)
-            setTextFormat(*field, kMakerTextLength, "num %02u, val 0x%04X", k, field->value);
+        if (rule && !rule(*field, record, data) && field->level == kLevelHidden) setPlainFieldText(*field, k);
     }
 }
 
