@@ -67,19 +67,22 @@ std::vector<std::string> WarningCapture::take() {
     return lines;
 }
 
+void collect(const exif::ExifData& data, Parsed& result) {
+    result.parsed = true;
+    result.makerIndex = data.makerIndex;
+    if (data.cameraModel) result.cameraModel = data.cameraModel;
+    for (const exif::ExifProperty* p = data.properties; p; p = p->next) {
+        result.properties.push_back(Property{p->tag, p->level, p->text != nullptr, p->text ? p->text : "", p->value,
+                                             p->directory, p->name, p->table, p->description ? p->description : ""});
+    }
+}
+
 Parsed parse(const Bytes& payload) {
     WarningCapture warnings;
     Parsed result;
     exif::ExifData* data = exif::exif_parse(payload.data(), uint32_t(payload.size()));
     result.warnings = warnings.take();
-    if (!data) return result;
-    result.parsed = true;
-    result.makerIndex = data->makerIndex;
-    if (data->cameraModel) result.cameraModel = data->cameraModel;
-    for (const exif::ExifProperty* p = data->properties; p; p = p->next) {
-        result.properties.push_back(Property{p->tag, p->level, p->text != nullptr, p->text ? p->text : "", p->value,
-                                             p->directory, p->name, p->table, p->description ? p->description : ""});
-    }
+    if (data) collect(*data, result);
     exif::exif_free(data);
     return result;
 }

@@ -54,6 +54,8 @@ private:
 };
 
 Parsed parse(const Bytes& payload);
+// Copies a parse result (ReadExif hands one to its callback) into result.
+void collect(const exif::ExifData& data, Parsed& result);
 
 // The standard layout of the rule tests: directory 0 points to an Exif directory (1) that
 // points to a GPS directory (2).

@@ -47,18 +47,27 @@ struct FieldCase {
     int level;
 };
 
-void expectField(const FieldCase& c, const Parsed& parsed) {
-    EXPECT_TRUE(parsed.warnings.empty()) << parsed.warnings.front();
-    const Property& field = parsed.get(c.tag, c.table);
-    EXPECT_EQ(field.hasText, c.text != nullptr);
-    if (c.text) {
-        EXPECT_EQ(field.text, c.text);
+// Each case as the record of the note entry, in both byte orders.
+void runFieldCases(const std::vector<FieldCase>& cases, uint16_t entry) {
+    for (const FieldCase& c : cases) {
+        for (bool bigEndian : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bigEndian ? " (MM)" : " (II)"));
+            CanonNote note(bigEndian);
+            note.entry(entry, record(c.count, c.fields));
+            Parsed parsed = note.parse();
+            EXPECT_TRUE(parsed.warnings.empty()) << parsed.warnings.front();
+            const Property& field = parsed.get(c.tag, c.table);
+            EXPECT_EQ(field.hasText, c.text != nullptr);
+            if (c.text) {
+                EXPECT_EQ(field.text, c.text);
+            }
+            EXPECT_EQ(field.level, c.level);
+        }
     }
-    EXPECT_EQ(field.level, c.level);
 }
 
 TEST(CanonNote, CameraSettingsFields) {
-    const FieldCase cases[] = {
+    runFieldCases({
         {"self-timer of ten seconds", 26, {{2, 100}}, kCanonRecord1Tags, 2, "10 sec", 4},
         {"no self-timer", 26, {{2, 0}}, kCanonRecord1Tags, 2, "0 sec", 8},
         {"drive mode of a timed shot", 26, {{2, 100}, {5, 0}}, kCanonRecord1Tags, 5, "Timed", 4},
@@ -77,15 +86,7 @@ TEST(CanonNote, CameraSettingsFields) {
         {"length field has no text", 26, {}, kCanonRecord1Tags, 0, nullptr, 8},
         {"zoom lens", 26, {{23, 222}, {24, 74}, {25, 10}}, kCanonDerivedTags, kLensSize, "7.40 - 22.20 mm", 16},
         {"fixed lens", 26, {{23, 50}, {24, 50}, {25, 1}}, kCanonDerivedTags, kLensSize, "50.00 mm", 8},
-    };
-    for (const FieldCase& c : cases) {
-        for (bool bigEndian : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (bigEndian ? " (MM)" : " (II)"));
-            CanonNote note(bigEndian);
-            note.entry(kSettings, record(c.count, c.fields));
-            expectField(c, note.parse());
-        }
-    }
+    }, kSettings);
 }
 
 // The lens size needs the focal units and one focal length, all inside the record.
@@ -105,7 +106,7 @@ TEST(CanonNote, NoLensSizeWithoutItsFields) {
 }
 
 TEST(CanonNote, ShotInfoFields) {
-    const FieldCase cases[] = {
+    runFieldCases({
         {"white balance", 20, {{7, 9}}, kCanonRecord4Tags, 7, "Manual Temperature", 4},
         {"first of a sequence", 20, {{9, 0}}, kCanonRecord4Tags, 9, nullptr, 8},
         {"third of a sequence", 20, {{9, 2}}, kCanonRecord4Tags, 9, nullptr, 4},
@@ -113,15 +114,7 @@ TEST(CanonNote, ShotInfoFields) {
         {"subject distance in millimetres", 20, {{19, 1234}}, kCanonRecord4Tags, 19, "1.234 m", 4},
         {"subject at infinity", 20, {{19, 0xFFFF}}, kCanonRecord4Tags, 19, "Infinity", 4},
         {"subject distance not measured", 20, {{19, 0}}, kCanonRecord4Tags, 19, "Unknown", 8},
-    };
-    for (const FieldCase& c : cases) {
-        for (bool bigEndian : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (bigEndian ? " (MM)" : " (II)"));
-            CanonNote note(bigEndian);
-            note.entry(kShotInfo, record(c.count, c.fields));
-            expectField(c, note.parse());
-        }
-    }
+    }, kShotInfo);
 }
 
 TEST(CanonNote, SubjectDistanceDivisorByModel) {

@@ -39,8 +39,7 @@ const TagDef kLeicaTags[] = {
 DirectoryNode* readLeicaNote(ExifData& data, uint32_t noteOffset, const TiffContext& tiff) {
     if (noteStartsWith(tiff, noteOffset, kFujifilmHeader, kFujifilmHeaderSize))
         return readFujifilmNote(data, noteOffset, tiff);
-    uint32_t directory = noteOffset;
-    if (noteStartsWith(tiff, noteOffset, kLeicaHeader, kLeicaHeaderSize)) directory += kLeicaDirectoryStart;
+    uint32_t directory = directoryAfter(tiff, noteOffset, kLeicaHeader, kLeicaHeaderSize, kLeicaDirectoryStart);
     return readChain(data, directory, kLeicaTags, tiff);
 }
 

@@ -10,6 +10,11 @@ bool noteStartsWith(const TiffContext& tiff, uint32_t noteOffset, const char* he
     return note && std::memcmp(note, header, size) == 0;
 }
 
+uint32_t directoryAfter(const TiffContext& tiff, uint32_t noteOffset, const char* header, size_t size,
+                        uint32_t directoryStart) {
+    return noteStartsWith(tiff, noteOffset, header, size) ? noteOffset + directoryStart : noteOffset;
+}
+
 TiffContext contextAt(const TiffContext& tiff, uint32_t offset, bool bigEndian) {
     return TiffContext{bigEndian, tiff.start + offset, tiff.end};
 }

@@ -16,6 +16,11 @@ constexpr size_t kMakerTextLength = 63;
 // True when the note begins with the size bytes of header (zero bytes included).
 bool noteStartsWith(const TiffContext& tiff, uint32_t noteOffset, const char* header, size_t size);
 
+// Where the directory of a note starts: directoryStart bytes in when the note begins with its
+// header, else at the note itself.
+uint32_t directoryAfter(const TiffContext& tiff, uint32_t noteOffset, const char* header, size_t size,
+                        uint32_t directoryStart);
+
 // A TIFF context that starts offset bytes into tiff, with its own byte order; the end stays.
 // The caller has checked that offset lies inside.
 TiffContext contextAt(const TiffContext& tiff, uint32_t offset, bool bigEndian);

@@ -69,8 +69,7 @@ const TagDef kOlympusTags[] = {
 };
 
 DirectoryNode* readOlympusNote(ExifData& data, uint32_t noteOffset, const TiffContext& tiff) {
-    uint32_t directory = noteOffset;
-    if (noteStartsWith(tiff, noteOffset, kOlympusHeader, kOlympusHeaderSize)) directory += kOlympusDirectoryStart;
+    uint32_t directory = directoryAfter(tiff, noteOffset, kOlympusHeader, kOlympusHeaderSize, kOlympusDirectoryStart);
     return readDirectory(data, directory, kOlympusTags, tiff);
 }
 

@@ -122,8 +122,7 @@ const TagDef kSanyoShootingTags[] = {
 };
 
 DirectoryNode* readSanyoNote(ExifData& data, uint32_t noteOffset, const TiffContext& tiff) {
-    uint32_t directory = noteOffset;
-    if (noteStartsWith(tiff, noteOffset, kSanyoHeader, kSanyoHeaderSize)) directory += kSanyoDirectoryStart;
+    uint32_t directory = directoryAfter(tiff, noteOffset, kSanyoHeader, kSanyoHeaderSize, kSanyoDirectoryStart);
     return readDirectory(data, directory, kSanyoTags, tiff);
 }
 
