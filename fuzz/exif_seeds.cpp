@@ -1,11 +1,14 @@
 // Makes fuzzing seeds from camera photos: the EXIF payload of each APP1 segment for exif_fuzz,
-// and each file up to its first scan for readexif_fuzz (the picture data adds nothing there).
+// and each file up to its first scan for readexif_fuzz (the picture data adds nothing there);
+// then built maker notes of every layout, for both.
 // usage: exif_seeds PAYLOAD_FOLDER HEAD_FOLDER PHOTO...
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "maker_note_seeds.h"
 
 namespace {
 
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
         }
         ++written;
     }
-    std::printf("seeds from %d photos\n", written);
+    int notes = writeMakerNoteSeeds(argv[1], argv[2]);
+    std::printf("seeds from %d photos and %d built maker notes\n", written, notes);
     return 0;
 }

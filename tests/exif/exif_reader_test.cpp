@@ -236,7 +236,7 @@ TEST(ExifReader, MakeChoosesTheMakerRow) {
 
 TEST(ExifReader, MakerNoteWithoutReaderIsNotSupported) {
     Layout layout(false);
-    layout.builder.ascii(layout.main, 0x010F, "Canon");
+    layout.builder.ascii(layout.main, 0x010F, "KONICA MINOLTA");  // no maker row matches
     layout.builder.bytes(layout.exif, 0x927C, kUndefined, Bytes(40, 0));
     Parsed parsed = parse(layout.builder.payload());
     EXPECT_EQ(parsed.warnings, std::vector<std::string>{"exif: maker note not supported"});

@@ -21,6 +21,7 @@ struct Property {
     uint32_t directory = 0;
     std::string name;
     const exif::TagDef* table = nullptr;
+    std::string description;
 };
 
 struct Parsed {
@@ -32,7 +33,11 @@ struct Parsed {
 
     // The first property with the tag in the table; fails the test when there is none.
     const Property& get(uint16_t tag, const exif::TagDef* table = exif::kStandardTags) const;
+    // The first property of that name; fails the test when there is none.
+    const Property& named(const std::string& name) const;
+    bool has(uint16_t tag, const exif::TagDef* table) const;
     int count(uint16_t tag) const;
+    int countIn(const exif::TagDef* table) const;
 };
 
 // Collects the reader's warning lines while it lives.
@@ -49,6 +54,8 @@ private:
 };
 
 Parsed parse(const Bytes& payload);
+// Copies a parse result (ReadExif hands one to its callback) into result.
+void collect(const exif::ExifData& data, Parsed& result);
 
 // The standard layout of the rule tests: directory 0 points to an Exif directory (1) that
 // points to a GPS directory (2).
@@ -59,5 +66,16 @@ struct Layout {
     int gps = 0;
     explicit Layout(bool bigEndian);
 };
+
+// A Layout whose main directory names the camera maker (and model) and whose Exif directory
+// holds a maker note: the directory `note`, preceded by the note's header.
+struct MakerNoteLayout : Layout {
+    int note = 0;
+    MakerNoteLayout(bool bigEndian, const std::string& make, const Bytes& header = {}, const std::string& model = "");
+    Parsed parse() const;
+};
+
+// The bytes of a text without its terminating zero (for note headers).
+Bytes textBytes(const char* text, size_t size);
 
 }  // namespace exif_test

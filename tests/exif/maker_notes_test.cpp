@@ -28,12 +28,7 @@ struct ParseInProgress {
         data.state.childrenLeft = 3;
     }
     ~ParseInProgress() {
-        for (exif::ExifProperty* p = data.properties; p;) {
-            exif::ExifProperty* next = p->next;
-            exif::setText(*p, nullptr);
-            delete p;
-            p = next;
-        }
+        exif::releaseProperties(data);
         std::free(data.state.visited);
         for (exif::DirectoryNode* node = data.state.pending; node;) {
             exif::DirectoryNode* next = node->next;
@@ -47,11 +42,11 @@ TEST(MakerNoteToolkit, ChildrenFollowTheirRecordInReverseOrder) {
     TiffBuilder builder;
     builder.addDirectory();
     ParseInProgress parse(builder);
-    auto* record = new exif::ExifProperty();
+    exif::ExifProperty* record = exif::newProperty(parse.data);
     record->name = "Record";
     record->level = 1;
     record->directory = 3;
-    auto* after = new exif::ExifProperty();
+    exif::ExifProperty* after = exif::newProperty(parse.data);
     record->next = after;
     parse.data.properties = record;
     parse.data.state.tail = after;

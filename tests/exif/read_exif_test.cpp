@@ -362,6 +362,100 @@ TEST(ReadExif, FixtureGpsAndOrientation) {
     }
 }
 
+// The maker notes of real cameras: named properties with sensible texts, in the groups their
+// levels give, and only the warnings their data calls for.
+TEST(ReadExif, FixtureMakerNotes) {
+    REQUIRE_FIXTURE_PHOTOS();
+    struct Shown {
+        const char* group;
+        const char* label;
+        const char* value;
+    };
+    struct Case {
+        const char* file;
+        std::vector<Shown> shown;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"exif-org/canon-ixus.jpg",
+         {{"Image Properties", "Macro Mode", "Normal"},
+          {"Image Properties", "Focus Mode", "AI Servo"},
+          {"Image Properties", "Image Number", "101-0163"},
+          {"Image Properties", "White Balance", "Auto"},
+          {"Camera Info", "Owner Name", "Tom Rowan and Sarah Clifton"},
+          {"Other Properties", "Self-Timer Length", "0 sec"}},
+         {}},
+        // Edited after shooting: the note moved but its offsets did not.
+        {"hdr/canon_hdr_NO.jpg",
+         {{"Image Properties", "Image Number", "102-0153"}},
+         {"exif: Canon maker tag appears corrupt", "exif: Canon maker tag appears corrupt"}},
+        {"Fujifilm_FinePix_E500.jpg",
+         {{"Camera Info", "Maker Note Version", "0130"},
+          {"Image Properties", "Macro Mode", "On"},
+          {"Image Properties", "Picture Mode", "Auto"},
+          {"Image Properties", "Blur Status", "No Blur Warning"}},
+         {}},
+        {"Panasonic_DMC-FZ30.jpg",
+         {{"Image Properties", "Image Quality", "High"},
+          {"Image Properties", "Spot Mode", "1-Area"},
+          {"Image Properties", "Image Stabilizer", "On, Mode 1"},
+          {"Image Properties", "Audio", "No"}},
+         {}},
+        {"exif-org/nikon-e950.jpg",
+         {{"Image Properties", "Image Adjustment", "Contrast+"},
+          {"Image Properties", "CCD Sensitivity", "ISO 80"},
+          {"Other Properties", "Digital Zoom", "None"}},
+         {}},
+        {"gps/DSCN0010.jpg",
+         {{"Image Properties", "Image Quality", "FINE   "},
+          {"Image Properties", "Focus Mode", "AF-S  "},
+          {"Other Properties", "Nikon Note Version", "0210"}},
+         {}},
+        {"exif-org/sanyo-vpcg250.jpg",
+         {{"Image Properties", "Quality Setting", "Normal, Medium Low Resolution"},
+          {"Image Properties", "Picture Mode", "Normal"},
+          {"Other Properties", "Sequence Number", "1"}},
+         {}},
+        {"Konica_Minolta_DiMAGE_Z3.jpg", {}, {"exif: maker note not supported"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Capture capture;
+        FileEntry entry;
+        loadInto(entry, test_support::readFile(test_support::fixturePhotosFolder() + "/" + c.file));
+        ReadExif(entry);
+        for (const Shown& shown : c.shown) EXPECT_EQ(item(entry, shown.group, shown.label), shown.value) << shown.label;
+        EXPECT_EQ(capture.warnings.take(), c.warnings);
+    }
+}
+
+// What the maker knows better replaces the standard property, which leaves its group.
+TEST(ReadExif, FixtureMakerNotesReplaceStandardProperties) {
+    REQUIRE_FIXTURE_PHOTOS();
+    const struct {
+        const char* file;
+        uint16_t standardTag;
+        const char* label;
+        int standardLevel;
+        int timesShown;
+    } cases[] = {
+        {"Panasonic_DMC-FZ30.jpg", 0xA403, "White Balance", 32, 1},
+        {"Fujifilm_FinePix_E500.jpg", 0xA403, "White Balance", 4, 2},  // Fujifilm notes replace nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        FileEntry entry;
+        loadInto(entry, test_support::readFile(test_support::fixturePhotosFolder() + "/" + c.file));
+        Parsed parsed;
+        ReadExif(entry, [&](const exif::ExifData& data) { collect(data, parsed); });
+        EXPECT_EQ(parsed.get(c.standardTag).level, c.standardLevel);
+        int shown = 0;
+        for (const ExifGroup& group : entry.exifProperties) {
+            for (const auto& item : group.items) shown += item.first == c.label;
+        }
+        EXPECT_EQ(shown, c.timesShown);
+    }
+}
+
 // Files whose only APP1 segment is XMP: no groups, and the scan still ends cleanly.
 TEST(ReadExif, FixtureFilesWithoutExif) {
     REQUIRE_FIXTURE_PHOTOS();

@@ -4,8 +4,9 @@
 
 namespace exif_test {
 
-int TiffBuilder::addDirectory() {
+int TiffBuilder::addDirectory(const Bytes& preamble) {
     directories_.emplace_back();
+    directories_.back().preamble = preamble;
     return int(directories_.size()) - 1;
 }
 
@@ -69,6 +70,13 @@ TiffBuilder& TiffBuilder::pointer(int directory, uint16_t tag, int target) {
     return add(directory, std::move(entry));
 }
 
+TiffBuilder& TiffBuilder::makerNote(int directory, int target) {
+    Entry entry{0x927C, 7, 0, {}};
+    entry.target = target;
+    entry.wholeTarget = true;
+    return add(directory, std::move(entry));
+}
+
 TiffBuilder& TiffBuilder::raw(int directory, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
     Entry entry{tag, type, count, {}};
     entry.rawValue = true;
@@ -76,10 +84,20 @@ TiffBuilder& TiffBuilder::raw(int directory, uint16_t tag, uint16_t type, uint32
     return add(directory, std::move(entry));
 }
 
-uint32_t TiffBuilder::directoryOffset(int directory) const {
+uint32_t TiffBuilder::directorySize(int directory) const {
+    const Directory& d = directories_.at(size_t(directory));
+    return uint32_t(d.preamble.size()) + 2 + 12 * uint32_t(d.entries.size()) + 4;
+}
+
+uint32_t TiffBuilder::preambleOffset(int directory) const {
     uint32_t offset = 8;
-    for (int i = 0; i < directory; ++i) offset += 2 + 12 * uint32_t(directories_[size_t(i)].entries.size()) + 4;
+    for (int i = 0; i < directory; ++i) offset += directorySize(i);
     return offset;
+}
+
+uint32_t TiffBuilder::directoryOffset(int directory) const {
+    uint32_t preamble = directory < int(directories_.size()) ? uint32_t(directories_[size_t(directory)].preamble.size()) : 0;
+    return preambleOffset(directory) + preamble;
 }
 
 Bytes TiffBuilder::tiff() const {
@@ -88,18 +106,19 @@ Bytes TiffBuilder::tiff() const {
     out.push_back(bigEndian_ ? 'M' : 'I');
     put16(out, 42);
     put32(out, directories_.empty() ? 0 : directoryOffset(0));
-    uint32_t dataOffset = directoryOffset(int(directories_.size()));
+    uint32_t dataOffset = preambleOffset(int(directories_.size()));
     Bytes data;
     for (const Directory& directory : directories_) {
+        out.insert(out.end(), directory.preamble.begin(), directory.preamble.end());
         put16(out, uint16_t(directory.entries.size()));
         for (const Entry& entry : directory.entries) {
             put16(out, entry.tag);
             put16(out, entry.type);
-            put32(out, entry.count);
+            put32(out, entry.wholeTarget ? directorySize(entry.target) : entry.count);
             if (entry.rawValue) {
                 put32(out, entry.value);
             } else if (entry.target >= 0) {
-                put32(out, directoryOffset(entry.target));
+                put32(out, entry.wholeTarget ? preambleOffset(entry.target) : directoryOffset(entry.target));
             } else if (entry.data.size() <= 4) {
                 Bytes field = entry.data;
                 field.resize(4, 0);

@@ -13,12 +13,13 @@ using Bytes = std::vector<uint8_t>;
 using Rational = std::pair<uint32_t, uint32_t>;
 
 // Directories are numbered in the order they are added; the header points at directory 0.
-// Entries keep the order given; data longer than 4 bytes goes after all directories.
+// Entries keep the order given; data longer than 4 bytes goes after all directories. A
+// directory may be preceded by bytes of its own (the header of a maker note).
 class TiffBuilder {
 public:
     explicit TiffBuilder(bool bigEndian = false) : bigEndian_(bigEndian) {}
 
-    int addDirectory();
+    int addDirectory(const Bytes& preamble = {});
     void link(int directory, int next);
 
     // Zero-terminated: count = size + 1.
@@ -30,12 +31,16 @@ public:
     TiffBuilder& bytes(int directory, uint16_t tag, uint16_t type, const Bytes& data);
     // A LONG whose value is the offset of another directory.
     TiffBuilder& pointer(int directory, uint16_t tag, int target);
+    // A MakerNote entry (UNDEFINED) holding the target directory with its preamble.
+    TiffBuilder& makerNote(int directory, int target);
     // An entry exactly as given, value field included (for broken offsets, counts and types).
     TiffBuilder& raw(int directory, uint16_t tag, uint16_t type, uint32_t count, uint32_t value);
 
     Bytes tiff() const;
     Bytes payload() const;  // "Exif", two zero bytes, then the TIFF
-    uint32_t directoryOffset(int directory) const;
+    uint32_t directoryOffset(int directory) const;  // of its entry count
+    uint32_t preambleOffset(int directory) const;   // of the bytes before it
+    uint32_t directorySize(int directory) const;    // preamble, entries and next link
 
     void put16(Bytes& out, uint16_t value) const;
     void put32(Bytes& out, uint32_t value) const;
@@ -47,10 +52,12 @@ private:
         uint32_t count = 0;
         Bytes data;             // in the block's byte order
         int target = -1;        // directory whose offset is the value
+        bool wholeTarget = false;  // the target with its preamble: offset and size
         bool rawValue = false;  // value as given, no data
         uint32_t value = 0;
     };
     struct Directory {
+        Bytes preamble;
         std::vector<Entry> entries;
         int next = -1;
     };

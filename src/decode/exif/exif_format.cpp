@@ -1,7 +1,6 @@
 // The first text of a property, given while its directory is read: value names, the entries
 // that lead to other directories or set up the parse, and the generic text by field type.
 #include <cctype>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +67,23 @@ uint64_t greatestCommonDivisor(uint64_t a, uint64_t b) {
     return a;
 }
 
+// Decimal digits of value at text, which has room for 21 characters; returns their number.
+// Whole numbers are most of the texts, and this is far cheaper than a format.
+size_t writeInteger(char* text, int64_t value) {
+    char digits[20];
+    size_t count = 0;
+    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    do {
+        digits[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    size_t length = 0;
+    if (value < 0) text[length++] = '-';
+    while (count) text[length++] = digits[--count];
+    text[length] = '\0';
+    return length;
+}
+
 // A rational as a photographer reads it: whole numbers plain, small fractions as n/d, the rest
 // with one decimal.
 void formatRational(char* text, size_t size, uint32_t rawNumerator, uint32_t rawDenominator, bool isSigned) {
@@ -80,18 +96,21 @@ void formatRational(char* text, size_t size, uint32_t rawNumerator, uint32_t raw
     }
     int64_t absN = std::llabs(n), absD = std::llabs(d);
     double quotient = d ? double(n) / double(d) : 0.0;
-    if (n == 0)
-        std::snprintf(text, size, "0");
-    else if (d == 0)
+    if (n == 0) {
+        writeInteger(text, 0);
+    } else if (d == 0) {
         std::snprintf(text, size, "Infinite");
-    else if (absN == absD || absD == 1)
-        std::snprintf(text, size, "%" PRId64, n / d);
-    else if (absN > absD)
+    } else if (absN == absD || absD == 1) {
+        writeInteger(text, n / d);
+    } else if (absN > absD) {
         std::snprintf(text, size, "%.1f", quotient);
-    else if (absD <= 2 || absN <= 1 || std::fabs(quotient) < 0.1)
-        std::snprintf(text, size, "%" PRId64 "/%" PRId64, n, d);
-    else
+    } else if (absD <= 2 || absN <= 1 || std::fabs(quotient) < 0.1) {
+        size_t length = writeInteger(text, n);
+        text[length++] = '/';
+        writeInteger(text + length, d);
+    } else {
         std::snprintf(text, size, "%.1f", quotient);
+    }
 }
 
 void formatShorts(ExifProperty& property, const uint8_t* data) {
@@ -100,9 +119,13 @@ void formatShorts(ExifProperty& property, const uint8_t* data) {
     for (uint32_t i = 0; i < property.count; ++i) {
         uint16_t raw = read16(data + 2 * i, property.tiff.bigEndian);
         int value = property.type == kTypeSShort ? int(int16_t(raw)) : int(raw);
-        length += size_t(std::snprintf(text + length, sizeof text - length, i ? ", %d" : "%d", value));
+        if (i) {
+            text[length++] = ',';
+            text[length++] = ' ';
+        }
+        length += writeInteger(text + length, value);
     }
-    setText(property, text);
+    setText(property, text, length);
 }
 
 void formatGeneric(ExifProperty& property) {

@@ -1,22 +1,23 @@
 // The maker table: which maker-note reader and rule a Make leads to. A row without a reader
 // makes the parse warn that the note is not supported (see maker_notes.h for adding one).
 #include "decode/exif/exif_reader.h"
+#include "decode/exif/makers/makers.h"
 
 namespace exif {
 
 const MakerDef kMakers[] = {
     {0, "unknown", nullptr, nullptr},
-    {1, "canon", nullptr, nullptr},
-    {2, "olympus", nullptr, nullptr},
-    {3, "fujifilm", nullptr, nullptr},
-    {4, "nikon", nullptr, nullptr},
-    {5, "casio", nullptr, nullptr},
-    {6, "minolta", nullptr, nullptr},
-    {7, "sanyo", nullptr, nullptr},
-    {8, "asahi", nullptr, nullptr},
-    {9, "pentax", nullptr, nullptr},  // the asahi reader and rule
-    {10, "leica", nullptr, nullptr},
-    {11, "panasonic", nullptr, nullptr},
+    {1, "canon", applyCanonRule, readCanonNote},
+    {2, "olympus", applyOlympusRule, readOlympusNote},
+    {3, "fujifilm", applyFujifilmRule, readFujifilmNote},
+    {4, "nikon", applyNikonRule, readNikonNote},
+    {5, "casio", nullptr, readCasioNote},
+    {6, "minolta", applyMinoltaRule, readMinoltaNote},
+    {7, "sanyo", applySanyoRule, readSanyoNote},
+    {8, "asahi", applyAsahiRule, readAsahiNote},
+    {9, "pentax", applyAsahiRule, readAsahiNote},  // Asahi's later name, the same notes
+    {10, "leica", applyLeicaRule, readLeicaNote},
+    {11, "panasonic", applyPanasonicRule, readPanasonicNote},
     {-1, nullptr, nullptr, nullptr},
 };
 

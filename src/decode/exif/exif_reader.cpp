@@ -24,6 +24,28 @@ T* allocate() {
     return object;
 }
 
+}  // namespace
+
+// Properties are made by the hundred and freed all at once, so they come out of blocks.
+struct PropertyBlock {
+    static constexpr uint32_t kCapacity = 32;
+    PropertyBlock* next = nullptr;
+    uint32_t used = 0;
+    alignas(ExifProperty) unsigned char storage[kCapacity * sizeof(ExifProperty)];
+};
+
+ExifProperty* newProperty(ExifData& data) {
+    PropertyBlock* block = data.propertyBlocks;
+    if (!block || block->used == PropertyBlock::kCapacity) {
+        block = allocate<PropertyBlock>();
+        block->next = data.propertyBlocks;
+        data.propertyBlocks = block;
+    }
+    return new (block->storage + sizeof(ExifProperty) * block->used++) ExifProperty();
+}
+
+namespace {
+
 bool wasVisited(const ParseState& state, const uint8_t* position) {
     for (uint32_t i = 0; i < state.visitedCount; ++i) {
         if (state.visited[i] == position) return true;
@@ -75,7 +97,7 @@ void readEntry(ExifData& data, const DirectoryNode& directory, const uint8_t* en
         if (row.type && row.type != type && tag != kTagUserComment) warn("field type mismatch", row.name);
         if (row.count && row.count != count) warn("field count mismatch", row.name);
     }
-    auto* property = allocate<ExifProperty>();
+    ExifProperty* property = newProperty(data);
     property->tag = tag;
     property->type = type;
     property->count = count;
@@ -170,7 +192,7 @@ void queueDirectories(ExifData& data, DirectoryNode* first, ExifProperty* parent
 ExifProperty* insertChild(ExifData& data, ExifProperty& parent, uint16_t tag, uint32_t value, const TagDef* table) {
     if (data.state.childrenLeft == 0) return nullptr;
     --data.state.childrenLeft;
-    auto* child = allocate<ExifProperty>();
+    ExifProperty* child = newProperty(data);
     child->tag = tag;
     child->value = value;
     child->name = parent.name;
@@ -229,15 +251,18 @@ ExifData* exif_parse(const uint8_t* payload, uint32_t length) {
     return data;
 }
 
+void releaseProperties(ExifData& data) {
+    for (ExifProperty* property = data.properties; property; property = property->next) setText(*property, nullptr);
+    data.properties = nullptr;
+    while (PropertyBlock* block = data.propertyBlocks) {
+        data.propertyBlocks = block->next;
+        delete block;
+    }
+}
+
 void exif_free(ExifData* data) {
     if (!data) return;
-    ExifProperty* property = data->properties;
-    while (property) {
-        ExifProperty* next = property->next;
-        std::free(property->text);
-        delete property;
-        property = next;
-    }
+    releaseProperties(*data);
     endParse(data->state);
     delete data;
 }

@@ -8,6 +8,7 @@
 // The property list points into the payload (value fields, data offsets) only while it is
 // parsed; after exif_parse returns, the texts and raw values are all a caller needs.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace exif {
@@ -82,15 +83,23 @@ struct TiffContext {
     const uint8_t* end = nullptr;
 };
 
-// One directory entry (or a field decoded out of one, see maker_notes.h).
+// Texts up to this length (most of them) are kept inside their property.
+constexpr size_t kInlineTextSize = 32;
+
+// One directory entry (or a field decoded out of one, see maker_notes.h). Not copied: its
+// text may live inside it.
 struct ExifProperty {
+    ExifProperty() = default;
+    ExifProperty(const ExifProperty&) = delete;
+    ExifProperty& operator=(const ExifProperty&) = delete;
+
     uint16_t tag = 0;
     uint16_t type = 0;
     uint32_t count = 0;
     uint32_t value = 0;  // the raw value field
     const char* name = nullptr;
     const char* description = nullptr;  // may be null
-    char* text = nullptr;               // owned; null until a rule sets it
+    char* text = nullptr;               // owned (see setText); null until a rule sets it
     int16_t level = 0;
     uint16_t overriddenTag = 0;  // 0, or the tag of a standard property this one replaces
     uint32_t directory = 0;      // sequence number of its directory in reading order
@@ -102,6 +111,8 @@ struct ExifProperty {
     // decoded fields, which have no data of their own.
     const uint8_t* field = nullptr;
     TiffContext tiff;
+
+    char inlineText[kInlineTextSize] = {};  // where text points when it is short
 };
 
 // A directory read but not yet turned into properties.
@@ -148,8 +159,12 @@ struct ParseState {
     uint64_t childrenLeft = 0;
 };
 
+// Storage of the properties of one parse, a block at a time (exif_reader.cpp).
+struct PropertyBlock;
+
 struct ExifData {
     ExifProperty* properties = nullptr;  // head of the list; owned
+    PropertyBlock* propertyBlocks = nullptr;  // where the properties live
     bool bigEndian = false;
     const uint8_t* tiffStart = nullptr;
     const uint8_t* end = nullptr;

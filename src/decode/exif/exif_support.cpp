@@ -25,12 +25,17 @@ void writeToStandardError(const char* line) { std::fprintf(stderr, "%s\n", line)
 
 WarningSink warningSink = writeToStandardError;
 
-char* copyText(const char* text, size_t length) {
-    auto* copy = static_cast<char*>(std::malloc(length + 1));
-    if (!copy) outOfMemory();
-    std::memcpy(copy, text, length);
-    copy[length] = '\0';
-    return copy;
+// Room for length characters and the zero: inside the property when they fit.
+char* textBuffer(ExifProperty& property, size_t length) {
+    if (length < kInlineTextSize) return property.inlineText;
+    auto* buffer = static_cast<char*>(std::malloc(length + 1));
+    if (!buffer) outOfMemory();
+    return buffer;
+}
+
+void releaseText(ExifProperty& property) {
+    if (property.text != property.inlineText) std::free(property.text);
+    property.text = nullptr;
 }
 
 }  // namespace
@@ -88,6 +93,8 @@ bool readRational(const ExifProperty& property, uint32_t& numerator, uint32_t& d
 }
 
 const TagDef& findTagDef(const TagDef* table, uint16_t tag) {
+    if (table == kStandardTags) return standardTagDef(tag);
+    if (table == kGpsTags) return gpsTagDef(tag);
     const TagDef* row = table;
     while (row->tag != tag && row->tag != kEndOfTable) ++row;
     return *row;
@@ -111,12 +118,18 @@ void setText(ExifProperty& property, const char* text) {
 }
 
 void setText(ExifProperty& property, const char* text, size_t length) {
-    std::free(property.text);
-    property.text = nullptr;
-    if (!text) return;
+    if (!text) {
+        releaseText(property);
+        return;
+    }
     const void* zero = std::memchr(text, '\0', length);
     if (zero) length = size_t(static_cast<const char*>(zero) - text);
-    property.text = copyText(text, length);
+    char* buffer = textBuffer(property, length);
+    // The new text may be the old one's own characters, so it is moved before the old goes.
+    std::memmove(buffer, text, length);
+    buffer[length] = '\0';
+    if (property.text != buffer) releaseText(property);
+    property.text = buffer;
 }
 
 void setTextFormat(ExifProperty& property, size_t maxLength, const char* format, ...) {
@@ -134,8 +147,14 @@ void appendText(ExifProperty& property, const char* suffix, size_t maxLength) {
     size_t length = std::strlen(property.text);
     if (length > maxLength) return;
     size_t suffixLength = std::strlen(suffix);
-    auto* joined = static_cast<char*>(std::realloc(property.text, length + suffixLength + 1));
-    if (!joined) outOfMemory();
+    char* joined = property.text;
+    if (joined == property.inlineText && length + suffixLength >= kInlineTextSize) {
+        joined = textBuffer(property, length + suffixLength);
+        std::memcpy(joined, property.text, length);
+    } else if (joined != property.inlineText) {
+        joined = static_cast<char*>(std::realloc(property.text, length + suffixLength + 1));
+        if (!joined) outOfMemory();
+    }
     std::memcpy(joined + length, suffix, suffixLength + 1);
     property.text = joined;
 }

@@ -24,7 +24,9 @@ enum StandardTag : uint16_t {
     kTagExposureTime = 0x829A,
     kTagFNumber = 0x829D,
     kTagExifOffset = 0x8769,
+    kTagExposureProgram = 0x8822,
     kTagGpsInfo = 0x8825,
+    kTagIsoSpeedRatings = 0x8827,
     kTagExifVersion = 0x9000,
     kTagDateTimeOriginal = 0x9003,
     kTagDateTimeDigitized = 0x9004,
@@ -35,6 +37,7 @@ enum StandardTag : uint16_t {
     kTagExposureBiasValue = 0x9204,
     kTagMaxApertureValue = 0x9205,
     kTagSubjectDistance = 0x9206,
+    kTagMeteringMode = 0x9207,
     kTagFlash = 0x9209,
     kTagFocalLength = 0x920A,
     kTagMakerNote = 0x927C,
@@ -44,8 +47,14 @@ enum StandardTag : uint16_t {
     kTagFocalPlaneYResolution = 0xA20F,
     kTagFocalPlaneResolutionUnit = 0xA210,
     kTagFileSource = 0xA300,
+    kTagExposureMode = 0xA402,
+    kTagWhiteBalance = 0xA403,
     kTagDigitalZoomRatio = 0xA404,
     kTagFocalLenIn35mmFilm = 0xA405,
+    kTagSceneCaptureType = 0xA406,
+    kTagContrast = 0xA408,
+    kTagSaturation = 0xA409,
+    kTagSharpness = 0xA40A,
 };
 
 enum GpsTag : uint16_t {
@@ -68,6 +77,10 @@ enum GpsTag : uint16_t {
 extern const ValueName kComponentValues[];
 extern const ValueName kFlashValues[];
 extern const ValueName kFileSourceValues[];
+
+// The rows of the two big tables, found without walking them (exif_tags.cpp).
+const TagDef& standardTagDef(uint16_t tag);
+const TagDef& gpsTagDef(uint16_t tag);
 
 // The text a property gets while its directory is read (exif_format.cpp).
 void formatWhileReading(ExifProperty& property, const TagDef& row, ExifData& data);

@@ -1,5 +1,8 @@
 // The tag tables of the main, Exif, Interoperability and GPS directories, with their
 // value-name tables.
+#include <algorithm>
+#include <iterator>
+
 #include "decode/exif/exif_tables.h"
 
 namespace exif {
@@ -135,7 +138,7 @@ const ValueName kFlashValues[] = {
 const ValueName kFileSourceValues[] = {
     {0, "Other"}, {1, "Scanner (Transparent)"}, {2, "Scanner (Reflex)"}, {3, "Digital Still Camera"}, {-1, "Unknown"}};
 
-const TagDef kStandardTags[] = {
+constexpr TagDef kStandardTags[] = {
     {0x0100, kAny, 1, 4, "ImageWidth", "Image Width", nullptr},
     {0x0101, kAny, 1, 4, "ImageLength", "Image Height", nullptr},
     {0x0102, kShort, 3, 4, "BitsPerSample", "Number of Bits Per Component", nullptr},
@@ -238,7 +241,7 @@ const TagDef kStandardTags[] = {
     {0xFFFF, kAny, 0, 1, "Unknown", nullptr, nullptr},
 };
 
-const TagDef kGpsTags[] = {
+constexpr TagDef kGpsTags[] = {
     {0x0000, kByte, 4, 8, "GPSVersionID", "GPS Info Version", nullptr},
     {0x0001, kAscii, 2, 8, "GPSLatitudeRef", "Latitude Reference", nullptr},
     {0x0002, kRational, 3, 4, "GPSLatitude", "Latitude", nullptr},
@@ -272,5 +275,39 @@ const TagDef kGpsTags[] = {
     {0x001E, kShort, 1, 4, "GPSDifferental", "GPS Differential Correction", kGpsDifferential},
     {0xFFFF, kAny, 0, 1, "Unknown", nullptr, nullptr},
 };
+
+namespace {
+
+constexpr size_t kStandardRows = std::size(kStandardTags);
+constexpr size_t kGpsRows = std::size(kGpsTags);
+
+// The standard table is searched by halves, so its rows must rise and end with the 0xFFFF row.
+constexpr bool risesToTheEndRow(const TagDef* rows, size_t size) {
+    for (size_t i = 1; i < size; ++i) {
+        if (rows[i - 1].tag >= rows[i].tag) return false;
+    }
+    return rows[size - 1].tag == kEndOfTable;
+}
+static_assert(risesToTheEndRow(kStandardTags, kStandardRows), "standard tags out of order");
+
+// GPS tags are numbered from 0 without a gap: a tag is its row.
+constexpr bool numberedByRow(const TagDef* rows, size_t size) {
+    for (size_t i = 0; i + 1 < size; ++i) {
+        if (rows[i].tag != i) return false;
+    }
+    return rows[size - 1].tag == kEndOfTable;
+}
+static_assert(numberedByRow(kGpsTags, kGpsRows), "GPS tags out of order");
+
+}  // namespace
+
+const TagDef& standardTagDef(uint16_t tag) {
+    const TagDef* last = kStandardTags + kStandardRows - 1;
+    const TagDef* row =
+        std::lower_bound(kStandardTags, last, tag, [](const TagDef& r, uint16_t wanted) { return r.tag < wanted; });
+    return row->tag == tag ? *row : *last;
+}
+
+const TagDef& gpsTagDef(uint16_t tag) { return tag + 1u < kGpsRows ? kGpsTags[tag] : kGpsTags[kGpsRows - 1]; }
 
 }  // namespace exif

@@ -100,6 +100,12 @@ DirectoryNode* readChain(ExifData& data, uint32_t offset, const TagDef* table, c
 ExifProperty* insertChild(ExifData& data, ExifProperty& parent, uint16_t tag, uint32_t value,
                           const TagDef* table);
 
+// A property that lives as long as the parse, for lists that rules build.
+ExifProperty* newProperty(ExifData& data);
+
+// Frees the texts of the properties in the list and every property of the parse.
+void releaseProperties(ExifData& data);
+
 // Marks the first standard property of standardTag to be moved to the overridden level.
 inline void overrideStandard(ExifProperty& property, uint16_t standardTag) { property.overriddenTag = standardTag; }
 

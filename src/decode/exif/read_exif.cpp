@@ -188,6 +188,9 @@ void ReadExif(FileEntry& entry, const std::function<void(const exif::ExifData&)>
 void AddExifGroup(const exif::ExifProperty* first, FileEntry& entry, int level) {
     ExifGroup group;
     group.label = exifGroupLabel(level);
+    size_t size = 0;
+    for (const exif::ExifProperty* property = first; property; property = property->next) size += property->level == level;
+    group.items.reserve(size);
     for (const exif::ExifProperty* property = first; property; property = property->next) {
         if (property->level != level) continue;
         const char* label = property->description ? property->description : property->name;
