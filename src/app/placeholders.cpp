@@ -18,7 +18,6 @@ const wxSize kToolPictureSize{22, 22};
 constexpr const char* kNewToolPicture = "22_add.png";
 
 constexpr const char* kIndexingText = "Indexing ";
-constexpr uint32_t kFullPercent = 100;
 
 // A tool picture that cannot be read leaves the tool with its label alone.
 wxBitmap toolPicture(const char* file) {
@@ -46,7 +45,7 @@ void AlbumCanvasPlaceholder::albumStarted(Album* album) {
 
 void AlbumCanvasPlaceholder::albumProgress(Album* album, uint32_t index) {
     if (!gauge_ || album->files.empty()) return;
-    gauge_->progress(int((index + 1) * kFullPercent / uint32_t(album->files.size())));
+    gauge_->progress(int(browser::albumPercent(index, uint32_t(album->files.size()))));
 }
 
 void AlbumCanvasPlaceholder::albumFinished(Album* album) {

@@ -44,8 +44,7 @@ void settlePictures(Album& album) {
                                            [](const FileEntry* entry) { return entry->decoded; });
     std::for_each(undecoded, album.files.end(), [](FileEntry* entry) { delete entry; });
     album.files.erase(undecoded, album.files.end());
-    std::stable_sort(album.files.begin(), album.files.end(),
-                     [](const FileEntry* a, const FileEntry* b) { return a->pictureDate < b->pictureDate; });
+    sortByPictureDate(album.files);
 }
 
 }  // namespace
@@ -124,12 +123,15 @@ Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> alb
     if (album->files.empty()) {
         database_.insertAlbum(*album);
     } else {
+        uint32_t indexedBefore = counts_.indexed;
+        storeFailed_ = false;
         Transaction transaction(database_);
         indexPictures(callback, *album);
         settlePictures(*album);
         // In the pictures' own transaction: a process killed at any moment leaves either the
         // album with its pictures or neither, never pictures without their album.
-        database_.insertAlbum(*album);
+        if (!database_.insertAlbum(*album)) storeFailed_ = true;
+        finishTransaction(transaction, indexedBefore);
     }
     Album* added = album.release();
     callback.albumFinished(added);
@@ -149,7 +151,7 @@ void Browser::indexPictures(BrowserCallback& callback, Album& album) {
 }
 
 void Browser::indexPicture(FileEntry& entry) {
-    if (database_.hasThumbnail(entry)) {
+    if (database_.knowsPicture(entry)) {
         ++counts_.known;
         return;
     }
@@ -159,10 +161,20 @@ void Browser::indexPicture(FileEntry& entry) {
         return;
     }
     ReadExif(entry);
-    database_.insertFileEntry(entry);
-    database_.insertThumbnail(entry);
+    if (!database_.insertFileEntry(entry)) storeFailed_ = true;
+    if (!database_.insertThumbnail(entry)) storeFailed_ = true;
     entry.picture.reset();
     ++counts_.indexed;
+}
+
+void Browser::finishTransaction(Transaction& transaction, uint32_t indexedBefore) {
+    // Part of an album would leave rows that later indexing counts as known but no album
+    // shows: the album is kept whole or not at all, and what is not kept is new again next time.
+    bool kept = storeFailed_ ? (transaction.rollback(), false) : transaction.commit();
+    if (kept) return;
+    uint32_t lost = counts_.indexed - indexedBefore;
+    counts_.indexed -= lost;
+    counts_.unstored += lost;
 }
 
 void Browser::handOver(Album& album) {

@@ -20,6 +20,7 @@ struct BrowseCounts {
     uint32_t indexed = 0;  // new pictures, now in the catalogue
     uint32_t known = 0;    // pictures the catalogue already had
     uint32_t failed = 0;   // pictures that could not be read or decoded
+    uint32_t unstored = 0;  // new pictures the catalogue could not keep; indexed again next time
 };
 
 // Adds a folder and all its subfolders to the catalogue: one album per folder, and for each new
@@ -77,6 +78,9 @@ private:
     Album* indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album);
     void indexPictures(BrowserCallback& callback, Album& album);
     void indexPicture(FileEntry& entry);
+    // Commits the album's transaction, or rolls it back when anything of the album failed to
+    // be written; the pictures not kept move from indexed to unstored.
+    void finishTransaction(Transaction& transaction, uint32_t indexedBefore);
     // Waits until picture i is read and frees a slot for the reader.
     void takePicture(Album& album, size_t i);
     void handOver(Album& album);
@@ -107,6 +111,7 @@ private:
     bool stopAfterBrowse_ = false;
     std::vector<FolderIdentity> walking_;  // the folders from the chosen one down to the current
     BrowseCounts counts_;
+    bool storeFailed_ = false;  // a catalogue write of the album in hand failed
 };
 
 }  // namespace browser

@@ -24,4 +24,9 @@ protected:
     ~BrowserCallback() = default;
 };
 
+// The share of an album done after its picture at index, as views show it: 1 to 100.
+constexpr uint32_t albumPercent(uint32_t index, uint32_t pictures) {
+    return pictures == 0 ? 100 : (index + 1) * 100 / pictures;
+}
+
 }  // namespace browser

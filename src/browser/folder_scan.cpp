@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "common/ascii.h"
+
 namespace browser {
 namespace {
 
@@ -11,10 +13,7 @@ bool isJpegExtension(const std::string& name) {
     size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
     std::string extension = name.substr(dot + 1);
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return extension == "jpg" || extension == "jpeg";
+    return common::equalsIgnoringAsciiCase(extension, "jpg") || common::equalsIgnoringAsciiCase(extension, "jpeg");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "browser/picture_file.h"
 
+#include "browser/folder_scan.h"
+#include "common/file_status.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,13 +38,23 @@ bool readFileBytes(const std::string& path, uint8_t* data, size_t size) {
 
 }  // namespace
 
-void readPictureFile(FileEntry& entry) {
+bool readPictureFile(FileEntry& entry) {
     size_t size = entry.fileSize > 0 ? size_t(entry.fileSize) : 0;
     entry.fileData.reset(new (std::nothrow) uint8_t[size + FileEntry::kFileDataPadding]);
     uint8_t* data = entry.fileData.get();
-    if (!data) return;
-    if (!readFileBytes(entry.path, data, size)) std::memset(data, 0, size);
+    if (!data) return false;
+    bool complete = readFileBytes(entry.path, data, size);
+    if (!complete) std::memset(data, 0, size);
     for (int32_t i = 0; i < FileEntry::kFileDataPadding; i += 2) std::memcpy(data + size + i, kEndOfImage, 2);
+    return complete;
+}
+
+bool loadPictureFile(const std::string& path, FileEntry& entry) {
+    common::FileStatus status;
+    if (!common::fileStatus(path, status) || !status.isRegular || status.size > kLargestPictureSize) return false;
+    entry.setPath(path);
+    entry.fileSize = int32_t(status.size);
+    return readPictureFile(entry);
 }
 
 }  // namespace browser

@@ -8,7 +8,12 @@ namespace browser {
 // bytes, then end-of-image markers, so that a decoder never runs past the buffer. When the file
 // is no longer the regular file of fileSize bytes that was listed, or cannot be read whole, the
 // file's part is all zeros: the picture then fails to decode instead of showing stale memory or
-// half a picture. The file data stays null when no buffer could be had.
-void readPictureFile(FileEntry& entry);
+// half a picture. The file data stays null when no buffer could be had. True when the file's
+// bytes were read whole.
+bool readPictureFile(FileEntry& entry);
+
+// Points the entry at the file at path, with its size, and reads it as above. False when the
+// path is not a regular file small enough to be indexed, or cannot be read whole.
+bool loadPictureFile(const std::string& path, FileEntry& entry);
 
 }  // namespace browser

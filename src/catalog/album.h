@@ -26,3 +26,6 @@ public:
     Album(const Album&) = delete;
     Album& operator=(const Album&) = delete;
 };
+
+// Orders pictures by pictureDate, oldest first; pictures of the same date keep their order.
+void sortByPictureDate(std::vector<FileEntry*>& files);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "catalog/thumbnail_blob.h"
+#include "common/ascii.h"
 #include "common/console.h"
 #include "common/paths.h"
 
@@ -25,6 +26,12 @@ constexpr const char* kPageSize = "PRAGMA page_size = 8192";
 constexpr const char* kSynchronousOff = "PRAGMA synchronous = OFF";
 constexpr const char* kBegin = "BEGIN;";
 constexpr const char* kCommit = "COMMIT;";
+constexpr const char* kRollback = "ROLLBACK;";
+// Another program reading the file (a second Lumavista, a backup) holds its lock briefly; a
+// write waits this long for it instead of failing at once.
+constexpr int kBusyTimeoutMilliseconds = 10000;
+// Colliding guids are rare; a picture that still collides after this many steps counts as known.
+constexpr int kGuidProbes = 16;
 
 constexpr const char* kHasThumbnailSql = "SELECT guid FROM thumbnails WHERE guid=?";
 constexpr const char* kLoadThumbnailSql = "SELECT width, height, thumbSize, thumbnail FROM thumbnails WHERE guid=?;";
@@ -44,6 +51,7 @@ constexpr const char* kLoadFileEntriesSql =
 constexpr const char* kLoadAllFileEntriesSql =
     "SELECT albumId, guid, path, fileSize, modificationDate, pictureDate, ranking, comment, orientation, width, "
     "height FROM fileEntries ORDER BY rowid;";
+constexpr const char* kStoredPathSql = "SELECT path FROM fileEntries WHERE guid=?;";
 
 // Resets a statement when the operation that uses it ends, however it ends.
 class ResetOnExit {
@@ -111,13 +119,15 @@ AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::
       insertThumbnail_{kInsertThumbnailSql},
       loadAlbums_{kLoadAlbumsSql},
       loadFileEntries_{kLoadFileEntriesSql},
-      loadAllFileEntries_{kLoadAllFileEntriesSql} {
+      loadAllFileEntries_{kLoadAllFileEntriesSql},
+      storedPath_{kStoredPathSql} {
     open(folder);
 }
 
 AlbumDatabase::~AlbumDatabase() {
     for (Statement* statement : {&hasThumbnail_, &loadThumbnail_, &insertAlbum_, &insertFileEntry_,
-                                 &insertThumbnail_, &loadAlbums_, &loadFileEntries_, &loadAllFileEntries_})
+                                 &insertThumbnail_, &loadAlbums_, &loadFileEntries_, &loadAllFileEntries_,
+                                 &storedPath_})
         sqlite3_finalize(statement->handle);
     sqlite3_close(connection_);
     for (Album* album : albums_) delete album;
@@ -138,8 +148,9 @@ void AlbumDatabase::open(const std::string& folder) {
         out_ << "Can't open database : " << openError_ << std::endl;
         sqlite3_close(connection_);
         connection_ = nullptr;
-    } else if (!exists) {
-        createSchema();
+    } else {
+        sqlite3_busy_timeout(connection_, kBusyTimeoutMilliseconds);
+        if (!exists) createSchema();
     }
     execute(kSynchronousOff);
 }
@@ -196,7 +207,8 @@ void AlbumDatabase::loadAlbums() {
             album->name = columnText(statement, 3);
             album->modificationDate = sqlite3_column_int(statement, 4);
             albums_.push_back(album);
-            if (album->albumId >= nextAlbumId_) nextAlbumId_ = album->albumId + 1;
+            // A damaged row at the largest id must not wrap the counter round to negative ids.
+            if (album->albumId >= nextAlbumId_ && album->albumId < INT32_MAX) nextAlbumId_ = album->albumId + 1;
         }
     }
     loadAllFileEntries();
@@ -227,9 +239,9 @@ void AlbumDatabase::loadFileEntries(Album& album) {
     while (sqlite3_step(statement) == SQLITE_ROW) album.files.push_back(readFileEntry(statement, 0, &album));
 }
 
-void AlbumDatabase::insertAlbum(Album& album) {
+bool AlbumDatabase::insertAlbum(Album& album) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (album.stored) return;
+    if (album.stored) return true;
     album.stored = true;
     albums_.push_back(&album);
     sqlite3_stmt* statement = prepared(insertAlbum_);
@@ -243,9 +255,10 @@ void AlbumDatabase::insertAlbum(Album& album) {
     }
     int result = stepOrError(statement);
     if (result != SQLITE_DONE) err_ << "SQL error on " << album.path << " : " << result << std::endl;
+    return result == SQLITE_DONE;
 }
 
-void AlbumDatabase::insertFileEntry(const FileEntry& entry) {
+bool AlbumDatabase::insertFileEntry(const FileEntry& entry) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     sqlite3_stmt* statement = prepared(insertFileEntry_);
     ResetOnExit reset(statement);
@@ -265,10 +278,11 @@ void AlbumDatabase::insertFileEntry(const FileEntry& entry) {
     int result = stepOrError(statement);
     if (result != SQLITE_DONE)
         common::console().writeLine("SQL error on " + entry.path + " : " + std::to_string(result) + "\n");
+    return result == SQLITE_DONE;
 }
 
-void AlbumDatabase::insertThumbnail(const FileEntry& entry) {
-    if (!entry.picture) return;
+bool AlbumDatabase::insertThumbnail(const FileEntry& entry) {
+    if (!entry.picture) return true;
     std::vector<uint8_t> blob = thumbnail_blob::compress(*entry.picture);
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     sqlite3_stmt* statement = prepared(insertThumbnail_);
@@ -282,6 +296,7 @@ void AlbumDatabase::insertThumbnail(const FileEntry& entry) {
     }
     int result = stepOrError(statement);
     if (result != SQLITE_DONE) err_ << "SQL error on " << entry.path << " : " << result << std::endl;
+    return result == SQLITE_DONE;
 }
 
 bool AlbumDatabase::hasThumbnail(const FileEntry& entry) {
@@ -291,6 +306,28 @@ bool AlbumDatabase::hasThumbnail(const FileEntry& entry) {
     ResetOnExit reset(statement);
     sqlite3_bind_int(statement, 1, entry.guid);
     return sqlite3_step(statement) == SQLITE_ROW;
+}
+
+bool AlbumDatabase::storedPath(int32_t guid, std::string& path) {
+    sqlite3_stmt* statement = prepared(storedPath_);
+    if (!statement) return false;
+    ResetOnExit reset(statement);
+    sqlite3_bind_int(statement, 1, guid);
+    if (sqlite3_step(statement) != SQLITE_ROW) return false;
+    path = columnText(statement, 0);
+    return true;
+}
+
+bool AlbumDatabase::knowsPicture(FileEntry& entry) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    for (int probe = 0; probe < kGuidProbes; ++probe) {
+        std::string path;
+        if (!hasThumbnail(entry)) return false;
+        // A thumbnail without its row, or the same path in another case, is this picture.
+        if (!storedPath(entry.guid, path) || common::equalsIgnoringAsciiCase(path, entry.path)) return true;
+        entry.guid = pictureGuid(entry.path, uint32_t(entry.guid) + 1);
+    }
+    return true;
 }
 
 void AlbumDatabase::loadThumbnail(FileEntry& entry) {
@@ -315,9 +352,25 @@ int32_t AlbumDatabase::nextAlbumId() const { return nextAlbumId_; }
 
 int32_t AlbumDatabase::takeAlbumId() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return nextAlbumId_++;
+    return nextAlbumId_ < INT32_MAX ? nextAlbumId_++ : nextAlbumId_;
 }
 
 Transaction::Transaction(AlbumDatabase& database) : database_(database) { database_.execute(kBegin); }
 
-Transaction::~Transaction() { database_.execute(kCommit); }
+Transaction::~Transaction() {
+    if (open_) commit();
+}
+
+bool Transaction::commit() {
+    if (!open_) return false;
+    open_ = false;
+    if (database_.execute(kCommit)) return true;
+    database_.execute(kRollback, true);
+    return false;
+}
+
+void Transaction::rollback() {
+    if (!open_) return;
+    open_ = false;
+    database_.execute(kRollback);
+}

@@ -38,11 +38,17 @@ public:
     // Appends the album's rows, in catalogue order, to its pictures.
     void loadFileEntries(Album& album);
 
-    // Writes a new album's row and adds it to the album list, which then owns it.
-    void insertAlbum(Album& album);
-    void insertFileEntry(const FileEntry& entry);
-    void insertThumbnail(const FileEntry& entry);
+    // The inserts report their failures on their channels and return false for them.
+    // insertAlbum writes a new album's row and adds it to the album list, which then owns it.
+    bool insertAlbum(Album& album);
+    bool insertFileEntry(const FileEntry& entry);
+    bool insertThumbnail(const FileEntry& entry);
     bool hasThumbnail(const FileEntry& entry);
+    // Whether the catalogue already holds this picture: its guid has a thumbnail and no other
+    // path's picture row. When another path holds the guid (the hash collided), the entry moves
+    // on to the next guid of its own fixed sequence, so that both pictures are kept and each
+    // finds its own row again on every later indexing.
+    bool knowsPicture(FileEntry& entry);
     // Sets the entry's picture from its thumbnails row; leaves it unchanged without a usable row.
     void loadThumbnail(FileEntry& entry);
 
@@ -67,6 +73,8 @@ private:
     // Steps a prepared statement; without one, the code of why it could not be prepared.
     int stepOrError(sqlite3_stmt* statement) const;
     void loadAllFileEntries();
+    // The path of the picture row holding the guid; false when there is none.
+    bool storedPath(int32_t guid, std::string& path);
 
     std::ostream& out_;
     std::ostream& err_;
@@ -85,10 +93,12 @@ private:
     Statement loadAlbums_;
     Statement loadFileEntries_;
     Statement loadAllFileEntries_;
+    Statement storedPath_;
 };
 
 // Groups statements into one catalogue transaction: BEGIN when made, COMMIT when destroyed,
-// also when an exception leaves its scope.
+// also when an exception leaves its scope. A COMMIT that fails is rolled back, so that the
+// connection is never left inside a transaction that a later COMMIT would end by surprise.
 class Transaction {
 public:
     explicit Transaction(AlbumDatabase& database = AlbumDatabase::instance());
@@ -96,6 +106,12 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Ends the transaction now; false when nothing of it was kept.
+    bool commit();
+    // Drops everything the transaction wrote.
+    void rollback();
+
 private:
     AlbumDatabase& database_;
+    bool open_ = true;
 };

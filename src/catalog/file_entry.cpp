@@ -2,14 +2,14 @@
 
 #include <ctime>
 
+#include "common/ascii.h"
+
 namespace {
 
 constexpr uint32_t kGuidMultiplier = 0x20001;
 // Cameras with an unset clock stamp files in the 1980s or 1990s; before this year (as years
 // since 1900) the creation time is not trusted as the picture's date.
 constexpr int kFirstTrustedCreationYear = 96;
-
-uint8_t lowerAscii(uint8_t byte) { return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte; }
 
 // Position just after the last slash or backslash, or npos without either. A plain loop: the
 // catalogue load runs this for every picture, and find_last_of searches the set per byte.
@@ -46,7 +46,7 @@ void FileEntry::setFileDates(int32_t creationTime, int32_t modificationTime) {
 int32_t pictureGuid(const std::string& path, uint32_t seed) {
     uint32_t hash = seed;
     for (char c : path) {
-        hash += lowerAscii(uint8_t(c)) * kGuidMultiplier;
+        hash += common::lowerAscii(uint8_t(c)) * kGuidMultiplier;
         hash ^= hash >> 2;
     }
     return int32_t(hash);

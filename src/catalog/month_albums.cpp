@@ -1,6 +1,5 @@
 #include "catalog/month_albums.h"
 
-#include <algorithm>
 #include <ctime>
 
 #include "catalog/album_database.h"
@@ -43,10 +42,7 @@ void groupByMonth(const std::vector<Album*>& folderAlbums, std::map<int, Album*>
             month->files.push_back(entry);
         }
     }
-    for (auto& [key, album] : months) {
-        std::stable_sort(album->files.begin(), album->files.end(),
-                         [](const FileEntry* a, const FileEntry* b) { return a->pictureDate < b->pictureDate; });
-    }
+    for (auto& [key, album] : months) sortByPictureDate(album->files);
 }
 
 std::map<int, Album*>& monthAlbums() {

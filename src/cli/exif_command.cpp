@@ -2,9 +2,9 @@
 // property of the parse.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "browser/picture_file.h"
 #include "catalog/file_entry.h"
 #include "cli/commands.h"
 #include "common/console.h"
@@ -13,22 +13,6 @@
 
 namespace cli {
 namespace {
-
-constexpr std::streamoff kLargestFile = INT32_MAX - FileEntry::kFileDataPadding;
-
-// The whole file, with the padding the indexing gives file data.
-bool loadFileData(const std::string& path, FileEntry& entry) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    std::streamoff size = file.tellg();
-    if (size < 0 || size > kLargestFile) return false;
-    entry.fileData.reset(new uint8_t[size_t(size) + FileEntry::kFileDataPadding]());
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(entry.fileData.get()), size)) return false;
-    entry.fileSize = int32_t(size);
-    entry.setPath(path);
-    return true;
-}
 
 // One output line per item: texts become UTF-8 and lose their line breaks and tabs.
 std::string printable(const std::string& text) {
@@ -67,7 +51,7 @@ int runExif(const Arguments& arguments) {
     if (!raw && !plain) return usageError("exif");
     const std::string& path = arguments.back();
     FileEntry entry;
-    if (!loadFileData(path, entry)) {
+    if (!browser::loadPictureFile(path, entry)) {
         std::fprintf(stderr, "lumavista-cli: cannot read \"%s\"\n", path.c_str());
         return kExitFailure;
     }

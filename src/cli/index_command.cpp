@@ -42,7 +42,7 @@ public:
 
     void albumProgress(Album*, uint32_t index) override {
         uint32_t done = index + 1;
-        uint32_t percent = done * kFullPercent / listed_;
+        uint32_t percent = browser::albumPercent(index, listed_);
         if (terminal_)
             drawBar(percent, done);
         else if (percent / kLineStep > percent_ / kLineStep)
@@ -54,8 +54,10 @@ public:
     void albumFinished(Album*) override {
         if (terminal_ && listed_ > 0) std::printf("\r\033[K");  // the bar gives way to the totals
         const browser::BrowseCounts& now = indexing_.counts();
-        std::printf("  %u indexed, %u known, %u failed\n", now.indexed - before_.indexed, now.known - before_.known,
+        std::printf("  %u indexed, %u known, %u failed", now.indexed - before_.indexed, now.known - before_.known,
                     now.failed - before_.failed);
+        if (now.unstored > before_.unstored) std::printf(", %u not stored", now.unstored - before_.unstored);
+        std::printf("\n");
         std::fflush(stdout);
     }
 
@@ -99,9 +101,11 @@ int runIndex(const Arguments& arguments) {
     TerminalReport report(indexing, isatty(STDOUT_FILENO) != 0);
     indexing.browse(report, folder, nullptr);
     const browser::BrowseCounts& counts = indexing.counts();
-    std::printf("%s, %s indexed, %u known, %u failed\n", counted(counts.albums, "album").c_str(),
+    std::printf("%s, %s indexed, %u known, %u failed", counted(counts.albums, "album").c_str(),
                 counted(counts.indexed, "picture").c_str(), counts.known, counts.failed);
-    return kExitSuccess;
+    if (counts.unstored > 0) std::printf(", %u not stored in the catalogue", counts.unstored);
+    std::printf("\n");
+    return counts.unstored > 0 ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace cli

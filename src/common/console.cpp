@@ -10,11 +10,17 @@ constexpr const char* kConsoleLogName = "/console.log";
 
 void Console::writeLine(std::string message) {
     if (!message.empty() && message.back() == '\n') message.pop_back();
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (sink_)
-        sink_(message);
-    else
-        writeToLogFile(message);
+    Sink sink;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!sink_) {
+            writeToLogFile(message);
+            return;
+        }
+        sink = sink_;
+    }
+    // Outside the lock, so that a sink may write to the console itself.
+    sink(message);
 }
 
 Console::Sink Console::setSink(Sink sink) {

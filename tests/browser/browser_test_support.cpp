@@ -2,12 +2,10 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <turbojpeg.h>
 #include <wx/init.h>
 
 #include <algorithm>
 #include <ctime>
-#include <random>
 #include <stdexcept>
 
 #include "tiff_builder.h"
@@ -37,25 +35,6 @@ Bytes insertAfterStart(const Bytes& jpeg, const Bytes& segment) {
 }
 
 }  // namespace
-
-Bytes makeJpeg(int width, int height, uint32_t seed, bool grey) {
-    int channels = grey ? 1 : 3;
-    std::mt19937 random(seed);
-    std::vector<uint8_t> pixels(size_t(width) * height * channels);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = uint8_t((i * 7 / size_t(channels)) % 200 + random() % 50);
-    tjhandle handle = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    int status = tjCompress2(handle, pixels.data(), width, 0, height, grey ? TJPF_GRAY : TJPF_BGR, &jpeg, &size,
-                             grey ? TJSAMP_GRAY : TJSAMP_420, 75, 0);
-    Bytes bytes;
-    if (status == 0) bytes.assign(jpeg, jpeg + size);
-    tjFree(jpeg);
-    tjDestroy(handle);
-    if (bytes.empty()) throw std::runtime_error("TurboJPEG made no picture");
-    return bytes;
-}
 
 Bytes padJpeg(const Bytes& jpeg, size_t size) {
     if (size < jpeg.size() + kSegmentHead) throw std::invalid_argument("the picture is already bigger");
@@ -96,14 +75,7 @@ void RecordingCallback::albumFinished(Album* album) {
     finished.push_back(album);
 }
 
-void IndexingTest::SetUp() {
-    previousSink_ = common::console().setSink([this](const std::string& line) { consoleLines_.push_back(line); });
-}
-
-void IndexingTest::TearDown() {
-    closeCatalogue();
-    common::console().setSink(previousSink_);
-}
+void IndexingTest::TearDown() { closeCatalogue(); }
 
 void IndexingTest::closeCatalogue() {
     browser_.reset();
@@ -139,29 +111,7 @@ void IndexingTest::write(const std::string& relative, const Bytes& bytes) const 
 }
 
 std::vector<std::string> IndexingTest::query(const std::string& sql) const {
-    std::vector<std::string> rows;
-    sqlite3* connection = nullptr;
-    std::string path = data_.file(AlbumDatabase::kFileName);
-    // Read-write: after a killed indexing the first reader rolls back what was not committed.
-    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(connection);
-        ADD_FAILURE() << "cannot open the catalogue " << path;
-        return rows;
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(connection);
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        std::string row;
-        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            const unsigned char* text = sqlite3_column_text(statement, column);
-            row += (column ? "\t" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
-        }
-        rows.push_back(row);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(connection);
-    return rows;
+    return test_support::queryRows(data_.file(AlbumDatabase::kFileName), sql);
 }
 
 std::vector<std::string> IndexingTest::indexedPaths() const {

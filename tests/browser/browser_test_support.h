@@ -21,7 +21,7 @@ using Bytes = std::vector<uint8_t>;
 
 // A baseline JPEG of width x height: a gradient with some noise (fixed per seed), in colour or
 // grey.
-Bytes makeJpeg(int width, int height, uint32_t seed = 1, bool grey = false);
+using test_support::makeJpeg;
 // The JPEG grown to exactly size bytes by a comment segment after its start marker.
 Bytes padJpeg(const Bytes& jpeg, size_t size);
 // The JPEG with an EXIF segment whose DateTime is date ("YYYY:MM:DD HH:MM:SS").
@@ -47,7 +47,6 @@ public:
 // A fresh catalogue and a folder of pictures, both temporary, and a browser on the catalogue.
 class IndexingTest : public testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
     AlbumDatabase& database();
@@ -75,11 +74,10 @@ protected:
     test_support::TempDir photos_;
     std::ostringstream out_;
     std::ostringstream err_;
-    std::vector<std::string> consoleLines_;
+    test_support::ConsoleCapture console_;  // kept off the user's console.log
     RecordingCallback callback_;
 
 private:
-    common::Console::Sink previousSink_;
     std::unique_ptr<AlbumDatabase> database_;
     std::unique_ptr<browser::Browser> browser_;
 };

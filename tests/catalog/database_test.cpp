@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "catalog/album_database.h"
 #include "common/console.h"
@@ -16,20 +19,6 @@ namespace {
 using test_support::TempDir;
 
 constexpr int kSqliteConstraint = 19;
-
-// Captures the diagnostic console for the life of the object.
-class ConsoleCapture {
-public:
-    ConsoleCapture() {
-        previous_ = common::console().setSink([this](const std::string& line) { lines_ += line + "\n"; });
-    }
-    ~ConsoleCapture() { common::console().setSink(previous_); }
-    const std::string& text() const { return lines_; }
-
-private:
-    common::Console::Sink previous_;
-    std::string lines_;
-};
 
 // A catalogue in a fresh folder, with its three output channels captured.
 class CatalogueTest : public ::testing::Test {
@@ -60,27 +49,19 @@ protected:
     TempDir temp_;
     std::ostringstream out_;
     std::ostringstream err_;
-    ConsoleCapture console_;
+    test_support::ConsoleCapture console_;
     std::unique_ptr<AlbumDatabase> database_;
 };
 
-// Runs a query on a file directly, one result row per line, columns separated by '|'.
+// A query's rows on a file, through a connection of its own: rows end with a line end,
+// columns are separated by '|'.
 std::string query(const std::string& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::string result;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_exec(
-            db, sql.c_str(),
-            [](void* text, int columns, char** values, char**) {
-                auto* out = static_cast<std::string*>(text);
-                for (int i = 0; i < columns; ++i) *out += std::string(i ? "|" : "") + (values[i] ? values[i] : "NULL");
-                *out += "\n";
-                return 0;
-            },
-            &result, nullptr);
+    std::string text;
+    for (std::string row : test_support::queryRows(file, sql)) {
+        std::replace(row.begin(), row.end(), '\t', '|');
+        text += row + "\n";
     }
-    sqlite3_close(db);
-    return result;
+    return text;
 }
 
 TEST_F(CatalogueTest, FirstStartCreatesFolderAndSchema) {
@@ -252,6 +233,89 @@ TEST_F(CatalogueTest, OnePassLoadGivesEachAlbumWhatItsOwnStatementGives) {
     }
     EXPECT_EQ(loaded[0]->files.size(), 10u);
     EXPECT_TRUE(loaded[2]->files.empty());
+}
+
+// Two pictures whose guids collide must both be kept, and each must find its own row again.
+TEST_F(CatalogueTest, CollidingGuidsMoveTheNewPictureOnAndFindItAgain) {
+    AlbumDatabase& database = open();
+    Album* album = newAlbum(database, "/photos");
+    auto store = [&](const std::string& path) {
+        FileEntry* entry = newPicture(album, 1000, path);
+        entry->picture = std::make_unique<PixelBuffer>(1, 1);
+        bool known = database.knowsPicture(*entry);
+        if (!known) {
+            EXPECT_TRUE(database.insertFileEntry(*entry));
+            EXPECT_TRUE(database.insertThumbnail(*entry));
+        }
+        return std::make_pair(known, entry->guid);
+    };
+    EXPECT_EQ(store("/photos/a.jpg"), std::make_pair(false, 1000));
+    auto moved = store("/photos/b.jpg");
+    EXPECT_FALSE(moved.first);
+    EXPECT_EQ(moved.second, pictureGuid("/photos/b.jpg", 1001u));
+
+    EXPECT_EQ(store("/photos/b.jpg"), std::make_pair(true, moved.second));
+    EXPECT_EQ(store("/PHOTOS/A.JPG"), std::make_pair(true, 1000)) << "the path's case does not matter";
+    EXPECT_EQ(query(file(), "SELECT count(*) FROM fileEntries;"), "2\n");
+    EXPECT_EQ(console_.text(), "");
+    EXPECT_EQ(err_.str(), "");
+
+    // A thumbnail whose picture row is missing still means the picture is known.
+    FileEntry orphan;
+    orphan.guid = 77;
+    orphan.setPath("/photos/c.jpg");
+    orphan.picture = std::make_unique<PixelBuffer>(1, 1);
+    database.insertThumbnail(orphan);
+    EXPECT_TRUE(database.knowsPicture(orphan));
+    EXPECT_EQ(orphan.guid, 77);
+    delete album;
+}
+
+TEST_F(CatalogueTest, TransactionKeepsOrDropsItsWrites) {
+    AlbumDatabase& database = open();
+    Album* album = newAlbum(database, "/photos");
+    FileEntry* kept = newPicture(album, 1, "/photos/kept.jpg");
+    FileEntry* dropped = newPicture(album, 2, "/photos/dropped.jpg");
+    {
+        Transaction transaction(database);
+        database.insertFileEntry(*kept);
+        EXPECT_TRUE(transaction.commit());
+        EXPECT_FALSE(transaction.commit()) << "a transaction ends once";
+    }
+    {
+        Transaction transaction(database);
+        database.insertFileEntry(*dropped);
+        transaction.rollback();
+    }
+    EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/kept.jpg\n");
+    EXPECT_EQ(console_.text(), "") << "no BEGIN inside an open transaction";
+    delete album;
+}
+
+// A backup tool or a second Lumavista reading the file holds a lock for a moment; the album's
+// commit must wait for it rather than fail and lose the album.
+TEST_F(CatalogueTest, CommitWaitsForAReaderOfAnotherProgram) {
+    AlbumDatabase& database = open();
+    Album* album = newAlbum(database, "/photos");
+    FileEntry* entry = newPicture(album, 1, "/photos/a.jpg");
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM albums;", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+    });
+    bool committed = false;
+    {
+        Transaction transaction(database);
+        database.insertFileEntry(*entry);
+        committed = transaction.commit();
+    }
+    release.join();
+    sqlite3_close(reader);
+    EXPECT_TRUE(committed) << console_.text();
+    EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/a.jpg\n");
+    delete album;
 }
 
 TEST_F(CatalogueTest, ThumbnailRoundTripsByteForByte) {

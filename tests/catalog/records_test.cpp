@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
 
 #include "catalog/album.h"
 #include "catalog/month_albums.h"
@@ -14,11 +15,14 @@ constexpr const char* kZoneTenEast = "XYZ-10";
 
 class LocalZone {
 public:
-    explicit LocalZone(const char* zone) : env_("TZ", zone) { tzset(); }
-    ~LocalZone() { tzset(); }
+    explicit LocalZone(const char* zone) : env_(std::make_unique<test_support::ScopedEnv>("TZ", zone)) { tzset(); }
+    ~LocalZone() {
+        env_.reset();  // TZ first, then the library's view of it
+        tzset();
+    }
 
 private:
-    test_support::ScopedEnv env_;
+    std::unique_ptr<test_support::ScopedEnv> env_;
 };
 
 int32_t localTime(int year, int month, int day, int hour = 12) {

@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <sqlite3.h>
+#include <turbojpeg.h>
+
 #include <dirent.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace test_support {
@@ -82,6 +86,55 @@ std::vector<std::string> fixturePhotos() {
     if (!folder.empty()) collectJpegs(folder, found);
     std::sort(found.begin(), found.end());
     return found;
+}
+
+std::vector<std::string> queryRows(const std::string& file, const std::string& sql) {
+    std::vector<std::string> rows;
+    sqlite3* connection = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(connection);
+        ADD_FAILURE() << "cannot open " << file;
+        return rows;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(connection);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            row += (column ? "\t" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return rows;
+}
+
+ConsoleCapture::ConsoleCapture() {
+    previous_ = common::console().setSink([this](const std::string& line) { text_ += line + "\n"; });
+}
+
+ConsoleCapture::~ConsoleCapture() { common::console().setSink(previous_); }
+
+std::vector<uint8_t> makeJpeg(int width, int height, uint32_t seed, bool grey) {
+    int channels = grey ? 1 : 3;
+    std::mt19937 random(seed);
+    std::vector<uint8_t> pixels(size_t(width) * height * channels);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t((i * 7 / size_t(channels)) % 200 + random() % 50);
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    int status = tjCompress2(handle, pixels.data(), width, 0, height, grey ? TJPF_GRAY : TJPF_BGR, &jpeg, &size,
+                             grey ? TJSAMP_GRAY : TJSAMP_420, 75, 0);
+    std::vector<uint8_t> bytes;
+    if (status == 0) bytes.assign(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    if (bytes.empty()) throw std::runtime_error("TurboJPEG made no picture");
+    return bytes;
 }
 
 std::vector<uint8_t> readFile(const std::string& path) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
+
 namespace test_support {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -40,6 +42,27 @@ private:
 std::string fixturePhotosFolder();
 // Every .jpg/.jpeg below the fixture folder, sorted; empty without the folder.
 std::vector<std::string> fixturePhotos();
+
+// The rows a query gives on an SQLite file, each row's columns joined by tabs (NULL as "NULL").
+// Opens the file for writing, so that a journal left by a killed writer is rolled back first.
+std::vector<std::string> queryRows(const std::string& file, const std::string& sql);
+
+// Collects the diagnostic console's lines while it lives, each ended by a line end.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+    const std::string& text() const { return text_; }
+
+private:
+    common::Console::Sink previous_;
+    std::string text_;
+};
+
+// A small JPEG made with libjpeg-turbo (4:2:0, or grey), its pixels fixed by the seed.
+std::vector<uint8_t> makeJpeg(int width, int height, uint32_t seed = 1, bool grey = false);
 
 std::vector<uint8_t> readFile(const std::string& path);
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
