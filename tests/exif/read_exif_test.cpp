@@ -256,6 +256,28 @@ TEST(ReadExif, FileCutInsideTheExifSegment) {
     EXPECT_EQ(capture.console, std::vector<std::string>{"invalid JPEG format"});
 }
 
+// Segment after segment of data built to repeat work: ReadExif parses each, and the searches
+// of all of them stay in proportion to the file.
+TEST(ReadExif, SegmentsThatRepeatWorkStayInProportionToTheFile) {
+    constexpr int kSegments = 8;
+    std::vector<Bytes> segments(kSegments, segment(0xE1, sharedRecordCanonPayload()));
+    segments.push_back(frameHeader(320, 200));
+    Bytes file = jpegFile(segments);
+    Capture capture;
+    FileEntry entry;
+    loadInto(entry, file);
+    int parses = 0;
+    uint64_t steps = 0;
+    ReadExif(entry, [&](const exif::ExifData& data) {
+        ++parses;
+        steps += data.searchSteps;
+    });
+    EXPECT_EQ(parses, kSegments);
+    EXPECT_EQ(entry.exifProperties.size(), 3u * kSegments);
+    EXPECT_EQ(entry.width, 320);
+    EXPECT_LE(steps, kSearchStepsPerByte * file.size());
+}
+
 TEST(ReadExif, ThumbnailValuesOverwriteTheMainOnes) {
     TiffBuilder builder;
     int main = builder.addDirectory(), thumbnail = builder.addDirectory();

@@ -172,7 +172,7 @@ uint16_t referenceTagOf(uint16_t coordinateTag) {
     }
 }
 
-void setCoordinate(ExifProperty& property, const ExifData& data) {
+void setCoordinate(ExifProperty& property, ExifData& data) {
     const uint8_t* values = property.count == 3 ? propertyData(property, 24) : nullptr;
     if (!values) {
         warn("unexpected GPS coordinate values");
@@ -193,7 +193,7 @@ void setCoordinate(ExifProperty& property, const ExifData& data) {
         setTextFormat(property, kRuleTextLength, "%s %s%s %s'", referenceText, parts[0], kDegreeSign, parts[1]);
 }
 
-void setAltitude(ExifProperty& property, const ExifData& data) {
+void setAltitude(ExifProperty& property, ExifData& data) {
     uint32_t n = 0, d = 0;
     if (!readRational(property, n, d)) return;
     double metres = n && d ? double(n) / double(d) : 0.0;
@@ -232,7 +232,7 @@ void setGpsReference(ExifProperty& property) {
     }
 }
 
-void applyGpsRule(ExifProperty& property, const ExifData& data) {
+void applyGpsRule(ExifProperty& property, ExifData& data) {
     if (property.tag > kLastGpsReferenceTag) return;
     switch (property.tag) {
     case kGpsVersionId:

@@ -64,8 +64,9 @@ const TagDef& findTagDef(const TagDef* table, uint16_t tag);
 // The text of key, else the table's default text.
 const char* valueNameText(const ValueName* table, int32_t key);
 
-// The first property of the list with this tag and tag table; null when there is none.
-ExifProperty* findProperty(const ExifData& data, uint16_t tag, const TagDef* table);
+// The first property of the list with this tag and tag table; null when there is none. The
+// answer is kept for the rest of the parse, so asking again costs nothing.
+ExifProperty* findProperty(ExifData& data, uint16_t tag, const TagDef* table);
 
 // --- texts -------------------------------------------------------------------------------
 
@@ -105,6 +106,9 @@ ExifProperty* newProperty(ExifData& data);
 
 // Frees the texts of the properties in the list and every property of the parse.
 void releaseProperties(ExifData& data);
+
+// Frees what the parse keeps while it runs (pending directories, search tables) and clears it.
+void releaseParseState(ParseState& state);
 
 // Marks the first standard property of standardTag to be moved to the overridden level.
 inline void overrideStandard(ExifProperty& property, uint16_t standardTag) { property.overriddenTag = standardTag; }
