@@ -220,6 +220,7 @@ TEST(ReadExif, MarkerScan) {
          {"invalid JPEG marker (length mismatch)"}, {}},
         {"not a JPEG", Bytes{0x89, 'P', 'N', 'G'}, {}, 0, 0, {}, {}},
         {"one byte", Bytes{0xFF}, {}, 0, 0, {"invalid JPEG format"}, {}},
+        {"one byte that cannot start a JPEG", Bytes{0x89}, {}, 0, 0, {"invalid JPEG format"}, {}},
         {"no bytes", Bytes{}, {}, 0, 0, {"invalid JPEG format"}, {}},
         {"ends before any marker", Bytes{0xFF, 0xD8, 0xFF}, {}, 0, 0, {"invalid JPEG format"}, {}},
         {"ends inside the frame header", [] { Bytes f = jpegFile({frameHeader(320, 200)}); f.resize(9); return f; }(), {},
