@@ -12,7 +12,7 @@ namespace exif {
 namespace {
 
 constexpr uint32_t kBlockSignatureSize = 6;  // "Exif" and two zero bytes
-constexpr uint16_t kTiffMagic = 42;
+constexpr uint32_t kTiffSignatureSize = 4;    // byte order and 42
 constexpr uint64_t kEntrySize = 12;
 constexpr uint64_t kNextOffsetSize = 4;
 
@@ -207,9 +207,7 @@ ExifData* exif_parse(const uint8_t* payload, uint32_t length) {
         return nullptr;
     TiffContext tiff{false, payload + kBlockSignatureSize, payload + length};
     uint32_t tiffLength = length - kBlockSignatureSize;
-    bool littleEndian = tiffLength >= 4 && tiff.start[0] == 'I' && tiff.start[1] == 'I';
-    tiff.bigEndian = tiffLength >= 4 && tiff.start[0] == 'M' && tiff.start[1] == 'M';
-    if ((!littleEndian && !tiff.bigEndian) || read16(tiff.start + 2, tiff.bigEndian) != kTiffMagic) {
+    if (tiffLength < kTiffSignatureSize || !isTiffHeader(tiff.start, tiff.bigEndian)) {
         warn("invalid TIFF header");
         return nullptr;
     }

@@ -1,6 +1,5 @@
 // The second pass: the rules that turn raw EXIF and GPS values into what a photographer reads,
 // and the level adjustments that decide where each property is shown.
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -271,11 +270,7 @@ void applyGpsRule(ExifProperty& property, ExifData& data) {
 
 bool isShownLevel(int16_t level) { return level == kLevelCamera || level == kLevelImage || level == kLevelLens; }
 
-bool isBlankText(const char* text) {
-    if (!text) return true;
-    while (*text && std::isspace(static_cast<unsigned char>(*text))) ++text;
-    return *text == '\0';
-}
+bool isBlankText(const char* text) { return !text || lengthWithoutTrailingSpace(text, std::strlen(text)) == 0; }
 
 }  // namespace
 

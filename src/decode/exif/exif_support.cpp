@@ -1,5 +1,6 @@
 // The reader's shared operations: data inside the TIFF, table look-ups, texts and warnings.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@ const FieldTypeDef kFieldTypes[] = {
 namespace {
 
 constexpr size_t kWarningLineSize = 512;
+constexpr uint16_t kTiffMagic = 42;
 
 void writeToStandardError(const char* line) { std::fprintf(stderr, "%s\n", line); }
 
@@ -64,6 +66,12 @@ void warn(const char* message, const char* tagName) {
 void outOfMemory() {
     warn(std::strerror(errno ? errno : ENOMEM));
     std::exit(1);
+}
+
+bool isTiffHeader(const uint8_t* header, bool& bigEndian) {
+    bigEndian = header[0] == 'M' && header[1] == 'M';
+    bool littleEndian = header[0] == 'I' && header[1] == 'I';
+    return (bigEndian || littleEndian) && read16(header + 2, bigEndian) == kTiffMagic;
 }
 
 const uint8_t* dataAt(const TiffContext& tiff, uint64_t offset, uint64_t size) {
@@ -251,6 +259,26 @@ void appendText(ExifProperty& property, const char* suffix, size_t maxLength) {
     }
     std::memcpy(joined + length, suffix, suffixLength + 1);
     property.text = joined;
+}
+
+size_t writeInteger(char* text, int64_t value) {
+    char digits[20];
+    size_t count = 0;
+    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    do {
+        digits[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    size_t length = 0;
+    if (value < 0) text[length++] = '-';
+    while (count) text[length++] = digits[--count];
+    text[length] = '\0';
+    return length;
+}
+
+size_t lengthWithoutTrailingSpace(const char* text, size_t length) {
+    while (length && std::isspace(static_cast<unsigned char>(text[length - 1]))) --length;
+    return length;
 }
 
 void markNotApplicable(ExifProperty& property) {

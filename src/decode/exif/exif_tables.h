@@ -82,6 +82,9 @@ extern const ValueName kFileSourceValues[];
 const TagDef& standardTagDef(uint16_t tag);
 const TagDef& gpsTagDef(uint16_t tag);
 
+// The length of the first length characters of text without the white space at their end.
+size_t lengthWithoutTrailingSpace(const char* text, size_t length);
+
 // The text a property gets while its directory is read (exif_format.cpp).
 void formatWhileReading(ExifProperty& property, const TagDef& row, ExifData& data);
 
