@@ -109,7 +109,9 @@ Parsed MakerNoteLayout::parse() const { return exif_test::parse(builder.payload(
 Bytes textBytes(const char* text, size_t size) { return Bytes(text, text + size); }
 
 Bytes sharedRecordCanonPayload() {
-    constexpr uint16_t kShort = 3, kNumbers = 26, kNumber = 3;  // 3: a value every field rule acts on
+    // Every number 3 (but the length): metering, white balance and subject distance then look for
+    // the standard properties they replace, and the colour temperature for the white balance.
+    constexpr uint16_t kShort = 3, kNumbers = 26, kNumber = 3;
     constexpr uint32_t kRecordOffset = 8;  // as the main directory's preamble, right after the header
     constexpr uint16_t kRecordTags[] = {0x0001, 0x0004, 0x00A0};
     TiffBuilder builder;
@@ -125,12 +127,14 @@ Bytes sharedRecordCanonPayload() {
 }
 
 Bytes emptyDirectoryChainPayload() {
+    constexpr size_t kTiffStart = 6;          // after "Exif" and two zero bytes
     constexpr size_t kDirectorySize = 2 + 4;  // no entries, then the link to the next
     Bytes payload = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
     TiffBuilder order;
     while (payload.size() + 2 * kDirectorySize <= kLargestSegmentPayload) {
+        uint32_t directory = uint32_t(payload.size() - kTiffStart);
         order.put16(payload, 0);
-        order.put32(payload, uint32_t(payload.size() - 6 - 2 + kDirectorySize));
+        order.put32(payload, directory + kDirectorySize);
     }
     order.put16(payload, 0);
     order.put32(payload, 0);

@@ -179,7 +179,8 @@ TEST(CanonNote, RepeatedRecordsFindTheFirstFieldOfTheList) {
     std::vector<std::pair<std::string, int>> temperatures;
     std::vector<uint32_t> actuations;
     for (const Property& property : parsed.properties) {
-        if (property.table == kCanonRecordA0Tags && property.tag == 9) temperatures.emplace_back(property.text, property.level);
+        if (property.table == kCanonRecordA0Tags && property.tag == 9)
+            temperatures.emplace_back(property.text, property.level);
         if (property.table == kCanonDerivedTags && property.tag == kActuations) actuations.push_back(property.value);
     }
     EXPECT_EQ(temperatures, (std::vector<std::pair<std::string, int>>{{"5200 K", 4}, {"5300 K", 64}, {"5400 K", 64}}));
