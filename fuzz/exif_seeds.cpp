@@ -19,9 +19,11 @@ Bytes readFile(const char* path) {
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-bool writeFile(const std::string& path, Bytes::const_iterator begin, Bytes::const_iterator end) {
+// Writes bytes begin up to end of data; an empty range (an APP1 segment of length 2) gives an
+// empty file.
+bool writeFile(const std::string& path, const Bytes& data, size_t begin, size_t end) {
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(&*begin), end - begin);
+    file.write(reinterpret_cast<const char*>(data.data()) + begin, std::streamsize(end - begin));
     return bool(file);
 }
 
@@ -53,12 +55,11 @@ int main(int argc, char** argv) {
         std::vector<std::pair<size_t, size_t>> payloads;
         size_t head = collectPayloads(jpeg, payloads);
         std::string name = std::to_string(i - 3);
-        writeFile(std::string(argv[2]) + "/" + name + ".jpg", jpeg.begin(), jpeg.begin() + long(head));
+        writeFile(std::string(argv[2]) + "/" + name + ".jpg", jpeg, 0, head);
         for (size_t k = 0; k < payloads.size(); ++k) {
             size_t start = payloads[k].first;
             size_t end = start + payloads[k].second < jpeg.size() ? start + payloads[k].second : jpeg.size();
-            writeFile(std::string(argv[1]) + "/" + name + "-" + std::to_string(k), jpeg.begin() + long(start),
-                      jpeg.begin() + long(end));
+            writeFile(std::string(argv[1]) + "/" + name + "-" + std::to_string(k), jpeg, start, end);
         }
         ++written;
     }

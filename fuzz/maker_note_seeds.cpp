@@ -3,85 +3,23 @@
 // maker's code and not only inside the layouts of the photos at hand.
 #include "maker_note_seeds.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tiff_builder.h"
+
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using exif_test::Bytes;
+using exif_test::TiffBuilder;
 
-enum Type : uint16_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kUndefined = 7 };
+enum Type : uint16_t { kByte = 1, kUndefined = 7 };
 
-struct Entry {
-    uint16_t tag;
-    uint16_t type;
-    uint32_t count;
-    Bytes data;  // in the directory's byte order
-};
-
-class Writer {
-public:
-    explicit Writer(bool bigEndian) : bigEndian_(bigEndian) {}
-    void put16(Bytes& out, uint32_t value) const {
-        out.push_back(uint8_t(bigEndian_ ? value >> 8 : value));
-        out.push_back(uint8_t(bigEndian_ ? value : value >> 8));
-    }
-    void put32(Bytes& out, uint32_t value) const {
-        put16(out, bigEndian_ ? value >> 16 : value & 0xFFFF);
-        put16(out, bigEndian_ ? value & 0xFFFF : value >> 16);
-    }
-    Entry shorts(uint16_t tag, const std::vector<uint16_t>& values) const {
-        Entry entry{tag, kShort, uint32_t(values.size()), {}};
-        for (uint16_t value : values) put16(entry.data, value);
-        return entry;
-    }
-    Entry longs(uint16_t tag, const std::vector<uint32_t>& values) const {
-        Entry entry{tag, kLong, uint32_t(values.size()), {}};
-        for (uint32_t value : values) put32(entry.data, value);
-        return entry;
-    }
-    Entry rational(uint16_t tag, uint32_t numerator, uint32_t denominator) const {
-        Entry entry{tag, kRational, 1, {}};
-        put32(entry.data, numerator);
-        put32(entry.data, denominator);
-        return entry;
-    }
-    static Entry ascii(uint16_t tag, const std::string& text) {
-        Entry entry{tag, kAscii, uint32_t(text.size() + 1), Bytes(text.begin(), text.end())};
-        entry.data.push_back(0);
-        return entry;
-    }
-    static Entry bytes(uint16_t tag, uint16_t type, const Bytes& data) { return Entry{tag, type, uint32_t(data.size()), data}; }
-
-    // A directory placed at position (from origin) with its data right after it.
-    Bytes directory(const std::vector<Entry>& entries, uint32_t position) const {
-        Bytes out, data;
-        uint32_t dataPosition = position + 2 + 12 * uint32_t(entries.size()) + 4;
-        put16(out, uint32_t(entries.size()));
-        for (const Entry& entry : entries) {
-            put16(out, entry.tag);
-            put16(out, entry.type);
-            put32(out, entry.count);
-            if (entry.data.size() <= 4) {
-                Bytes field = entry.data;
-                field.resize(4, 0);
-                out.insert(out.end(), field.begin(), field.end());
-            } else {
-                put32(out, dataPosition + uint32_t(data.size()));
-                data.insert(data.end(), entry.data.begin(), entry.data.end());
-            }
-        }
-        put32(out, 0);
-        out.insert(out.end(), data.begin(), data.end());
-        return out;
-    }
-
-private:
-    bool bigEndian_;
-};
+constexpr uint16_t kTagMake = 0x010F, kTagModel = 0x0110, kTagExifOffset = 0x8769, kTagMakerNote = 0x927C;
 
 Bytes text(const char* characters, size_t size) { return Bytes(characters, characters + size); }
 
@@ -104,8 +42,17 @@ Bytes settingsRecord(size_t fields, uint32_t model) {
     return bytes;
 }
 
-// A note as its reader finds it at noteOffset from the TIFF start.
-using NoteMaker = Bytes (*)(uint32_t noteOffset);
+// A directory of the note's own byte order, as bytes: only values that fit in the value field,
+// as offsets would count from elsewhere.
+Bytes directoryBytes(bool bigEndian, void (*fill)(TiffBuilder&, int)) {
+    TiffBuilder builder(bigEndian);
+    fill(builder, builder.addDirectory());
+    Bytes tiff = builder.tiff();
+    return Bytes(tiff.begin() + 8, tiff.end());
+}
+
+// Adds the MakerNote entry to the Exif directory of a little-endian block.
+using NoteMaker = void (*)(TiffBuilder& builder, int exif);
 
 struct NoteSeed {
     const char* name;
@@ -114,90 +61,95 @@ struct NoteSeed {
     NoteMaker note;
 };
 
-const Writer kLittle(false);
-const Writer kBig(true);
-
-Bytes canonNote(uint32_t at) {
-    return kLittle.directory({kLittle.shorts(0x0001, record(46, 1)), kLittle.shorts(0x0004, record(20, 9)),
-                              kLittle.ascii(0x0006, "IMG:JPEG file"), kLittle.longs(0x0008, {1010163}),
-                              kLittle.longs(0x000C, {560018150}), kLittle.shorts(0x000F, {8, 0x0101, 0x0F00, 0x1601}),
-                              kLittle.shorts(0x0090, {6, 0x1403, 0x0000}), kLittle.shorts(0x0093, {6, 2, 5}),
-                              kLittle.shorts(0x00A0, record(12, 5200))},
-                             at);
+// A note directory inside the block, its offsets counted from the block's TIFF header.
+int noteDirectory(TiffBuilder& builder, int exif, const Bytes& header = {}) {
+    int note = builder.addDirectory(header);
+    builder.makerNote(exif, note);
+    return note;
 }
 
-Bytes olympusNote(uint32_t at) {
-    return joined(text("OLYMP\0\x01\0", 8),
-                  kLittle.directory({kLittle.longs(0x0200, {3, 1, 2}), kLittle.shorts(0x0201, {2}),
-                                     kLittle.rational(0x0204, 3, 2), kLittle.longs(0x0008, {1234567})},
-                                    at + 8));
+void canonNote(TiffBuilder& b, int exif) {
+    int note = noteDirectory(b, exif);
+    b.shorts(note, 0x0001, record(46, 1)).shorts(note, 0x0004, record(20, 9));
+    b.ascii(note, 0x0006, "IMG:JPEG file").longs(note, 0x0008, {1010163}).longs(note, 0x000C, {560018150});
+    b.shorts(note, 0x000F, {8, 0x0101, 0x0F00, 0x1601}).shorts(note, 0x0090, {6, 0x1403, 0x0000});
+    b.shorts(note, 0x0093, {6, 2, 5}).shorts(note, 0x00A0, record(12, 5200));
+}
+
+void olympusNote(TiffBuilder& b, int exif) {
+    int note = noteDirectory(b, exif, text("OLYMP\0\x01\0", 8));
+    b.longs(note, 0x0200, {3, 1, 2}).shorts(note, 0x0201, {2}).rationals(note, 0x0204, {{3, 2}});
+    b.longs(note, 0x0008, {1234567});
 }
 
 // Little-endian whatever the file, its offsets counted from the note's own start.
-Bytes fujifilmNote(uint32_t) {
-    Bytes header = joined(text("FUJIFILM", 8), text("\x0C\0\0\0", 4));
-    return joined(header, kLittle.directory({Writer::bytes(0x0000, kUndefined, text("0130", 4)),
-                                             Writer::ascii(0x1000, "NORMAL "), kLittle.shorts(0x1001, {3}),
-                                             kLittle.shorts(0x1002, {256})},
-                                            12));
+void fujifilmNote(TiffBuilder& b, int exif) {
+    TiffBuilder note(false);
+    int directory = note.addDirectory({12, 0, 0, 0});
+    note.bytes(directory, 0x0000, kUndefined, text("0130", 4)).ascii(directory, 0x1000, "NORMAL ");
+    note.shorts(directory, 0x1001, {3}).shorts(directory, 0x1002, {256});
+    Bytes bytes = note.tiff();
+    std::copy_n("FUJIFILM", 8, bytes.begin());
+    b.bytes(exif, kTagMakerNote, kUndefined, bytes);
 }
 
-Bytes nikonVersion1Note(uint32_t at) {
-    return joined(text("Nikon\0\x01\0", 8),
-                  kLittle.directory({kLittle.shorts(0x0003, {12}), kLittle.rational(0x000A, 200, 100)}, at + 8));
+void nikonVersion1Note(TiffBuilder& b, int exif) {
+    int note = noteDirectory(b, exif, text("Nikon\0\x01\0", 8));
+    b.shorts(note, 0x0003, {12}).rationals(note, 0x000A, {{200, 100}});
 }
 
 // Version 2 carries a big-endian TIFF of its own; its offsets count from that header.
-Bytes nikonVersion2Note(uint32_t) {
-    Bytes header = joined(text("Nikon\0\x02\x10\0\0", 10), text("MM\0\x2A\0\0\0\x08", 8));
-    return joined(header, kBig.directory({Writer::bytes(0x0001, kUndefined, text("0210", 4)),
-                                          Writer::ascii(0x0004, "FINE   "), kBig.rational(0x0085, 350, 100),
-                                          kBig.rational(0x0086, 100, 100)},
-                                         8));
+void nikonVersion2Note(TiffBuilder& b, int exif) {
+    TiffBuilder inner(true);
+    int directory = inner.addDirectory();
+    inner.bytes(directory, 0x0001, kUndefined, text("0210", 4)).ascii(directory, 0x0004, "FINE   ");
+    inner.rationals(directory, 0x0085, {{350, 100}}).rationals(directory, 0x0086, {{100, 100}});
+    b.bytes(exif, kTagMakerNote, kUndefined, joined(text("Nikon\0\x02\x10\0\0", 10), inner.tiff()));
 }
 
-Bytes casioNote(uint32_t at) {
-    return kLittle.directory({kLittle.shorts(0x0001, {1}), kLittle.shorts(0x0014, {64})}, at);
+void casioNote(TiffBuilder& b, int exif) {
+    int note = noteDirectory(b, exif);
+    b.shorts(note, 0x0001, {1}).shorts(note, 0x0014, {64});
 }
 
-Bytes casioQvcNote(uint32_t at) {
-    return joined(text("QVC\0\0\0", 6), kLittle.directory({Writer::ascii(0x2001, "ASCII value")}, at + 6));
+void casioQvcNote(TiffBuilder& b, int exif) {
+    b.ascii(noteDirectory(b, exif, text("QVC\0\0\0", 6)), 0x2001, "ASCII value");
 }
 
-Bytes minoltaNote(uint32_t at) {
-    return kLittle.directory({Writer::bytes(0x0000, kUndefined, text("MLT0", 4)),
-                              Writer::bytes(0x0001, kUndefined, settingsRecord(39, 4)),
-                              Writer::bytes(0x0003, kUndefined, settingsRecord(56, 5))},
-                             at);
+void minoltaNote(TiffBuilder& b, int exif) {
+    int note = noteDirectory(b, exif);
+    b.bytes(note, 0x0000, kUndefined, text("MLT0", 4));
+    b.bytes(note, 0x0001, kUndefined, settingsRecord(39, 4)).bytes(note, 0x0003, kUndefined, settingsRecord(56, 5));
 }
 
-Bytes sanyoNote(uint32_t at) {
-    return joined(text("SANYO\0\x01\0", 8),
-                  kLittle.directory({kLittle.longs(0x0200, {3, 0, 2}), kLittle.shorts(0x0201, {0x0205}),
-                                     kLittle.rational(0x0204, 2, 1), kLittle.shorts(0x0210, {1})},
-                                    at + 8));
+void sanyoNote(TiffBuilder& b, int exif) {
+    int note = noteDirectory(b, exif, text("SANYO\0\x01\0", 8));
+    b.longs(note, 0x0200, {3, 0, 2}).shorts(note, 0x0201, {0x0205}).rationals(note, 0x0204, {{2, 1}});
+    b.shorts(note, 0x0210, {1});
 }
 
-Bytes asahiNote(uint32_t at) {
-    return joined(text("AOC\0  ", 6), kBig.directory({kBig.shorts(0x0008, {2}), kBig.shorts(0x0019, {3}),
-                                                       kBig.shorts(0x0021, {1})},
-                                                      at + 6));
+// A big-endian note in a little-endian file.
+void asahiNote(TiffBuilder& b, int exif) {
+    Bytes directory = directoryBytes(true, [](TiffBuilder& note, int d) {
+        note.shorts(d, 0x0008, {2}).shorts(d, 0x0019, {3}).shorts(d, 0x0021, {1});
+    });
+    b.bytes(exif, kTagMakerNote, kUndefined, joined(text("AOC\0  ", 6), directory));
 }
 
-Bytes pentaxNote(uint32_t at) {
-    return joined(text("AOC\0\0\0", 6), kLittle.directory({kLittle.shorts(0x000D, {16}), kLittle.shorts(0x001F, {2})}, at + 6));
+void pentaxNote(TiffBuilder& b, int exif) {
+    int note = noteDirectory(b, exif, text("AOC\0\0\0", 6));
+    b.shorts(note, 0x000D, {16}).shorts(note, 0x001F, {2});
 }
 
-Bytes leicaNote(uint32_t at) {
-    return joined(text("LEICA\0\x01\0", 8),
-                  kLittle.directory({kLittle.shorts(0x0003, {1}), kLittle.shorts(0x002C, {2})}, at + 8));
+void leicaNote(TiffBuilder& b, int exif) {
+    int note = noteDirectory(b, exif, text("LEICA\0\x01\0", 8));
+    b.shorts(note, 0x0003, {1}).shorts(note, 0x002C, {2});
 }
 
-Bytes panasonicNote(uint32_t at) {
-    return joined(text("Panasonic\0\0\0", 12),
-                  kLittle.directory({kLittle.shorts(0x0001, {2}), kLittle.shorts(0x0003, {1}),
-                                     Writer::bytes(0x000F, kByte, {16, 0}), kLittle.shorts(0x0024, {65533})},
-                                    at + 12));
+void panasonicNote(TiffBuilder& b, int exif) {
+    int note = noteDirectory(b, exif, text("Panasonic\0\0\0", 12));
+    b.shorts(note, 0x0001, {2}).shorts(note, 0x0003, {1}).bytes(note, 0x000F, kByte, {16, 0});
+    b.shorts(note, 0x0024, {65533});
 }
 
 const NoteSeed kSeeds[] = {
@@ -219,34 +171,11 @@ const NoteSeed kSeeds[] = {
 // "Exif", then a little-endian TIFF: the main directory with Make, Model and the Exif pointer,
 // the Exif directory with the maker note, and the note.
 Bytes payloadWith(const NoteSeed& seed) {
-    constexpr uint32_t kFirstDirectory = 8;
-    constexpr uint32_t kMainSize = 2 + 3 * 12 + 4;
-    constexpr uint32_t kExifSize = 2 + 12 + 4;
-    Bytes make = Writer::ascii(0, seed.make).data, model = Writer::ascii(0, seed.model).data;
-    uint32_t exifOffset = kFirstDirectory + kMainSize + uint32_t(make.size() > 4 ? make.size() : 0) +
-                          uint32_t(model.size() > 4 ? model.size() : 0);
-    uint32_t noteOffset = exifOffset + kExifSize;
-    Bytes note = seed.note(noteOffset);
-    Bytes tiff = text("II\x2A\0\x08\0\0\0", 8);
-    Bytes main = kLittle.directory({Writer::ascii(0x010F, seed.make), Writer::ascii(0x0110, seed.model),
-                                    kLittle.longs(0x8769, {exifOffset})},
-                                   kFirstDirectory);
-    Bytes exif;
-    kLittle.put16(exif, 1);
-    kLittle.put16(exif, 0x927C);
-    kLittle.put16(exif, kUndefined);
-    kLittle.put32(exif, uint32_t(note.size()));
-    kLittle.put32(exif, noteOffset);
-    kLittle.put32(exif, 0);
-    return joined(text("Exif\0\0", 6), joined(joined(joined(tiff, main), exif), note));
-}
-
-// SOI, the APP1 segment, a frame header and a scan header: enough for ReadExif.
-Bytes jpegWith(const Bytes& payload) {
-    Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE1, uint8_t((payload.size() + 2) >> 8), uint8_t(payload.size() + 2)};
-    jpeg.insert(jpeg.end(), payload.begin(), payload.end());
-    Bytes frame = {0xFF, 0xC0, 0, 11, 8, 0, 16, 0, 16, 1, 1, 0x11, 0, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
-    return joined(jpeg, frame);
+    TiffBuilder builder(false);
+    int main = builder.addDirectory(), exif = builder.addDirectory();
+    builder.ascii(main, kTagMake, seed.make).ascii(main, kTagModel, seed.model).pointer(main, kTagExifOffset, exif);
+    seed.note(builder, exif);
+    return builder.payload();
 }
 
 bool write(const std::string& path, const Bytes& bytes) {
@@ -261,8 +190,10 @@ int writeMakerNoteSeeds(const std::string& payloadFolder, const std::string& hea
     int written = 0;
     for (const NoteSeed& seed : kSeeds) {
         Bytes payload = payloadWith(seed);
+        // The APP1 segment and a frame header: enough for ReadExif.
+        Bytes jpeg = exif_test::jpegFile({exif_test::segment(0xE1, payload), exif_test::frameHeader(16, 16)});
         bool ok = write(payloadFolder + "/note-" + seed.name, payload);
-        ok = write(headFolder + "/note-" + seed.name + ".jpg", jpegWith(payload)) && ok;
+        ok = write(headFolder + "/note-" + seed.name + ".jpg", jpeg) && ok;
         if (!ok) std::fprintf(stderr, "exif_seeds: cannot write the %s note\n", seed.name);
         written += ok;
     }

@@ -519,6 +519,27 @@ TEST(ExifReader, BlockCutAtEveryLength) {
     }
 }
 
+// Data built to repeat work, such as one record decoded again for every entry of a note, may
+// cost as much as its size allows but no more: the searches of the parse look at a bounded
+// number of table slots and properties per byte, however many properties there are.
+TEST(ExifReader, SearchesTakeWorkInProportionToTheData) {
+    const struct {
+        const char* name;
+        Bytes payload;
+        size_t leastProperties;
+    } cases[] = {
+        {"a Canon note of one shared record", sharedRecordCanonPayload(), 60000},
+        {"a chain of empty directories", emptyDirectoryChainPayload(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parsed parsed = parse(c.payload);
+        ASSERT_TRUE(parsed.parsed);
+        EXPECT_GE(parsed.properties.size(), c.leastProperties);
+        EXPECT_LE(parsed.searchSteps, kSearchStepsPerByte * c.payload.size());
+    }
+}
+
 TEST(ExifReader, FileTextsAreNeverFormats) {
     TiffBuilder builder;
     builder.ascii(builder.addDirectory(), 0x0110, "%n%s%s%s%d");

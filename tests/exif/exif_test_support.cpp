@@ -70,6 +70,7 @@ std::vector<std::string> WarningCapture::take() {
 void collect(const exif::ExifData& data, Parsed& result) {
     result.parsed = true;
     result.makerIndex = data.makerIndex;
+    result.searchSteps = data.searchSteps;
     if (data.cameraModel) result.cameraModel = data.cameraModel;
     for (const exif::ExifProperty* p = data.properties; p; p = p->next) {
         result.properties.push_back(Property{p->tag, p->level, p->text != nullptr, p->text ? p->text : "", p->value,
@@ -106,5 +107,38 @@ MakerNoteLayout::MakerNoteLayout(bool bigEndian, const std::string& make, const 
 Parsed MakerNoteLayout::parse() const { return exif_test::parse(builder.payload()); }
 
 Bytes textBytes(const char* text, size_t size) { return Bytes(text, text + size); }
+
+Bytes sharedRecordCanonPayload() {
+    // Every number 3 (but the length): metering, white balance and subject distance then look for
+    // the standard properties they replace, and the colour temperature for the white balance.
+    constexpr uint16_t kShort = 3, kNumbers = 26, kNumber = 3;
+    constexpr uint32_t kRecordOffset = 8;  // as the main directory's preamble, right after the header
+    constexpr uint16_t kRecordTags[] = {0x0001, 0x0004, 0x00A0};
+    TiffBuilder builder;
+    Bytes record;
+    for (uint16_t i = 0; i < kNumbers; ++i) builder.put16(record, i == 0 ? 2 * kNumbers : kNumber);
+    int main = builder.addDirectory(record), exif = builder.addDirectory(), note = builder.addDirectory();
+    builder.ascii(main, 0x010F, "Canon");
+    builder.pointer(main, 0x8769, exif);
+    builder.makerNote(exif, note);
+    size_t entries = (kLargestSegmentPayload - builder.payload().size()) / 12;
+    for (size_t i = 0; i < entries; ++i) builder.raw(note, kRecordTags[i % 3], kShort, kNumbers, kRecordOffset);
+    return builder.payload();
+}
+
+Bytes emptyDirectoryChainPayload() {
+    constexpr size_t kTiffStart = 6;          // after "Exif" and two zero bytes
+    constexpr size_t kDirectorySize = 2 + 4;  // no entries, then the link to the next
+    Bytes payload = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
+    TiffBuilder order;
+    while (payload.size() + 2 * kDirectorySize <= kLargestSegmentPayload) {
+        uint32_t directory = uint32_t(payload.size() - kTiffStart);
+        order.put16(payload, 0);
+        order.put32(payload, directory + kDirectorySize);
+    }
+    order.put16(payload, 0);
+    order.put32(payload, 0);
+    return payload;
+}
 
 }  // namespace exif_test

@@ -30,6 +30,7 @@ struct Parsed {
     std::vector<std::string> warnings;
     int makerIndex = 0;
     std::string cameraModel;
+    uint64_t searchSteps = 0;
 
     // The first property with the tag in the table; fails the test when there is none.
     const Property& get(uint16_t tag, const exif::TagDef* table = exif::kStandardTags) const;
@@ -57,8 +58,8 @@ Parsed parse(const Bytes& payload);
 // Copies a parse result (ReadExif hands one to its callback) into result.
 void collect(const exif::ExifData& data, Parsed& result);
 
-// The standard layout of the rule tests: directory 0 points to an Exif directory (1) that
-// points to a GPS directory (2).
+// The standard layout of the rule tests: directory 0 points to an Exif directory (1) and to a
+// GPS directory (2).
 struct Layout {
     TiffBuilder builder;
     int main = 0;
@@ -77,5 +78,19 @@ struct MakerNoteLayout : Layout {
 
 // The bytes of a text without its terminating zero (for note headers).
 Bytes textBytes(const char* text, size_t size);
+
+// The most payload one APP1 segment holds.
+constexpr size_t kLargestSegmentPayload = 65533;
+
+// Payloads of that size that make a parse do as much work as they can: a Canon note whose
+// entries all point at one record (camera settings, shot information and colour data in turn),
+// each decoded again into fields until the parse's budget of fields is spent; and a chain of
+// empty directories, as many as fit.
+Bytes sharedRecordCanonPayload();
+Bytes emptyDirectoryChainPayload();
+
+// How many table slots and properties the searches of a parse may look at per byte of data:
+// a constant, where searches that walk the list would take a number that grows with the data.
+constexpr uint64_t kSearchStepsPerByte = 4;
 
 }  // namespace exif_test

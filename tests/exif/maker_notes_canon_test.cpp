@@ -164,6 +164,29 @@ TEST(CanonNote, ColorTemperatureCountsOnlyWhenWhiteBalanceWasSetByIt) {
     EXPECT_EQ(parsed.get(4, kCanonRecordA0Tags).text, "num 04, val 0x1234");
 }
 
+// A record that looks up a field of another record gets the first such field of the whole
+// list, whichever records come before or after it.
+TEST(CanonNote, RepeatedRecordsFindTheFirstFieldOfTheList) {
+    CanonNote note(false);
+    note.entry(kColorRecord, record(12, {{9, 5200}}));  // before any white balance
+    note.entry(kShotInfo, record(20, {{7, 1}}));
+    note.entry(kColorRecord, record(12, {{9, 5300}}));
+    note.entry(kShotInfo, record(20, {{7, 9}}));  // a second white balance changes nothing
+    note.entry(kColorRecord, record(12, {{9, 5400}}));
+    note.entry(kActuationRecord, {0, 2, 5});
+    note.entry(kActuationRecord, {0, 3, 7});  // counted with the first multiplier
+    Parsed parsed = note.parse();
+    std::vector<std::pair<std::string, int>> temperatures;
+    std::vector<uint32_t> actuations;
+    for (const Property& property : parsed.properties) {
+        if (property.table == kCanonRecordA0Tags && property.tag == 9)
+            temperatures.emplace_back(property.text, property.level);
+        if (property.table == kCanonDerivedTags && property.tag == kActuations) actuations.push_back(property.value);
+    }
+    EXPECT_EQ(temperatures, (std::vector<std::pair<std::string, int>>{{"5200 K", 4}, {"5300 K", 64}, {"5400 K", 64}}));
+    EXPECT_EQ(actuations, (std::vector<uint32_t>{2 * 65536 + 5, 2 * 65536 + 7}));
+}
+
 TEST(CanonNote, RecordsWhoseLengthIsWrongGiveNoFields) {
     const struct {
         uint16_t tag;

@@ -29,12 +29,7 @@ struct ParseInProgress {
     }
     ~ParseInProgress() {
         exif::releaseProperties(data);
-        std::free(data.state.visited);
-        for (exif::DirectoryNode* node = data.state.pending; node;) {
-            exif::DirectoryNode* next = node->next;
-            delete node;
-            node = next;
-        }
+        exif::releaseParseState(data.state);
     }
 };
 

@@ -220,6 +220,7 @@ TEST(ReadExif, MarkerScan) {
          {"invalid JPEG marker (length mismatch)"}, {}},
         {"not a JPEG", Bytes{0x89, 'P', 'N', 'G'}, {}, 0, 0, {}, {}},
         {"one byte", Bytes{0xFF}, {}, 0, 0, {"invalid JPEG format"}, {}},
+        {"one byte that cannot start a JPEG", Bytes{0x89}, {}, 0, 0, {"invalid JPEG format"}, {}},
         {"no bytes", Bytes{}, {}, 0, 0, {"invalid JPEG format"}, {}},
         {"ends before any marker", Bytes{0xFF, 0xD8, 0xFF}, {}, 0, 0, {"invalid JPEG format"}, {}},
         {"ends inside the frame header", [] { Bytes f = jpegFile({frameHeader(320, 200)}); f.resize(9); return f; }(), {},
@@ -254,6 +255,28 @@ TEST(ReadExif, FileCutInsideTheExifSegment) {
     EXPECT_EQ(item(entry, "Camera Info", "Equipment Make"), "Canon");
     EXPECT_EQ(entry.comment, "");  // the model lies beyond the end
     EXPECT_EQ(capture.console, std::vector<std::string>{"invalid JPEG format"});
+}
+
+// Segment after segment of data built to repeat work: ReadExif parses each, and the searches
+// of all of them stay in proportion to the file.
+TEST(ReadExif, SegmentsThatRepeatWorkStayInProportionToTheFile) {
+    constexpr int kSegments = 8;
+    std::vector<Bytes> segments(kSegments, segment(0xE1, sharedRecordCanonPayload()));
+    segments.push_back(frameHeader(320, 200));
+    Bytes file = jpegFile(segments);
+    Capture capture;
+    FileEntry entry;
+    loadInto(entry, file);
+    int parses = 0;
+    uint64_t steps = 0;
+    ReadExif(entry, [&](const exif::ExifData& data) {
+        ++parses;
+        steps += data.searchSteps;
+    });
+    EXPECT_EQ(parses, kSegments);
+    EXPECT_EQ(entry.exifProperties.size(), 3u * kSegments);
+    EXPECT_EQ(entry.width, 320);
+    EXPECT_LE(steps, kSearchStepsPerByte * file.size());
 }
 
 TEST(ReadExif, ThumbnailValuesOverwriteTheMainOnes) {

@@ -67,23 +67,6 @@ uint64_t greatestCommonDivisor(uint64_t a, uint64_t b) {
     return a;
 }
 
-// Decimal digits of value at text, which has room for 21 characters; returns their number.
-// Whole numbers are most of the texts, and this is far cheaper than a format.
-size_t writeInteger(char* text, int64_t value) {
-    char digits[20];
-    size_t count = 0;
-    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
-    do {
-        digits[count++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    size_t length = 0;
-    if (value < 0) text[length++] = '-';
-    while (count) text[length++] = digits[--count];
-    text[length] = '\0';
-    return length;
-}
-
 // A rational as a photographer reads it: whole numbers plain, small fractions as n/d, the rest
 // with one decimal.
 void formatRational(char* text, size_t size, uint32_t rawNumerator, uint32_t rawDenominator, bool isSigned) {
@@ -213,8 +196,6 @@ void readMakerNote(ExifProperty& property, ExifData& data) {
     queueDirectories(data, reader(data, property.value, property.tiff), &property);
 }
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 // A comment with the 8-byte "ASCII" character code; other codes are not read as text.
 bool readAsciiComment(ExifProperty& property) {
     if (property.count < kCommentPrefixSize || property.type != kTypeUndefined) return false;
@@ -223,7 +204,7 @@ bool readAsciiComment(ExifProperty& property) {
     const char* text = reinterpret_cast<const char*>(data + kCommentPrefixSize);
     size_t length = property.count - kCommentPrefixSize;
     if (const void* zero = std::memchr(text, '\0', length)) length = size_t(static_cast<const char*>(zero) - text);
-    while (length && isBlank(text[length - 1])) --length;
+    length = lengthWithoutTrailingSpace(text, length);
     setText(property, text, length);
     property.level = length ? kLevelImage : kLevelVerbose;
     return true;

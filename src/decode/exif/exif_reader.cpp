@@ -2,7 +2,6 @@
 #include "decode/exif/exif_reader.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -13,7 +12,7 @@ namespace exif {
 namespace {
 
 constexpr uint32_t kBlockSignatureSize = 6;  // "Exif" and two zero bytes
-constexpr uint16_t kTiffMagic = 42;
+constexpr uint32_t kTiffSignatureSize = 4;    // byte order and 42
 constexpr uint64_t kEntrySize = 12;
 constexpr uint64_t kNextOffsetSize = 4;
 
@@ -46,30 +45,13 @@ ExifProperty* newProperty(ExifData& data) {
 
 namespace {
 
-bool wasVisited(const ParseState& state, const uint8_t* position) {
-    for (uint32_t i = 0; i < state.visitedCount; ++i) {
-        if (state.visited[i] == position) return true;
-    }
-    return false;
-}
-
-void rememberVisited(ParseState& state, const uint8_t* position) {
-    if (state.visitedCount == state.visitedCapacity) {
-        uint32_t capacity = state.visitedCapacity ? state.visitedCapacity * 2 : 16;
-        void* grown = std::realloc(state.visited, capacity * sizeof(const uint8_t*));
-        if (!grown) outOfMemory();
-        state.visited = static_cast<const uint8_t**>(grown);
-        state.visitedCapacity = capacity;
-    }
-    state.visited[state.visitedCount++] = position;
-}
-
 void appendProperty(ExifData& data, ExifProperty* property) {
     if (data.state.tail)
         data.state.tail->next = property;
     else
         data.properties = property;
     data.state.tail = property;
+    noteAppended(data, *property);
 }
 
 bool isMakerNote(const ExifProperty* property) {
@@ -132,18 +114,22 @@ void readAllDirectories(ExifData& data) {
 
 void runSecondPass(ExifData& data) {
     for (ExifProperty* property = data.properties; property; property = property->next) {
+        property->passed = true;
+        data.state.current = property;
         applyRules(*property, data);
         adjustLevels(*property, data);
     }
-}
-
-void endParse(ParseState& state) {
-    while (state.pending) delete popDirectory(state);
-    std::free(state.visited);
-    state = ParseState();
+    data.state.current = nullptr;
 }
 
 }  // namespace
+
+void releaseParseState(ParseState& state) {
+    while (state.pending) delete popDirectory(state);
+    releaseTable(state.visited);
+    releaseTable(state.firstOfTag);
+    state = ParseState();
+}
 
 DirectoryNode* readDirectory(ExifData& data, uint32_t offset, const TagDef* table, const TiffContext& tiff) {
     const uint8_t* countField = dataAt(tiff, offset, 2);
@@ -153,12 +139,12 @@ DirectoryNode* readDirectory(ExifData& data, uint32_t offset, const TagDef* tabl
     const uint8_t* entries = dataAt(tiff, uint64_t(offset) + 2, entriesSize);
     if (!entries) return nullptr;
     ParseState& state = data.state;
-    if (wasVisited(state, countField)) return nullptr;
+    if (findSlot(state.visited, countField, 0, data.searchSteps)) return nullptr;
     const uint8_t* nextField = dataAt(tiff, uint64_t(offset) + 2 + entriesSize, kNextOffsetSize);
     uint64_t size = 2 + entriesSize + (nextField ? kNextOffsetSize : 0);
     if (size > state.directoryBytesLeft) return nullptr;
     state.directoryBytesLeft -= size;
-    rememberVisited(state, countField);
+    addSlot(state.visited, countField, 0, data.searchSteps);
 
     auto* node = allocate<DirectoryNode>();
     node->entryCount = entryCount;
@@ -212,6 +198,7 @@ ExifProperty* insertChild(ExifData& data, ExifProperty& parent, uint16_t tag, ui
     child->next = parent.next;
     parent.next = child;
     if (data.state.tail == &parent) data.state.tail = child;
+    noteInserted(data, *child, parent);
     return child;
 }
 
@@ -220,9 +207,7 @@ ExifData* exif_parse(const uint8_t* payload, uint32_t length) {
         return nullptr;
     TiffContext tiff{false, payload + kBlockSignatureSize, payload + length};
     uint32_t tiffLength = length - kBlockSignatureSize;
-    bool littleEndian = tiffLength >= 4 && tiff.start[0] == 'I' && tiff.start[1] == 'I';
-    tiff.bigEndian = tiffLength >= 4 && tiff.start[0] == 'M' && tiff.start[1] == 'M';
-    if ((!littleEndian && !tiff.bigEndian) || read16(tiff.start + 2, tiff.bigEndian) != kTiffMagic) {
+    if (tiffLength < kTiffSignatureSize || !isTiffHeader(tiff.start, tiff.bigEndian)) {
         warn("invalid TIFF header");
         return nullptr;
     }
@@ -247,7 +232,7 @@ ExifData* exif_parse(const uint8_t* payload, uint32_t length) {
     }
     readAllDirectories(*data);
     runSecondPass(*data);
-    endParse(data->state);
+    releaseParseState(data->state);
     return data;
 }
 
@@ -263,7 +248,7 @@ void releaseProperties(ExifData& data) {
 void exif_free(ExifData* data) {
     if (!data) return;
     releaseProperties(*data);
-    endParse(data->state);
+    releaseParseState(data->state);
     delete data;
 }
 

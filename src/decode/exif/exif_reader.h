@@ -97,6 +97,7 @@ struct ExifProperty {
     uint16_t type = 0;
     uint32_t count = 0;
     uint32_t value = 0;  // the raw value field
+    bool passed = false;  // the second pass has reached it
     const char* name = nullptr;
     const char* description = nullptr;  // may be null
     char* text = nullptr;               // owned (see setText); null until a rule sets it
@@ -144,14 +145,34 @@ struct MakerDef {
 // Rows in index order, ended by {-1, nullptr, nullptr, nullptr}.
 extern const MakerDef kMakers[];
 
+// One key of a LookupTable, a (pointer, number) pair, with what was found for it.
+struct LookupSlot {
+    const void* pointer = nullptr;
+    ExifProperty* property = nullptr;
+    uint32_t number = 0;
+    bool used = false;   // the slot holds a key
+    bool known = false;  // property is the answer for the key (null: there is none)
+};
+
+// Open addressing, at most half full, so that the searches of a parse take constant time
+// however many properties and directories hostile data makes.
+struct LookupTable {
+    LookupSlot* slots = nullptr;
+    uint32_t capacity = 0;  // 0 or a power of two
+    uint32_t used = 0;
+};
+
 // The parse's own bookkeeping, alive only while it runs.
 struct ParseState {
     ExifProperty* tail = nullptr;
     DirectoryNode* pending = nullptr;  // directories still to be turned into properties
     DirectoryNode* pendingTail = nullptr;
-    const uint8_t** visited = nullptr;  // positions of the directories read so far
-    uint32_t visitedCount = 0;
-    uint32_t visitedCapacity = 0;
+    LookupTable visited;  // positions of the directories read so far
+    // The first property in list order of each (tag table, tag) that findProperty was asked
+    // for, kept right as properties are appended and inserted.
+    LookupTable firstOfTag;
+    uint64_t askedTags = 0;  // bit tag % 64 of each tag asked for: a quick "not asked" for the rest
+    const ExifProperty* current = nullptr;  // the property whose rules run in the second pass
     // Directories of a sound file never overlap, so together they fit in the TIFF data, and so
     // do the fields decoded out of records. Data that claims more is overlapping itself; these
     // budgets keep such data from multiplying the work.
@@ -172,6 +193,9 @@ struct ExifData {
     int makerIndex = 0;                 // row of kMakers
     int exifMajor = 0;
     int exifMinor = 0;
+    // Table slots and list properties that the parse's searches looked at: what it does beyond
+    // its one pass over the data, so that tests can hold it to a bound.
+    uint64_t searchSteps = 0;
     ParseState state;
 
     TiffContext tiff() const { return TiffContext{bigEndian, tiffStart, end}; }

@@ -1,6 +1,5 @@
 // The second pass: the rules that turn raw EXIF and GPS values into what a photographer reads,
 // and the level adjustments that decide where each property is shown.
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -172,7 +171,7 @@ uint16_t referenceTagOf(uint16_t coordinateTag) {
     }
 }
 
-void setCoordinate(ExifProperty& property, const ExifData& data) {
+void setCoordinate(ExifProperty& property, ExifData& data) {
     const uint8_t* values = property.count == 3 ? propertyData(property, 24) : nullptr;
     if (!values) {
         warn("unexpected GPS coordinate values");
@@ -193,7 +192,7 @@ void setCoordinate(ExifProperty& property, const ExifData& data) {
         setTextFormat(property, kRuleTextLength, "%s %s%s %s'", referenceText, parts[0], kDegreeSign, parts[1]);
 }
 
-void setAltitude(ExifProperty& property, const ExifData& data) {
+void setAltitude(ExifProperty& property, ExifData& data) {
     uint32_t n = 0, d = 0;
     if (!readRational(property, n, d)) return;
     double metres = n && d ? double(n) / double(d) : 0.0;
@@ -232,7 +231,7 @@ void setGpsReference(ExifProperty& property) {
     }
 }
 
-void applyGpsRule(ExifProperty& property, const ExifData& data) {
+void applyGpsRule(ExifProperty& property, ExifData& data) {
     if (property.tag > kLastGpsReferenceTag) return;
     switch (property.tag) {
     case kGpsVersionId:
@@ -271,11 +270,7 @@ void applyGpsRule(ExifProperty& property, const ExifData& data) {
 
 bool isShownLevel(int16_t level) { return level == kLevelCamera || level == kLevelImage || level == kLevelLens; }
 
-bool isBlankText(const char* text) {
-    if (!text) return true;
-    while (*text && std::isspace(static_cast<unsigned char>(*text))) ++text;
-    return *text == '\0';
-}
+bool isBlankText(const char* text) { return !text || lengthWithoutTrailingSpace(text, std::strlen(text)) == 0; }
 
 }  // namespace
 

@@ -1,4 +1,6 @@
 // The reader's shared operations: data inside the TIFF, table look-ups, texts and warnings.
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@ const FieldTypeDef kFieldTypes[] = {
 namespace {
 
 constexpr size_t kWarningLineSize = 512;
+constexpr uint16_t kTiffMagic = 42;
 
 void writeToStandardError(const char* line) { std::fprintf(stderr, "%s\n", line); }
 
@@ -65,6 +68,12 @@ void outOfMemory() {
     std::exit(1);
 }
 
+bool isTiffHeader(const uint8_t* header, bool& bigEndian) {
+    bigEndian = header[0] == 'M' && header[1] == 'M';
+    bool littleEndian = header[0] == 'I' && header[1] == 'I';
+    return (bigEndian || littleEndian) && read16(header + 2, bigEndian) == kTiffMagic;
+}
+
 const uint8_t* dataAt(const TiffContext& tiff, uint64_t offset, uint64_t size) {
     if (!tiff.start || tiff.end < tiff.start) return nullptr;
     uint64_t available = uint64_t(tiff.end - tiff.start);
@@ -106,11 +115,104 @@ const char* valueNameText(const ValueName* table, int32_t key) {
     return row->text;
 }
 
-ExifProperty* findProperty(const ExifData& data, uint16_t tag, const TagDef* table) {
+namespace {
+
+constexpr uint32_t kFirstTableCapacity = 16;
+
+uint32_t slotIndex(const void* pointer, uint32_t number, uint32_t capacity) {
+    uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(pointer)) + number * 0x9E3779B97F4A7C15ull;
+    key *= 0xFF51AFD7ED558CCDull;
+    return uint32_t(key ^ key >> 32) & (capacity - 1);
+}
+
+// Where the key is, or the free slot where it would go; the table has a free slot.
+LookupSlot& probe(const LookupTable& table, const void* pointer, uint32_t number, uint64_t& steps) {
+    uint32_t mask = table.capacity - 1;
+    for (uint32_t i = slotIndex(pointer, number, table.capacity);; i = (i + 1) & mask) {
+        ++steps;
+        LookupSlot& slot = table.slots[i];
+        if (!slot.used || (slot.pointer == pointer && slot.number == number)) return slot;
+    }
+}
+
+void grow(LookupTable& table, uint64_t& steps) {
+    uint32_t capacity = table.capacity ? table.capacity * 2 : kFirstTableCapacity;
+    // Not calloc: malloc serves blocks of this size from its per-thread cache.
+    auto* slots = static_cast<LookupSlot*>(std::malloc(capacity * sizeof(LookupSlot)));
+    if (!slots) outOfMemory();
+    std::fill_n(slots, capacity, LookupSlot());
+    LookupTable grown{slots, capacity, table.used};
+    for (uint32_t i = 0; i < table.capacity; ++i) {
+        if (table.slots[i].used) probe(grown, table.slots[i].pointer, table.slots[i].number, steps) = table.slots[i];
+    }
+    std::free(table.slots);
+    table = grown;
+}
+
+ExifProperty* firstInList(ExifData& data, uint16_t tag, const TagDef* table) {
     for (ExifProperty* property = data.properties; property; property = property->next) {
+        ++data.searchSteps;
         if (property->tag == tag && property->table == table) return property;
     }
     return nullptr;
+}
+
+uint64_t tagBit(uint16_t tag) { return uint64_t(1) << (tag % 64); }
+
+// The answer kept for the property's tag and table, when findProperty was asked for them.
+LookupSlot* knownFirst(ExifData& data, const ExifProperty& property) {
+    if (!(data.state.askedTags & tagBit(property.tag))) return nullptr;
+    LookupSlot* slot = findSlot(data.state.firstOfTag, property.table, property.tag, data.searchSteps);
+    return slot && slot->known ? slot : nullptr;
+}
+
+}  // namespace
+
+LookupSlot* findSlot(const LookupTable& table, const void* pointer, uint32_t number, uint64_t& steps) {
+    if (!table.capacity) return nullptr;
+    LookupSlot& slot = probe(table, pointer, number, steps);
+    return slot.used ? &slot : nullptr;
+}
+
+LookupSlot& addSlot(LookupTable& table, const void* pointer, uint32_t number, uint64_t& steps) {
+    if (2 * (uint64_t(table.used) + 1) > table.capacity) grow(table, steps);
+    LookupSlot& slot = probe(table, pointer, number, steps);
+    if (!slot.used) {
+        slot = LookupSlot{pointer, nullptr, number, true, false};
+        ++table.used;
+    }
+    return slot;
+}
+
+void releaseTable(LookupTable& table) {
+    std::free(table.slots);
+    table = LookupTable();
+}
+
+ExifProperty* findProperty(ExifData& data, uint16_t tag, const TagDef* table) {
+    data.state.askedTags |= tagBit(tag);
+    LookupSlot& slot = addSlot(data.state.firstOfTag, table, tag, data.searchSteps);
+    if (!slot.known) {
+        slot.property = firstInList(data, tag, table);
+        slot.known = true;
+    }
+    return slot.property;
+}
+
+void noteAppended(ExifData& data, ExifProperty& property) {
+    LookupSlot* slot = knownFirst(data, property);
+    if (slot && !slot->property) slot->property = &property;
+}
+
+// Right after the property whose rules run, a child lies after every property the second pass
+// has reached and before every other; elsewhere its place against the first is not known.
+void noteInserted(ExifData& data, ExifProperty& child, const ExifProperty& parent) {
+    LookupSlot* slot = knownFirst(data, child);
+    if (!slot) return;
+    if (&parent != data.state.current)
+        slot->known = false;
+    else if (!slot->property || !slot->property->passed)
+        slot->property = &child;
 }
 
 void setText(ExifProperty& property, const char* text) {
@@ -157,6 +259,26 @@ void appendText(ExifProperty& property, const char* suffix, size_t maxLength) {
     }
     std::memcpy(joined + length, suffix, suffixLength + 1);
     property.text = joined;
+}
+
+size_t writeInteger(char* text, int64_t value) {
+    char digits[20];
+    size_t count = 0;
+    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    do {
+        digits[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    size_t length = 0;
+    if (value < 0) text[length++] = '-';
+    while (count) text[length++] = digits[--count];
+    text[length] = '\0';
+    return length;
+}
+
+size_t lengthWithoutTrailingSpace(const char* text, size_t length) {
+    while (length && std::isspace(static_cast<unsigned char>(text[length - 1]))) --length;
+    return length;
 }
 
 void markNotApplicable(ExifProperty& property) {

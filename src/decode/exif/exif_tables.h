@@ -82,6 +82,9 @@ extern const ValueName kFileSourceValues[];
 const TagDef& standardTagDef(uint16_t tag);
 const TagDef& gpsTagDef(uint16_t tag);
 
+// The length of the first length characters of text without the white space at their end.
+size_t lengthWithoutTrailingSpace(const char* text, size_t length);
+
 // The text a property gets while its directory is read (exif_format.cpp).
 void formatWhileReading(ExifProperty& property, const TagDef& row, ExifData& data);
 
@@ -91,6 +94,18 @@ void adjustLevels(ExifProperty& property, ExifData& data);
 
 // Queues directories read for a pointer entry; the first gets the entry as its parent.
 void queueDirectories(ExifData& data, DirectoryNode* first, ExifProperty* parent);
+
+// The slot of the key, or null when the table does not hold it; each slot looked at counts in
+// steps.
+LookupSlot* findSlot(const LookupTable& table, const void* pointer, uint32_t number, uint64_t& steps);
+// The slot of the key, added (used, not known) when the table did not hold it.
+LookupSlot& addSlot(LookupTable& table, const void* pointer, uint32_t number, uint64_t& steps);
+void releaseTable(LookupTable& table);
+
+// Keeps the first-of-tag answers right for a property just linked into the list: appended at
+// its end, or inserted right after parent.
+void noteAppended(ExifData& data, ExifProperty& property);
+void noteInserted(ExifData& data, ExifProperty& child, const ExifProperty& parent);
 
 // Ends the process after a failed allocation, as the reader cannot go on without memory.
 [[noreturn]] void outOfMemory();

@@ -41,6 +41,10 @@ inline void write32(uint8_t* p, uint32_t value, bool bigEndian) {
 
 // --- data inside the TIFF ----------------------------------------------------------------
 
+// True when the 4 bytes at header begin a TIFF structure: "II" or "MM", then 42 in that byte
+// order; bigEndian is set for "MM".
+bool isTiffHeader(const uint8_t* header, bool& bigEndian);
+
 // start + offset when size bytes from there lie inside the TIFF; null otherwise.
 const uint8_t* dataAt(const TiffContext& tiff, uint64_t offset, uint64_t size);
 
@@ -64,8 +68,9 @@ const TagDef& findTagDef(const TagDef* table, uint16_t tag);
 // The text of key, else the table's default text.
 const char* valueNameText(const ValueName* table, int32_t key);
 
-// The first property of the list with this tag and tag table; null when there is none.
-ExifProperty* findProperty(const ExifData& data, uint16_t tag, const TagDef* table);
+// The first property of the list with this tag and tag table; null when there is none. The
+// answer is kept for the rest of the parse, so asking again costs nothing.
+ExifProperty* findProperty(ExifData& data, uint16_t tag, const TagDef* table);
 
 // --- texts -------------------------------------------------------------------------------
 
@@ -80,6 +85,11 @@ void setTextFormat(ExifProperty& property, size_t maxLength, const char* format,
 
 // Appends suffix when the text exists and has at most maxLength characters.
 void appendText(ExifProperty& property, const char* suffix, size_t maxLength);
+
+// The decimal digits of value, after a '-' when it is negative, and a zero byte at text, which
+// has room for 21 characters; returns the number of characters. Whole numbers are most of the
+// texts, and this is far cheaper than a format.
+size_t writeInteger(char* text, int64_t value);
 
 // --- directories -------------------------------------------------------------------------
 
@@ -105,6 +115,9 @@ ExifProperty* newProperty(ExifData& data);
 
 // Frees the texts of the properties in the list and every property of the parse.
 void releaseProperties(ExifData& data);
+
+// Frees what the parse keeps while it runs (pending directories, search tables) and clears it.
+void releaseParseState(ParseState& state);
 
 // Marks the first standard property of standardTag to be moved to the overridden level.
 inline void overrideStandard(ExifProperty& property, uint16_t standardTag) { property.overriddenTag = standardTag; }

@@ -108,7 +108,10 @@ void readExifSegment(MarkerScan& scan, FileEntry& entry, const std::function<voi
 }
 
 void scanMarkers(MarkerScan& scan, FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse) {
-    if (scan.readByte() != 0xFF || scan.readByte() != kMarkerSoi) return;
+    // Both bytes are read before either is judged: a file of one byte ends too early, whatever it holds.
+    uint8_t first = scan.readByte();
+    uint8_t second = scan.readByte();
+    if (first != 0xFF || second != kMarkerSoi) return;
     bool frameSeen = false, exifSeen = false;
     while (!(frameSeen && exifSeen)) {
         uint8_t marker = scan.nextMarker();

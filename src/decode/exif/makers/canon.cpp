@@ -81,16 +81,10 @@ using FieldRule = bool (*)(ExifProperty& field, const Record& record, ExifData& 
 // "num %02u, val 0x%04X" of a field's number and 16-bit value, without the cost of a format:
 // a record may hold dozens of such fields.
 void setPlainFieldText(ExifProperty& field, uint32_t number) {
-    char text[32] = "num ";
+    char text[48] = "num ";
     size_t length = 4;
-    char digits[10];
-    size_t count = 0;
-    do {
-        digits[count++] = char('0' + number % 10);
-        number /= 10;
-    } while (number);
-    if (count < 2) digits[count++] = '0';
-    while (count) text[length++] = digits[--count];
+    if (number < 10) text[length++] = '0';
+    length += writeInteger(text + length, number);
     const char kValue[] = ", val 0x";
     for (char c : kValue) {
         if (c) text[length++] = c;

@@ -6,8 +6,6 @@
 namespace exif {
 namespace {
 
-constexpr char kFujifilmHeader[] = "FUJIFILM";
-constexpr size_t kFujifilmHeaderSize = 8;
 constexpr uint32_t kDirectoryPositionField = 8;  // 16-bit, little-endian, from the note start
 constexpr uint16_t kFujiVersion = 0x0000;
 constexpr uint32_t kVersionBytes = 4;

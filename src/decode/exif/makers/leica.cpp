@@ -7,8 +7,6 @@
 namespace exif {
 namespace {
 
-constexpr char kFujifilmHeader[] = "FUJIFILM";
-constexpr size_t kFujifilmHeaderSize = 8;
 constexpr char kLeicaHeader[] = "LEICA";
 constexpr size_t kLeicaHeaderSize = 5;
 constexpr uint32_t kLeicaDirectoryStart = 8;  // after the header and its version bytes

@@ -13,6 +13,10 @@ namespace exif {
 // Longest text a maker rule makes, unless the maker caps its texts lower.
 constexpr size_t kMakerTextLength = 63;
 
+// What Fujifilm notes begin with; Leica cameras built by Fujifilm write them too.
+constexpr char kFujifilmHeader[] = "FUJIFILM";
+constexpr size_t kFujifilmHeaderSize = 8;
+
 // True when the note begins with the size bytes of header (zero bytes included).
 bool noteStartsWith(const TiffContext& tiff, uint32_t noteOffset, const char* header, size_t size);
 

@@ -237,7 +237,7 @@ void markFields(FieldIndex& fields, std::initializer_list<uint16_t> numbers) {
 bool holds(const ExifProperty* field, uint32_t value) { return field && field->value == value; }
 
 // Settings that the camera records even when the picture did not use them.
-void markUnusedFields(FieldIndex& fields, const ExifData& data) {
+void markUnusedFields(FieldIndex& fields, ExifData& data) {
     if (fields[kDriveMode] && !holds(fields[kDriveMode], kBracketingDrive)) markFields(fields, {kBracketStep, kBracketMode});
     if (holds(fields[kFocusMode], kManualFocus)) markFields(fields, {kFocusX, kFocusY, kFocusZone, kFocusArea});
     if (fields[kFlashFired] && !holds(fields[kFlashFired], kFlashDidFire))

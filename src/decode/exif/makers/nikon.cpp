@@ -14,7 +14,6 @@ constexpr uint8_t kVersion1 = 0x01;
 constexpr uint8_t kVersion2 = 0x02;
 constexpr uint32_t kVersion1DirectoryStart = 8;
 constexpr uint32_t kVersion2TiffStart = 10;
-constexpr uint16_t kTiffMagic = 42;
 constexpr uint32_t kNoteVersionLength = 4;
 
 enum NikonTag : uint16_t {
@@ -50,10 +49,8 @@ DirectoryNode* invalidHeader() {
 DirectoryNode* readVersion2(ExifData& data, uint32_t noteOffset, const TiffContext& tiff) {
     uint32_t start = noteOffset + kVersion2TiffStart;
     const uint8_t* header = dataAt(tiff, start, 8);
-    if (!header) return invalidHeader();
-    bool bigEndian = header[0] == 'M' && header[1] == 'M';
-    bool littleEndian = header[0] == 'I' && header[1] == 'I';
-    if ((!bigEndian && !littleEndian) || read16(header + 2, bigEndian) != kTiffMagic) return invalidHeader();
+    bool bigEndian = false;
+    if (!header || !isTiffHeader(header, bigEndian)) return invalidHeader();
     TiffContext note = contextAt(tiff, start, bigEndian);
     return readDirectory(data, read32(header + 4, bigEndian), kNikonV2Tags, note);
 }
