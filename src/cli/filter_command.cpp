@@ -10,8 +10,7 @@
 namespace cli {
 namespace {
 
-constexpr int kSliderMaximum = 200;
-constexpr double kSliderStep = 0.005;  // a slider position's value, as the filter panel makes it
+using transform::kSliderMaximum;
 
 bool parseSlider(const std::string& text, int& position) {
     if (text.empty() || text.size() > 3) return false;
@@ -28,9 +27,9 @@ bool sliderValues(const transform::Transform& filter, const Arguments& given, st
     const transform::ParameterList& parameters = filter.parameters();
     if (given.size() > parameters.size()) return false;
     for (size_t i = 0; i < parameters.size(); ++i) {
-        int position = int(parameters[i].defaultValue * float(kSliderMaximum));
+        int position = transform::defaultSliderPosition(parameters[i]);
         if (i < given.size() && !parseSlider(given[i], position)) return false;
-        values.push_back(float(position * kSliderStep));
+        values.push_back(transform::sliderInput(position));
     }
     return true;
 }
@@ -41,7 +40,7 @@ void printFilters() {
         auto filter = entry.make();
         std::string parameters;
         for (const transform::ParameterDescriptor& parameter : filter->parameters())
-            parameters += " " + parameter.name + "(" + std::to_string(int(parameter.defaultValue * float(kSliderMaximum))) + ")";
+            parameters += " " + parameter.name + "(" + std::to_string(transform::defaultSliderPosition(parameter)) + ")";
         std::fprintf(stderr, "  \"%s\" (%s):%s\n", entry.label, entry.className, parameters.c_str());
     }
 }

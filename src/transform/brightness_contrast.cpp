@@ -27,7 +27,7 @@ bool BrightnessContrast::apply(GaugeControler*, PixelBuffer& source, PixelBuffer
                                const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
     adjust(source, destination, parameterValue(values, 0), parameterValue(values, 1),
-           derived(2.0 * parameterValue(values, 2)));
+           roundToFloat(2.0 * parameterValue(values, 2)));
     return true;
 }
 

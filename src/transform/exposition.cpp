@@ -57,8 +57,8 @@ bool Exposition::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffe
     blur(progress, source, destination, kSurroundingsSigma);
     Settings settings;
     settings.shadowThreshold = parameterValue(values, 1);
-    settings.highlightThreshold = derived(1.0 - parameterValue(values, 0));
-    settings.highlightExponent = settings.shadowExponent = derived(4.0 * parameterValue(values, 2) + 1.0);
+    settings.highlightThreshold = roundToFloat(1.0 - parameterValue(values, 0));
+    settings.highlightExponent = settings.shadowExponent = roundToFloat(4.0 * parameterValue(values, 2) + 1.0);
     expose(source, destination, settings);
     return true;
 }

@@ -28,7 +28,7 @@ public:
 
 protected:
     // Sigma for a "Size" value.
-    static float sigmaForSize(float size) { return derived(40.0 * size); }
+    static float sigmaForSize(float size) { return roundToFloat(40.0 * size); }
 };
 
 }  // namespace transform

@@ -75,9 +75,9 @@ bool Susan::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& de
                   const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
     Settings settings;
-    settings.radius = derived(12.0 * parameterValue(values, 0) + 1.0);
-    settings.luminanceThreshold = derived(40.0 * parameterValue(values, 1) + 1.0);
-    settings.chromaThreshold = derived(50.0 * parameterValue(values, 2) + 1.0);
+    settings.radius = roundToFloat(12.0 * parameterValue(values, 0) + 1.0);
+    settings.luminanceThreshold = roundToFloat(40.0 * parameterValue(values, 1) + 1.0);
+    settings.chromaThreshold = roundToFloat(50.0 * parameterValue(values, 2) + 1.0);
     smooth(progress, source, destination, settings);
     return true;
 }

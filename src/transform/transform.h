@@ -45,6 +45,18 @@ protected:
 bool matchingBuffers(const PixelBuffer& source, const PixelBuffer& destination);
 
 // Slider values become algorithm inputs in double precision and are then rounded to float.
-inline float derived(double value) { return float(value); }
+inline float roundToFloat(double value) { return float(value); }
+
+// The filter panel's sliders run over 0...kSliderMaximum, one step being kSliderStep of input.
+constexpr int kSliderMaximum = 200;
+constexpr double kSliderStep = 0.005;
+
+// The filter input of a slider position: position x 0.005 in double precision, stored as float.
+inline float sliderInput(int position) { return roundToFloat(position * kSliderStep); }
+
+// The slider position a parameter starts at: its default x 200, truncated in single precision.
+inline int defaultSliderPosition(const ParameterDescriptor& parameter) {
+    return int(parameter.defaultValue * float(kSliderMaximum));
+}
 
 }  // namespace transform

@@ -193,4 +193,18 @@ TEST(TransformApply, DerivesTheAlgorithmInputsFromTheDefaults) {
     EXPECT_EQ(transform::Susan::borderFor(4.0f), 7);
 }
 
+// The panel, the companion and the bench must agree on where a slider starts and what it sends.
+TEST(TransformSliders, DefaultPositionsAndInputsFollowTheSliderRule) {
+    struct Case {
+        float defaultValue;
+        int position;
+    } cases[] = {{0.5f, 100}, {0.25f, 50}, {0.3f, 60}, {0.8f, 160}, {1.0f, 200}, {0.0f, 0}, {0.0875f, 17}};
+    for (const Case& c : cases)
+        EXPECT_EQ(transform::defaultSliderPosition({"p", c.defaultValue}), c.position) << c.defaultValue;
+    EXPECT_EQ(transform::sliderInput(0), 0.0f);
+    EXPECT_EQ(transform::sliderInput(100), 0.5f);
+    EXPECT_EQ(transform::sliderInput(transform::kSliderMaximum), 1.0f);
+    EXPECT_EQ(transform::sliderInput(17), float(17 * 0.005));  // rounded once, from double
+}
+
 }  // namespace
