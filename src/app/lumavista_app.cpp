@@ -1,12 +1,11 @@
 #include "app/lumavista_app.h"
 
-#include <wx/filefn.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/toplevel.h>
 
 #include "app/my_frame.h"
-#include "common/paths.h"
+#include "gfx/icons.h"
 
 namespace {
 
@@ -15,10 +14,11 @@ constexpr const char* kProgramIconFile = "lumavista.png";
 // The frame sets no icon of its own; the program's icon comes from the icon folder.
 void setProgramIcon(wxWindow* topWindow) {
     auto* frame = wxDynamicCast(topWindow, wxTopLevelWindow);
-    wxString path = wxString::FromUTF8(common::iconFolder() + kProgramIconFile);
-    if (!frame || !wxFileExists(path)) return;
+    wxBitmap picture = gfx::loadIconBitmap(kProgramIconFile);
+    if (!frame || !picture.IsOk()) return;
     wxIcon icon;
-    if (icon.LoadFile(path, wxBITMAP_TYPE_PNG)) frame->SetIcon(icon);
+    icon.CopyFromBitmap(picture);
+    frame->SetIcon(icon);
 }
 
 }  // namespace

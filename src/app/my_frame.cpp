@@ -3,10 +3,14 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
-#include "app/button_pictures.h"
-#include "app/image_button.h"
-#include "app/ui_colours.h"
+#include "album/album_info_view.h"
+#include "app/album_tree_panel.h"
 #include "catalog/album_database.h"
+#include "catalog/file_entry.h"
+#include "gfx/button_pictures.h"
+#include "gfx/colours.h"
+#include "gfx/image_button.h"
+#include "gfx/path_text.h"
 
 namespace {
 
@@ -28,10 +32,11 @@ constexpr int kGridRows = 2;
 constexpr int kGridColumns = 2;
 constexpr int kViewRow = 1;
 constexpr int kViewColumn = 1;
+constexpr int kViewCell = kViewRow * kGridColumns + kViewColumn;
 
 wxPanel* makeSmallPanel(wxWindow* parent, const wxPoint& position, const wxSize& size, long style) {
     auto* panel = new wxPanel(parent, wxID_ANY, position, size, style);
-    panel->SetBackgroundColour(app::panelColour());
+    panel->SetBackgroundColour(gfx::panelColour());
     return panel;
 }
 
@@ -61,7 +66,7 @@ MyFrame::MyFrame()
     wxWindow* navigationPanel = createNavigationPanel();
     wxWindow* sidePanel = createSidePanel();
     layOut(viewSwitchPanel, navigationPanel, sidePanel);
-    // The album tree is filled from the catalogue here once the album tree panel exists.
+    fillAlbumTree(*albumController_);
     albumCanvas_->rebuildGroups(AlbumDatabase::instance().folderAlbums());
 }
 
@@ -69,16 +74,19 @@ MyFrame::~MyFrame() {
     // The album view goes first: destroying it stops the background threads that use it.
     delete albumCanvas_;
     albumCanvas_ = nullptr;
+    albumController_.reset();
     delete imageCanvas_;
     imageCanvas_ = nullptr;
 }
 
 void MyFrame::createViews() {
-    albumCanvas_ = new AlbumCanvasPlaceholder(this, gauge(), wxID_ANY, wxPoint(0, 0), kAlbumCanvasSize);
-    albumCanvas_->SetBackgroundColour(app::canvasColour());
-    imageCanvas_ = new ImageCanvasPlaceholder(this, wxID_ANY, wxPoint(0, 0), kImageCanvasSize);
-    imageCanvas_->SetBackgroundColour(app::canvasColour());
-    // The album controller is made here and pushed onto the album view as its event handler.
+    albumCanvas_ = new AlbumCanvas(this, gauge(), wxID_ANY, wxPoint(0, 0), kAlbumCanvasSize);
+    albumCanvas_->SetBackgroundColour(gfx::canvasColour());
+    imageCanvas_ = new ImageCanvas(this, wxID_ANY, wxPoint(0, 0), kImageCanvasSize);
+    imageCanvas_->SetBackgroundColour(gfx::canvasColour());
+    imageCanvas_->Hide();
+    albumController_ = std::make_unique<AlbumController>(this, albumCanvas_);
+    albumCanvas_->setController(albumController_.get());
 }
 
 wxWindow* MyFrame::createViewSwitchPanel() {
@@ -100,7 +108,7 @@ wxWindow* MyFrame::createNavigationPanel() {
 
 wxWindow* MyFrame::createSidePanel() {
     wxPanel* panel = makeSmallPanel(this, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
-    albumTreePanel_ = new AlbumTreePanelPlaceholder(panel, albumCanvas_);
+    albumTreePanel_ = buildAlbumTreePanel(*albumController_, panel);
     sideSizer_ = new wxBoxSizer(wxVERTICAL);
     sideSizer_->Add(albumTreePanel_, 1, wxEXPAND, 0);
     panel->SetSizer(sideSizer_);
@@ -123,7 +131,7 @@ void MyFrame::layOut(wxWindow* viewSwitchPanel, wxWindow* navigationPanel, wxWin
 void MyFrame::switchToImageView() {
     if (currentView_ == kImageView || !imageCanvas_) return;
     wxBusyCursor busy;
-    if (!filterPanel_) filterPanel_ = new FilterPanelPlaceholder(sidePanel(), imageCanvas_, gauge());
+    if (!filterPanel_) filterPanel_ = new FilterPanel(sidePanel(), imageCanvas_, gauge());
     currentView_ = kImageView;
     albumViewButton_->Enable();
     imageViewButton_->Disable();
@@ -146,9 +154,22 @@ void MyFrame::switchToAlbumView() {
 }
 
 void MyFrame::selectionChanged() {
-    imageViewButton_->Enable(albumCanvas_->currentEntry() || albumCanvas_->selectionSize() > 0);
-    // The information book refreshes itself here, as after a click in the album view.
+    FileEntry* current = albumCanvas_->currentEntry();
+    imageViewButton_->Enable(current || albumCanvas_->selectionSize() > 0);
+    if (AlbumInfoView* book = albumController_->infoBook()) {
+        book->updateInfos();
+        if (current) book->showDate(current->pictureDate);
+        book->updateExif();
+    }
 }
+
+void MyFrame::showStatusText(const std::string& text) {
+    if (statusBar_) statusBar_->SetStatusText(gfx::pathText(text), StatusBar::kTextField);
+}
+
+wxWindow* MyFrame::shownView() const { return mainSizer_->GetItem(size_t(kViewCell))->GetWindow(); }
+
+wxWindow* MyFrame::sidePanelContent() const { return sideSizer_->GetItem(size_t(0))->GetWindow(); }
 
 void MyFrame::onClose(wxCloseEvent& event) {
     if (!albumCanvas_ || !albumCanvas_->isIndexing()) {

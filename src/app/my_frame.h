@@ -3,14 +3,20 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
-#include "app/placeholders.h"
+#include <memory>
+
+#include "album/album_canvas.h"
+#include "album/album_controller.h"
+#include "album/album_host.h"
 #include "app/status_bar.h"
+#include "image/image_canvas.h"
+#include "transform/panel/filter_panel.h"
 
 // The one top-level window: a 2 x 2 grid with the view-switch buttons and the navigation
 // buttons on top, the side panel at the bottom left and the current view at the bottom
 // right. It switches between the album view and the image view and steps through pictures
 // in the image view.
-class MyFrame : public wxFrame {
+class MyFrame : public wxFrame, public AlbumHost {
 public:
     static constexpr wxWindowID kAlbumViewButton = 101;
     static constexpr wxWindowID kImageViewButton = 102;
@@ -23,20 +29,26 @@ public:
     ~MyFrame() override;
 
     // Does nothing when that view is already shown.
-    void switchToImageView();
+    void switchToImageView() override;
     void switchToAlbumView();
-    // Enables the image-view button when the album view has a current picture or a selection.
-    virtual void selectionChanged();
+    // Enables the image-view button when the album view has a current picture or a selection,
+    // and has the information book follow the selection.
+    void selectionChanged() override;
+    void showStatusText(const std::string& text) override;
 
     int currentView() const { return currentView_; }
     StatusBar* statusBar() const { return statusBar_; }
     // The status bar's progress interface, as handed to the views; null without a status bar.
     GaugeControler* gauge() const { return statusBar_; }
-    AlbumCanvasPlaceholder* albumCanvas() const { return albumCanvas_; }
-    ImageCanvasPlaceholder* imageCanvas() const { return imageCanvas_; }
-    FilterPanelPlaceholder* filterPanel() const { return filterPanel_; }
+    AlbumCanvas* albumCanvas() const { return albumCanvas_; }
+    ImageCanvas* imageCanvas() const { return imageCanvas_; }
+    FilterPanel* filterPanel() const { return filterPanel_; }
+    AlbumController* albumController() const { return albumController_.get(); }
     wxWindow* albumTreePanel() const { return albumTreePanel_; }
     wxWindow* sidePanel() const { return albumTreePanel_->GetParent(); }
+    // The view in the bottom right cell of the grid, and what the side panel shows.
+    wxWindow* shownView() const;
+    wxWindow* sidePanelContent() const;
 
 private:
     void createViews();
@@ -59,10 +71,12 @@ private:
     StatusBar* statusBar_ = nullptr;
     wxWindow* albumViewButton_ = nullptr;
     wxWindow* imageViewButton_ = nullptr;
-    FilterPanelPlaceholder* filterPanel_ = nullptr;
+    FilterPanel* filterPanel_ = nullptr;
     wxWindow* albumTreePanel_ = nullptr;
-    AlbumCanvasPlaceholder* albumCanvas_ = nullptr;
-    ImageCanvasPlaceholder* imageCanvas_ = nullptr;
+    // Deleted after the album canvas, which holds it as a pushed event handler.
+    std::unique_ptr<AlbumController> albumController_;
+    AlbumCanvas* albumCanvas_ = nullptr;
+    ImageCanvas* imageCanvas_ = nullptr;
     int currentView_ = kAlbumView;
     bool closeDeferred_ = false;
 

@@ -3,15 +3,16 @@
 #include <wx/dirdlg.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/toolbar.h>
 
 #include <functional>
 #include <string>
 
 #include "app/my_frame.h"
-#include "app/new_album_command.h"
+#include "app/album_tree_panel.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -26,7 +27,10 @@ protected:
         if (frame_) gui_test::destroyNow(frame_);
     }
 
-    AlbumCanvasPlaceholder& canvas() const { return *frame_->albumCanvas(); }
+    AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
+    AlbumController& controller() const { return *frame_->albumController(); }
+    // The album shown by the last group of the album view.
+    Album* lastShownAlbum() const { return canvas().groups().empty() ? nullptr : canvas().groups().back()->album; }
     wxString statusText() const { return frame_->statusBar()->GetStatusText(StatusBar::kTextField); }
     int gaugeValue() const { return frame_->statusBar()->gauge()->GetValue(); }
 
@@ -87,30 +91,32 @@ TEST_F(AlbumIndexingTest, ProgressGoesToTheStatusBar) {
         EXPECT_EQ(gaugeValue(), int((index + 1) * 100 / 3));
     }
 
-    size_t shown = canvas().albums().size();
+    size_t shown = canvas().groups().size();
     Album empty("/home/ann/Pictures/Empty", nullptr);
     canvas().albumFinished(&empty);
-    EXPECT_EQ(canvas().albums().size(), shown) << "an album without pictures is not shown";
+    EXPECT_EQ(canvas().groups().size(), shown) << "an album without pictures is not shown";
     canvas().albumFinished(&album);
-    ASSERT_EQ(canvas().albums().size(), shown + 1);
-    EXPECT_EQ(canvas().albums().back(), &album);
+    ASSERT_EQ(canvas().groups().size(), shown + 1);
+    EXPECT_EQ(lastShownAlbum(), &album);
+    canvas().rebuildGroups({});  // the album goes before the view
 }
 
 TEST_F(AlbumIndexingTest, IndexingAFolderEndsIdleWithTheAlbumShown) {
     writePictures(3);
-    indexNewAlbum(canvas(), photos_.path());
+    controller().indexNewAlbum(photos_.path());
     EXPECT_EQ(statusText(), "Idle.");
     EXPECT_FALSE(frame_->statusBar()->gauge()->IsEnabled());
-    ASSERT_FALSE(canvas().albums().empty());
-    EXPECT_EQ(canvas().albums().back()->path, photos_.path());
-    EXPECT_EQ(canvas().albums().back()->files.size(), 3u);
+    ASSERT_NE(lastShownAlbum(), nullptr);
+    EXPECT_EQ(lastShownAlbum()->path, photos_.path());
+    EXPECT_EQ(lastShownAlbum()->files.size(), 3u);
     ASSERT_EQ(cataloguedAlbums().size(), 1u);
     EXPECT_EQ(cataloguedAlbums()[0]->parentId, 0);
 }
 
 TEST_F(AlbumIndexingTest, TheNewToolAsksForTheFolder) {
-    wxToolBar* tools = static_cast<AlbumTreePanelPlaceholder*>(frame_->albumTreePanel())->toolBar();
-    const wxToolBarToolBase* tool = tools->FindById(AlbumTreePanelPlaceholder::kNewTool);
+    auto* tools = wxDynamicCast(frame_->albumTreePanel()->FindWindow("toolbar"), wxToolBar);
+    ASSERT_NE(tools, nullptr);
+    const wxToolBarToolBase* tool = tools->FindById(kNewAlbumTool);
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->GetLabel(), "New");
     EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(22, 22));
@@ -123,7 +129,7 @@ TEST_F(AlbumIndexingTest, TheNewToolAsksForTheFolder) {
             EXPECT_EQ(chooser.GetParent(), frame_);
         },
         wxID_CANCEL);
-    wxCommandEvent click(wxEVT_TOOL, AlbumTreePanelPlaceholder::kNewTool);
+    wxCommandEvent click(wxEVT_TOOL, kNewAlbumTool);
     click.SetEventObject(tools);
     tools->GetEventHandler()->ProcessEvent(click);
     EXPECT_TRUE(cataloguedAlbums().empty()) << "cancelled";
@@ -138,7 +144,7 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameWhileIndexingWaitsForTheEnd) {
     });
     // The close comes through the events that indexing processes.
     wxTheApp->CallAfter([this] { frame_->Close(); });
-    indexNewAlbum(canvas(), photos_.path());
+    controller().indexNewAlbum(photos_.path());
 
     EXPECT_FALSE(destroyed) << "the frame outlived the indexing";
     EXPECT_FALSE(frame_->IsBeingDeleted());

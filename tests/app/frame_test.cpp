@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 
 #include "app/my_frame.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ protected:
     void TearDown() override { gui_test::destroyNow(frame_); }
 
     wxWindow* button(wxWindowID id) const { return frame_->FindWindow(id); }
-    wxWindow* viewCell() const { return frame_->GetSizer()->GetItem(size_t(3))->GetWindow(); }
-    wxWindow* sideContent() const { return frame_->sidePanel()->GetSizer()->GetItem(size_t(0))->GetWindow(); }
+    wxWindow* viewCell() const { return frame_->shownView(); }
+    wxWindow* sideContent() const { return frame_->sidePanelContent(); }
     void click(wxWindowID id) {
         wxCommandEvent event(wxEVT_BUTTON, id);
         event.SetEventObject(button(id));
@@ -81,7 +81,7 @@ TEST_F(FrameTest, SwitchingViewsSwapsTheViewsThePanelsAndTheButtons) {
     EXPECT_FALSE(frame_->albumCanvas()->IsShown());
     EXPECT_EQ(frame_->GetSizer()->GetItem(frame_->albumCanvas()), nullptr);
     EXPECT_EQ(frame_->imageCanvas()->GetRect(), wxRect(205, 70, 600, 400));
-    FilterPanelPlaceholder* filterPanel = frame_->filterPanel();
+    FilterPanel* filterPanel = frame_->filterPanel();
     ASSERT_NE(filterPanel, nullptr);
     EXPECT_EQ(sideContent(), filterPanel);
     EXPECT_TRUE(filterPanel->IsShown());

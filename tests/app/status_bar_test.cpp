@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/status_bar.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 
 namespace {
 

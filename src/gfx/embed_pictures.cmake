@@ -3,7 +3,7 @@
 #   cmake -DFOLDER=<png folder> -DNAMES=<name,name,...> -DOUTPUT=<file.cpp> -P embed_pictures.cmake
 string(REPLACE "," ";" names "${NAMES}")
 set(text "// Made by the build from the PNG files in resources/; do not edit.\n")
-string(APPEND text "#include \"app/button_pictures.h\"\n\nnamespace button_pictures {\n")
+string(APPEND text "#include \"gfx/button_pictures.h\"\n\nnamespace button_pictures {\n")
 foreach(name IN LISTS names)
   file(READ "${FOLDER}/${name}.png" hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/button_pictures.h"
-#include "app/image_button.h"
-#include "app/ui_colours.h"
-#include "gui_test_support.h"
+#include "gfx/button_pictures.h"
+#include "gfx/image_button.h"
+#include "gfx/colours.h"
+#include "support/gui_test_support.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(ImageButton, EveryButtonPictureGivesBitmapsSixPixelsLarger) {
         EXPECT_EQ(button->GetId(), 130);
         EXPECT_EQ(button->GetPosition(), wxPoint(15, 2));
         EXPECT_EQ(button->GetName(), "button");
-        EXPECT_EQ(button->GetBackgroundColour(), app::panelColour());
+        EXPECT_EQ(button->GetBackgroundColour(), gfx::panelColour());
         window->Destroy();
     }
     gui_test::destroyNow(frame);
@@ -83,7 +83,7 @@ TEST(ImageButton, EveryButtonPictureGivesBitmapsSixPixelsLarger) {
 // pressed and disabled; an opaque picture makes both show as solid squares.
 TEST(ImageButton, StatesPlacePictureAndShadowOnThePanel) {
     wxImage image = imageWithAlpha(8, 8, std::vector<unsigned char>(64, 255));
-    const wxColour red(200, 30, 40), grey(kGrey, kGrey, kGrey), panel = app::panelColour();
+    const wxColour red(200, 30, 40), grey(kGrey, kGrey, kGrey), panel = gfx::panelColour();
     Bitmaps bitmaps = bitmapsOf(image);
     struct Probe {
         const char* state;

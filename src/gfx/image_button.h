@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "app/button_pictures.h"
+#include "gfx/button_pictures.h"
 
 // A frameless push button made from a PNG picture: it floats on a soft grey shadow, sinks
 // onto its panel while pressed and shows only the shadow while disabled. The caller sets its

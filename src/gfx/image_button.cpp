@@ -1,4 +1,4 @@
-#include "app/image_button.h"
+#include "gfx/image_button.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/ui_colours.h"
+#include "gfx/colours.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ void smoothAlphaOnce(unsigned char* alpha, int width, int height) {
 wxBitmap composeOnPanel(int width, int height, std::initializer_list<std::pair<const wxBitmap*, wxPoint>> layers) {
     wxBitmap target(width, height);
     wxMemoryDC dc(target);
-    dc.SetBrush(wxBrush(app::panelColour(), wxBRUSHSTYLE_SOLID));
-    dc.SetPen(wxPen(app::panelColour(), 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(gfx::panelColour(), wxBRUSHSTYLE_SOLID));
+    dc.SetPen(wxPen(gfx::panelColour(), 1, wxPENSTYLE_SOLID));
     dc.DrawRectangle(0, 0, width, height);
     for (const auto& [bitmap, at] : layers) dc.DrawBitmap(*bitmap, at, true);
     dc.SelectObject(wxNullBitmap);
@@ -71,7 +71,7 @@ wxWindow* makeImageButton(const unsigned char* png, size_t length, wxWindow* par
 
     auto* button = new wxBitmapButton(parent, id, normal, wxPoint(x, y), wxDefaultSize, wxNO_BORDER,
                                       wxDefaultValidator, "button");
-    button->SetBackgroundColour(app::panelColour());
+    button->SetBackgroundColour(gfx::panelColour());
     button->SetBitmapPressed(pressed);
     button->SetBitmapDisabled(disabled);
     return button;

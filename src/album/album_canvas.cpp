@@ -1,0 +1,150 @@
+#include "album/album_canvas.h"
+
+#include <algorithm>
+
+#include "album/album_controller.h"
+#include "browser/browser.h"
+#include "catalog/album.h"
+#include "gfx/path_text.h"
+
+namespace {
+
+constexpr const char* kIndexingText = "Indexing ";
+
+}  // namespace
+
+AlbumCanvas::AlbumCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id, const wxPoint& position,
+                         const wxSize& size)
+    : wxWindow(parent, id, position, size, 0, "panel"), gauge_(gauge) {
+    timer_ = new wxTimer(this, kTimerId);
+    Bind(wxEVT_SIZE, &AlbumCanvas::onSize, this);
+    bindPaintingEvents();
+    bindInteractionEvents();
+    browser::Browser::instance();
+}
+
+// The reader is idle here (the frame outlives every indexing), so waiting for it costs nothing
+// and leaves no thread behind at shut-down.
+AlbumCanvas::~AlbumCanvas() {
+    delete timer_;
+    timer_ = nullptr;
+    browser::Browser::instance().stopAndWait();
+    clearSelectionState();
+    groups_.clear();
+    if (controller_) PopEventHandler(false);
+}
+
+void AlbumCanvas::setController(AlbumController* controller) {
+    if (controller_) PopEventHandler(false);
+    controller_ = controller;
+    if (controller_) PushEventHandler(controller_);
+}
+
+FileEntry* AlbumCanvas::currentEntry() const {
+    if (currentItem_) return currentItem_->entry;
+    if (!selection_.empty()) return (*selection_.begin())->entry;
+    return nullptr;
+}
+
+void AlbumCanvas::albumStarted(Album* album) {
+    if (gauge_) gauge_->start(kIndexingText + album->path);
+}
+
+void AlbumCanvas::albumProgress(Album* album, uint32_t index) {
+    if (!gauge_ || album->files.empty()) return;
+    gauge_->progress(int(browser::albumPercent(index, uint32_t(album->files.size()))));
+}
+
+void AlbumCanvas::albumFinished(Album* album) {
+    if (!album->files.empty()) appendGroup(album);
+    if (controller_) controller_->addAlbum(album);
+    Refresh(true);
+}
+
+void AlbumCanvas::appendGroup(Album* album) {
+    auto group = std::make_unique<AlbumGroup>(this, album, clientWidth());
+    group->top = totalHeight_;
+    totalHeight_ += group->height;
+    groups_.push_back(std::move(group));
+}
+
+void AlbumCanvas::rebuildGroups(const std::vector<Album*>& albums) {
+    clearSelectionState();
+    groups_.clear();
+    scrollPosition_ = 0;
+    totalHeight_ = 0;
+    for (Album* album : albums)
+        if (!album->files.empty()) appendGroup(album);
+    Refresh(true);
+}
+
+void AlbumCanvas::clearSelectionState() {
+    selection_.clear();
+    currentItem_ = nullptr;
+    currentGroup_ = nullptr;
+    navigationPosition_ = 0;
+}
+
+void AlbumCanvas::setThumbnailSize(uint32_t size) {
+    double ratio = totalHeight_ > 0 ? double(scrollPosition_) / double(totalHeight_) : 0.0;
+    totalHeight_ = 0;
+    for (auto& group : groups_) {
+        group->top = totalHeight_;
+        group->applyThumbnailSize(size, clientWidth());
+        totalHeight_ += group->height;
+    }
+    Refresh(true);
+    setScrollPosition(int32_t(ratio * totalHeight_));
+}
+
+void AlbumCanvas::recomputeLayout() {
+    double ratio = totalHeight_ > 0 ? double(scrollPosition_) / double(uint32_t(totalHeight_)) : 0.0;
+    totalHeight_ = 0;
+    for (auto& group : groups_) {
+        group->layOut(clientWidth());
+        group->top = totalHeight_;
+        totalHeight_ += group->height;
+    }
+    setScrollPosition(int32_t(ratio * totalHeight_));
+    Refresh(true);
+}
+
+void AlbumCanvas::onSize(wxSizeEvent&) { recomputeLayout(); }
+
+void AlbumCanvas::stepPicture(bool backward) {
+    const size_t n = selection_.size();
+    if (n > 1) {
+        auto element = selection_.begin();
+        std::advance(element, std::min<size_t>(navigationPosition_, n));
+        const size_t step = backward ? n - 1 : 1;
+        navigationPosition_ = uint32_t((navigationPosition_ + step) % n);
+        for (size_t i = 0; i < step; ++i) {
+            if (element == selection_.end() || std::next(element) == selection_.end())
+                element = selection_.begin();
+            else
+                ++element;
+        }
+        currentItem_ = *element;
+        return;
+    }
+    if (!currentGroup_ || currentGroup_->items.empty()) return;
+    const uint32_t k = uint32_t(currentGroup_->items.size());
+    navigationPosition_ = (navigationPosition_ + (backward ? k - 1 : 1)) % k;
+    currentItem_ = currentGroup_->items[navigationPosition_].get();
+}
+
+bool AlbumCanvas::isIndexing() const { return browser::Browser::instance().isBrowsing(); }
+
+void AlbumCanvas::stopIndexing() { browser::Browser::instance().cancel(); }
+
+void AlbumCanvas::setScrollPosition(int32_t position) { scrollPosition_ = clampedScrollPosition(position); }
+
+int32_t AlbumCanvas::clampedScrollPosition(int64_t position) const {
+    // Upper bound first, so that content shorter than the window gives 0.
+    position = std::min<int64_t>(position, int64_t(totalHeight_) - windowHeight());
+    return int32_t(std::max<int64_t>(position, 0));
+}
+
+int32_t AlbumCanvas::windowHeight() const { return GetSize().GetHeight(); }
+
+uint32_t AlbumCanvas::clientWidth() const { return uint32_t(std::max(GetClientSize().GetWidth(), 0)); }

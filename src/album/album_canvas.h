@@ -1,0 +1,121 @@
+#pragma once
+
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "album/album_group.h"
+#include "browser/browser_callback.h"
+#include "common/gauge_controler.h"
+
+class Album;
+class AlbumController;
+class FileEntry;
+
+// How the album view is scrolling. The dragging and animating modes share one bit, which
+// painting tests to keep every thumbnail while the content moves.
+enum ScrollMode {
+    ScrollIdle = 0,
+    ScrollFading = 1,
+    ScrollDragging = 16,
+    ScrollAnimating = 17,
+};
+constexpr int kScrollingBit = 16;
+
+// The album view: every album of the current list as a group (a header and a grid of
+// thumbnails), stacked in list order, with a scrollbar of its own in a column at the right edge.
+// It keeps its own scroll position in pixels and paints everything itself. Indexing reports to
+// it through its browser::BrowserCallback face.
+class AlbumCanvas : public wxWindow, public browser::BrowserCallback {
+public:
+    static constexpr wxWindowID kTimerId = 1111;
+    // Width of the scrollbar column at the right edge; nothing of the content is drawn there.
+    static constexpr int kScrollbarWidth = 24;
+
+    // Makes sure the folder indexing exists, which starts its reader thread.
+    AlbumCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id, const wxPoint& position, const wxSize& size);
+    // Stops the prefetch and the reader threads and frees the groups.
+    ~AlbumCanvas() override;
+
+    // Stores the controller and pushes it onto the canvas, so that it sees the canvas's events
+    // first; the canvas pops it again when it is destroyed (the caller keeps ownership).
+    void setController(AlbumController* controller);
+    AlbumController* controller() const { return controller_; }
+
+    // The browser::BrowserCallback face.
+    // currentItem's entry, else the selected item with the lowest address, else null.
+    FileEntry* currentEntry() const override;
+    // "Indexing " and the folder, then the share of the album's pictures done.
+    void albumStarted(Album* album) override;
+    void albumProgress(Album* album, uint32_t index) override;
+    // Appends a group for an album with pictures, reports every album to the controller and
+    // repaints.
+    void albumFinished(Album* album) override;
+
+    // Replaces every group by groups for the albums of the list that have pictures; the scroll
+    // position goes back to 0 and nothing refers to the old items afterwards.
+    void rebuildGroups(const std::vector<Album*>& albums);
+    // Applies thumbnail size s (48, 80, 112, 160 or 224) to every group, keeping the scroll
+    // position at the same fraction of the total height.
+    void setThumbnailSize(uint32_t size);
+    // Columns and heights for the new client width; the same fraction of the total stays on top.
+    void recomputeLayout();
+
+    // Moves currentItem one step back or forward, wrapping: within the selection when more than
+    // one picture is selected, else within the current group. Nothing without a current group.
+    void stepPicture(bool backward);
+
+    // While a folder is being indexed, this view and the reader must not go away.
+    bool isIndexing() const;
+    // Makes the indexing end after the picture in hand.
+    void stopIndexing();
+
+    // Read access for the controller, the information book and the tests.
+    int32_t scrollPosition() const { return scrollPosition_; }
+    int32_t totalHeight() const { return totalHeight_; }
+    const std::vector<std::unique_ptr<AlbumGroup>>& groups() const { return groups_; }
+    const std::set<AlbumItem*>& selection() const { return selection_; }
+    size_t selectionSize() const { return selection_.size(); }
+    AlbumItem* currentItem() const { return currentItem_; }
+    AlbumGroup* currentGroup() const { return currentGroup_; }
+    ScrollMode scrollMode() const { return scrollMode_; }
+    // The status bar's progress interface, which indexing reports through; may be null.
+    GaugeControler* gauge() const { return gauge_; }
+
+protected:
+    // Sets the scroll position, clamped to [0, total height - window height].
+    void setScrollPosition(int32_t position);
+    int32_t clampedScrollPosition(int64_t position) const;
+    int32_t windowHeight() const;
+    uint32_t clientWidth() const;
+    void appendGroup(Album* album);
+    void clearSelectionState();
+
+    // Painting: paint handler, strips, scrollbar, scrolling, thumbnail cache (album_paint.cpp).
+    void bindPaintingEvents();
+    // Interaction: mouse, keys, wheel, timer, fader, drop target (album_interaction.cpp).
+    void bindInteractionEvents();
+
+    int32_t scrollPosition_ = 0;
+    AlbumController* controller_ = nullptr;
+    GaugeControler* gauge_ = nullptr;
+    std::vector<std::unique_ptr<AlbumGroup>> groups_;
+    AlbumGroup* currentGroup_ = nullptr;
+    int32_t totalHeight_ = 0;
+    AlbumItem* currentItem_ = nullptr;
+    wxTimer* timer_ = nullptr;
+    std::set<AlbumItem*> selection_;  // ordered by item address
+
+    // Shared by painting and interaction.
+    ScrollMode scrollMode_ = ScrollIdle;
+    int32_t knobDelta_ = 0;  // pointer y minus drag start y while the knob is dragged
+    uint32_t navigationPosition_ = 0;
+
+private:
+    void onSize(wxSizeEvent& event);
+};

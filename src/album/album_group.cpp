@@ -1,0 +1,70 @@
+#include "album/album_group.h"
+
+#include <ctime>
+
+#include "catalog/album.h"
+
+namespace {
+
+constexpr const char* kMonthNames[12] = {"Jan.", "Feb.", "March", "Apr.", "May",   "June",
+                                         "Jul.", "Aug.", "Sept.", "Oct.", "Nov", "Dec."};
+constexpr const char* kRangeSeparator = " - ";
+
+std::tm localDate(int32_t date) {
+    std::time_t time = date;
+    std::tm broken{};
+    localtime_r(&time, &broken);
+    return broken;
+}
+
+std::string monthName(const std::tm& date) { return kMonthNames[date.tm_mon]; }
+std::string year(const std::tm& date) { return std::to_string(date.tm_year + 1900); }
+
+}  // namespace
+
+AlbumGroup::AlbumGroup(wxWindow* canvas, Album* album, uint32_t clientWidth)
+    : canvas(canvas), album(album), name(album->name), path(album->path) {
+    firstDate = int32_t(std::time(nullptr));
+    lastDate = 0;
+    uint32_t index = 0;
+    for (FileEntry* entry : album->files) {
+        items.push_back(std::make_unique<AlbumItem>(entry, index++));
+        if (entry->pictureDate < firstDate) firstDate = entry->pictureDate;
+        if (entry->pictureDate > lastDate) lastDate = entry->pictureDate;
+    }
+    dateCaption = formatDateCaption(firstDate, lastDate);
+    layOut(clientWidth);
+}
+
+uint32_t AlbumGroup::columnsFor(uint32_t clientWidth, uint32_t thumbWidth) {
+    uint32_t columns = clientWidth / (thumbWidth + kColumnGap);
+    return columns == 0 ? kNarrowColumns : columns;
+}
+
+uint32_t AlbumGroup::rows() const { return (uint32_t(items.size()) + columns - 1) / columns; }
+
+void AlbumGroup::layOut(uint32_t clientWidth) {
+    columns = columnsFor(clientWidth, thumbWidth);
+    height = headerHeight + int32_t(rows()) * rowHeight + bottomMargin;
+}
+
+void AlbumGroup::applyThumbnailSize(uint32_t size, uint32_t clientWidth) {
+    thumbWidth = thumbHeight = size;
+    headerHeight = int32_t(size / 2 + 100);
+    bottomMargin = int32_t(size / 2);
+    rowHeight = int32_t(size + size / 8);
+    cellWidth = size + size / 16;
+    layOut(clientWidth);
+    cellWidth = (clientWidth > kLeftMargin ? clientWidth - kLeftMargin : 0) / columns;
+}
+
+std::string formatDateCaption(int32_t firstDate, int32_t lastDate) {
+    std::tm first = localDate(firstDate), last = localDate(lastDate);
+    if (first.tm_year != last.tm_year)
+        return monthName(first) + " " + year(first) + kRangeSeparator + monthName(last) + " " + year(last);
+    if (first.tm_mon != last.tm_mon) return monthName(first) + kRangeSeparator + monthName(last) + " " + year(last);
+    if (first.tm_mday != last.tm_mday)
+        return std::to_string(first.tm_mday) + kRangeSeparator + std::to_string(last.tm_mday) + " " + monthName(last) +
+               " " + year(last);
+    return std::to_string(first.tm_mday) + " " + monthName(first) + " " + year(first);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <wx/bitmap.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Album;
+class FileEntry;
+class wxWindow;
+
+// One picture's cell in the album view.
+struct AlbumItem {
+    FileEntry* entry = nullptr;  // not owned
+    bool selected = false;       // kept in step with the canvas's selection set
+    uint32_t index = 0;          // position in its group: column = index mod columns, row = index / columns
+    std::unique_ptr<wxBitmap> bitmap;  // the scaled screen bitmap; null until loaded and after release
+    uint32_t drawnWidth = 0;     // size of the scaled thumbnail, at most the group's thumb size
+    uint32_t drawnHeight = 0;
+
+    explicit AlbumItem(FileEntry* entry, uint32_t index) : entry(entry), index(index) {}
+};
+
+// One album's block in the album view: a header above a grid of thumbnails. Geometry is in
+// pixels, unsigned, divisions truncate.
+class AlbumGroup {
+public:
+    // A new group's sizes, before any thumbnail size is chosen.
+    static constexpr uint32_t kDefaultThumbSize = 128;
+    static constexpr int32_t kDefaultHeaderHeight = 120;
+    static constexpr int32_t kDefaultBottomMargin = 40;
+    static constexpr uint32_t kDefaultCellWidth = 136;
+    static constexpr int32_t kDefaultRowHeight = 144;
+    // A thumbnail box needs this much beside it to count as a column.
+    static constexpr uint32_t kColumnGap = 24;
+    // Too narrow a window still shows this many columns.
+    static constexpr uint32_t kNarrowColumns = 3;
+    // Left margin of the grid, and what the cell width leaves of the client width.
+    static constexpr uint32_t kLeftMargin = 8;
+
+    // The items of every picture of the album, in the album's order, its date range and caption,
+    // and columns and height for the canvas's client width. The album must have pictures.
+    AlbumGroup(wxWindow* canvas, Album* album, uint32_t clientWidth);
+
+    // Thumbnails per row for a client width: width / (thumb width + 24), 3 when that is 0.
+    static uint32_t columnsFor(uint32_t clientWidth, uint32_t thumbWidth);
+    // Columns and height for a client width.
+    void layOut(uint32_t clientWidth);
+    // The geometry of thumbnail size s, then columns, height and cell width for the client width.
+    void applyThumbnailSize(uint32_t size, uint32_t clientWidth);
+    // Rows of the grid: items / columns, rounded up.
+    uint32_t rows() const;
+    // Content y of the bottom: top + height.
+    int32_t bottom() const { return top + height; }
+
+    std::vector<std::unique_ptr<AlbumItem>> items;
+    int32_t top = 0;
+    wxWindow* canvas = nullptr;
+    Album* album = nullptr;  // not owned
+    int32_t height = 0;
+    uint32_t columns = 0;
+    uint32_t thumbWidth = kDefaultThumbSize;
+    uint32_t thumbHeight = kDefaultThumbSize;
+    uint32_t cellWidth = kDefaultCellWidth;
+    int32_t rowHeight = kDefaultRowHeight;
+    int32_t headerHeight = kDefaultHeaderHeight;
+    int32_t bottomMargin = kDefaultBottomMargin;
+    bool thumbnailsLoaded = false;
+    int32_t firstDate = 0;
+    int32_t lastDate = 0;
+    std::string name;
+    std::string path;
+    std::string dateCaption;
+};
+
+// The header's date range: "5 Jan. 2005", "5 - 12 Jan. 2005", "Jan. - March 2005" or
+// "Dec. 2004 - Jan. 2005", from the first and last dates in local time.
+std::string formatDateCaption(int32_t firstDate, int32_t lastDate);
