@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/dc.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -75,6 +76,21 @@ public:
     // Makes the indexing end after the picture in hand.
     void stopIndexing();
 
+    // Painting (album_paint.cpp). Paints window rows [top, bottom) as they look at scroll
+    // position `position`, -1 meaning the current one; the fader paints into memory with it.
+    void paintRange(wxDC& dc, int top, int bottom, int position = -1);
+    // The scrollbar column; with skipIfUnchanged nothing is drawn when the window height, the
+    // knob and the mark are those of the last drawing.
+    void drawScrollbar(wxDC& dc, bool skipIfUnchanged);
+    // Moves the content by delta pixels (clamped); the window's pixels left of the scrollbar
+    // column move with it and only the uncovered strip is repainted. The caller redraws the
+    // scrollbar column.
+    void scrollBy(int delta);
+    // -- more painting operations go here --
+
+    // Interaction (album_interaction.cpp).
+    // -- interaction operations go here --
+
     // Read access for the controller, the information book and the tests.
     int32_t scrollPosition() const { return scrollPosition_; }
     int32_t totalHeight() const { return totalHeight_; }
@@ -98,8 +114,11 @@ protected:
 
     // Painting: paint handler, strips, scrollbar, scrolling, thumbnail cache (album_paint.cpp).
     void bindPaintingEvents();
+    // -- painting state and helpers go here --
+
     // Interaction: mouse, keys, wheel, timer, fader, drop target (album_interaction.cpp).
     void bindInteractionEvents();
+    // -- interaction state and helpers go here --
 
     int32_t scrollPosition_ = 0;
     AlbumController* controller_ = nullptr;
