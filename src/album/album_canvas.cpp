@@ -137,7 +137,7 @@ bool AlbumCanvas::isIndexing() const { return browser::Browser::instance().isBro
 
 void AlbumCanvas::stopIndexing() { browser::Browser::instance().cancel(); }
 
-void AlbumCanvas::setScrollPosition(int32_t position) { scrollPosition_ = clampedScrollPosition(position); }
+void AlbumCanvas::setScrollPosition(int64_t position) { scrollPosition_ = clampedScrollPosition(position); }
 
 int32_t AlbumCanvas::clampedScrollPosition(int64_t position) const {
     // Upper bound first, so that content shorter than the window gives 0.

@@ -105,7 +105,7 @@ public:
 
 protected:
     // Sets the scroll position, clamped to [0, total height - window height].
-    void setScrollPosition(int32_t position);
+    void setScrollPosition(int64_t position);
     int32_t clampedScrollPosition(int64_t position) const;
     int32_t windowHeight() const;
     uint32_t clientWidth() const;
