@@ -26,6 +26,7 @@ AlbumCanvas::AlbumCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id,
 // The reader is idle here (the frame outlives every indexing), so waiting for it costs nothing
 // and leaves no thread behind at shut-down.
 AlbumCanvas::~AlbumCanvas() {
+    if (HasCapture()) ReleaseMouse();  // a knob drag may be going on
     delete timer_;
     timer_ = nullptr;
     browser::Browser::instance().stopAndWait();

@@ -133,6 +133,14 @@ TEST_F(AlbumScrollingTest, LongJumpsFadeAndShortOnesAnimate) {
     EXPECT_EQ(canvas_->scrollMode(), ScrollIdle);
     EXPECT_FALSE(canvas_->timer().IsRunning());
 
+    // The limit itself, 950 pixels, still animates.
+    canvas_->scrollTo(1000 - 950);
+    EXPECT_EQ(canvas_->scrollMode(), ScrollAnimating);
+    canvas_->runAnimation();
+    canvas_->scrollTo(50 + 951);
+    EXPECT_EQ(canvas_->scrollMode(), ScrollIdle);
+    EXPECT_EQ(canvas_->scrollPosition(), 1001);
+
     remakeCanvas(450);
     canvas_->scrollTo(1000);
     EXPECT_EQ(canvas_->scrollMode(), ScrollAnimating);
@@ -237,4 +245,13 @@ TEST_F(AlbumScrollingTest, KeysPageScrollAndMoveTheCurrentPicture) {
     EXPECT_EQ(host_.switches, 1);
     EXPECT_EQ(canvas_->currentItem(), item(2, 0));
     EXPECT_EQ(canvas_->navigationPosition(), 0u);
+}
+
+// The view may go while the knob is held: it lets the pointer go with it.
+TEST_F(AlbumScrollingTest, ClosingDuringAKnobDragReleasesThePointer) {
+    sendMouse(wxEVT_LEFT_DOWN, wxPoint(kScrollbarX, (kHeight - 84) / 2));
+    ASSERT_TRUE(canvas_->HasCapture());
+    gui_test::destroyNow(frame_);
+    frame_ = nullptr;
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
 }
