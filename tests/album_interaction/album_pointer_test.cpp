@@ -4,6 +4,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "album_interaction_fixture.h"
@@ -102,4 +103,17 @@ TEST_F(AlbumPointerTest, RightClickGivesTheControllerOneMenuEvent) {
     EXPECT_TRUE(waitFor([&] { return menus > 0; }));
     runFor(100);
     EXPECT_EQ(menus, 1);
+}
+
+// A wheel notch from the X server scrolls three lines of 40 pixels.
+TEST_F(AlbumPointerTest, WheelNotchScrollsThreeLines) {
+    if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    moveTo(centreOf(0, 2));
+    ASSERT_EQ(std::system("xdotool click 5"), 0);
+    EXPECT_TRUE(waitFor([&] { return canvas_->scrollPosition() != 0; }));
+    runFor(100);
+    EXPECT_EQ(canvas_->scrollPosition(), 120);
+    ASSERT_EQ(std::system("xdotool click 4"), 0);
+    EXPECT_TRUE(waitFor([&] { return canvas_->scrollPosition() != 120; }));
+    EXPECT_EQ(canvas_->scrollPosition(), 0);
 }
