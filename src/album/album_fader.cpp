@@ -15,21 +15,27 @@ constexpr int kBytesPerPixel = 3;
 }  // namespace
 
 AlbumFader::AlbumFader(AlbumCanvas& canvas, int width, int height, int32_t fromPosition, int32_t toPosition)
-    : width_(width),
-      height_(height),
-      start_(paintedPixels(canvas, width, height, fromPosition)),
-      end_(paintedPixels(canvas, width, height, toPosition)),
-      work_(width, height, 24) {}
+    : AlbumFader(paintedView(canvas, width, height, fromPosition), paintedView(canvas, width, height, toPosition)) {}
 
-std::vector<uint8_t> AlbumFader::paintedPixels(AlbumCanvas& canvas, int width, int height, int32_t position) {
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        canvas.paintRange(memory, 0, height, position);
-    }
-    wxImage image = bitmap.ConvertToImage();
+AlbumFader::AlbumFader(const wxBitmap& startView, const wxBitmap& endView)
+    : width_(startView.GetWidth()),
+      height_(startView.GetHeight()),
+      start_(pixelsOf(startView)),
+      end_(pixelsOf(endView)),
+      work_(width_, height_, 24) {}
+
+wxBitmap AlbumFader::paintedView(AlbumCanvas& canvas, int width, int height, int32_t position) {
+    wxBitmap view(width, height, 24);
+    wxMemoryDC memory(view);
+    canvas.paintRange(memory, 0, height, position);
+    memory.SelectObject(wxNullBitmap);
+    return view;
+}
+
+std::vector<uint8_t> AlbumFader::pixelsOf(const wxBitmap& view) {
+    wxImage image = view.ConvertToImage();
     const uint8_t* data = image.GetData();
-    return std::vector<uint8_t>(data, data + size_t(width) * size_t(height) * kBytesPerPixel);
+    return std::vector<uint8_t>(data, data + size_t(image.GetWidth()) * size_t(image.GetHeight()) * kBytesPerPixel);
 }
 
 void AlbumFader::step(wxDC& dc, int step) {
@@ -38,6 +44,8 @@ void AlbumFader::step(wxDC& dc, int step) {
 }
 
 void AlbumFader::blendInto(wxBitmap& bitmap, int step) const {
+    const size_t bytes = size_t(width_) * size_t(height_) * kBytesPerPixel;
+    if (start_.size() != bytes || end_.size() != bytes) return;  // views of different sizes
     wxNativePixelData data(bitmap);
     if (!data) return;
     wxNativePixelData::Iterator row(data);

@@ -19,6 +19,8 @@ public:
 
     // Paints width x height window pixels of the canvas at both scroll positions.
     AlbumFader(AlbumCanvas& canvas, int width, int height, int32_t fromPosition, int32_t toPosition);
+    // Fades between two views of the same size.
+    AlbumFader(const wxBitmap& startView, const wxBitmap& endView);
     virtual ~AlbumFader() = default;
 
     // Draws the blend step/16 of the way from the start view to the end view at (0, 0).
@@ -30,7 +32,8 @@ public:
     }
 
 private:
-    static std::vector<uint8_t> paintedPixels(AlbumCanvas& canvas, int width, int height, int32_t position);
+    static wxBitmap paintedView(AlbumCanvas& canvas, int width, int height, int32_t position);
+    static std::vector<uint8_t> pixelsOf(const wxBitmap& view);
     void blendInto(wxBitmap& bitmap, int step) const;
 
     int width_;

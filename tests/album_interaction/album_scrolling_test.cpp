@@ -1,3 +1,6 @@
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
 #include "album/album_fader.h"
 #include "album_interaction_fixture.h"
 
@@ -182,6 +185,31 @@ TEST_F(AlbumScrollingTest, FadeFramesBlendTheTwoViews) {
     for (const Case& c : cases)
         EXPECT_EQ(AlbumFader::blend(c.start, c.end, c.step), c.blended)
             << int(c.start) << " to " << int(c.end) << " at " << c.step;
+
+    // The frames reach the screen through a bitmap of the toolkit's: each channel in its place.
+    auto solid = [](unsigned char red, unsigned char green, unsigned char blue) {
+        wxImage image(8, 4);
+        image.SetRGB(wxRect(0, 0, 8, 4), red, green, blue);
+        return wxBitmap(image, 24);
+    };
+    AlbumFader fader(solid(200, 10, 0), solid(100, 250, 255));
+    wxBitmap shown(8, 4, 24);
+    struct Frame {
+        int step;
+        unsigned char red, green, blue;
+    };
+    const Frame frames[] = {{1, 193, 25, 15}, {8, 150, 130, 127}, {15, 106, 235, 239}};
+    for (const Frame& frame : frames) {
+        {
+            wxMemoryDC dc(shown);
+            fader.step(dc, frame.step);
+        }
+        wxImage pixels = shown.ConvertToImage();
+        for (const wxPoint& at : {wxPoint(0, 0), wxPoint(7, 3)})
+            EXPECT_EQ(wxColour(pixels.GetRed(at.x, at.y), pixels.GetGreen(at.x, at.y), pixels.GetBlue(at.x, at.y)),
+                      wxColour(frame.red, frame.green, frame.blue))
+                << "step " << frame.step << " at " << at.x << "," << at.y;
+    }
 }
 
 // A notch is three lines of 40 pixels; fractions of a notch add up.
