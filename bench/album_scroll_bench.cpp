@@ -2,7 +2,8 @@
 // per second of an animated jump and of a knob drag over 100,000 pictures, with the distance
 // each covers in its time, and the time of a sort by name of a 10,000-picture album. Each
 // timer tick is one frame: the content moved, the uncovered strip painted, the scrollbar
-// redrawn. The frame rates are set beside a display's 60 frames per second.
+// redrawn; the toolkit paints the uncovered strips when it gets to them, so several ticks may
+// share one paint. The tick rates are set beside a display's 60 frames per second.
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -34,16 +35,23 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Counts the canvas's timer ticks: the timer tells its owner directly, so the count is bound
-// on the canvas and lets the tick go on.
-struct TickCounter {
-    explicit TickCounter(AlbumCanvas& canvas) {
+// Counts the canvas's timer ticks and paints on their way to it: the timer tells its owner
+// directly, so both counts are bound on the canvas, where the last bound is asked first, and
+// let the event go on.
+struct FrameCounter {
+    explicit FrameCounter(AlbumCanvas& canvas) {
         canvas.Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
             ++ticks;
             event.Skip();
         });
+        canvas.Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
     }
+    void reset() { ticks = paints = 0; }
     int ticks = 0;
+    int paints = 0;
 };
 
 std::vector<std::unique_ptr<Album>> makeAlbums() {
@@ -68,38 +76,38 @@ void sendMouse(AlbumCanvas& canvas, wxEventType type, const wxPoint& point) {
     canvas.GetEventHandler()->ProcessEvent(event);
 }
 
-void printRate(const char* what, int ticks, double seconds, int pixels) {
-    const double rate = ticks / seconds;
-    std::printf("%-34s %6d px in %7.1f ms, %5d ticks: %8.1f frames/s | display %4.0f frames/s | ratio %5.2f\n", what,
-                pixels, seconds * 1000, ticks, rate, kDisplayRate, rate / kDisplayRate);
+void printRate(const char* what, const FrameCounter& counter, double seconds, int pixels) {
+    const double rate = counter.ticks / seconds;
+    std::printf("%-30s %7d px in %7.1f ms: %5d ticks, %5d paints, %7.1f ticks/s | display %3.0f/s | ratio %5.2f\n",
+                what, pixels, seconds * 1000, counter.ticks, counter.paints, rate, kDisplayRate, rate / kDisplayRate);
 }
 
 // An animated jump of distance pixels from the top, on the toolkit's timer, to its end.
-void benchAnimation(AlbumCanvas& canvas, TickCounter& counter, int distance) {
+void benchAnimation(AlbumCanvas& canvas, FrameCounter& counter, int distance) {
     canvas.scrollTo(0);
     while (canvas.scrollMode() != ScrollIdle) wxTheApp->Yield(true);
-    counter.ticks = 0;
+    counter.reset();
     const Clock::time_point start = Clock::now();
     canvas.scrollTo(distance);
     while (canvas.scrollMode() == ScrollAnimating) wxTheApp->Yield(true);
     const std::string what = "animated scroll of " + std::to_string(distance) + " px";
-    printRate(what.c_str(), counter.ticks, secondsSince(start), canvas.scrollPosition());
+    printRate(what.c_str(), counter, secondsSince(start), canvas.scrollPosition());
 }
 
 // The knob held pulled by pull pixels for a second.
-void benchKnobDrag(AlbumCanvas& canvas, TickCounter& counter, int pull) {
+void benchKnobDrag(AlbumCanvas& canvas, FrameCounter& counter, int pull) {
     const int rest = (canvas.GetSize().GetHeight() - 84) / 2;
     const wxPoint knob(canvas.GetSize().GetWidth() - 10, rest);
     const int from = canvas.scrollPosition();
     sendMouse(canvas, wxEVT_LEFT_DOWN, knob);
     sendMouse(canvas, wxEVT_MOTION, knob + wxPoint(0, pull));
-    counter.ticks = 0;
+    counter.reset();
     const Clock::time_point start = Clock::now();
     while (secondsSince(start) < 1.0) wxTheApp->Yield(true);
     const double seconds = secondsSince(start);
     sendMouse(canvas, wxEVT_LEFT_UP, knob + wxPoint(0, pull));
     const std::string what = "knob pulled " + std::to_string(pull) + " px for 1 s";
-    printRate(what.c_str(), counter.ticks, seconds, canvas.scrollPosition() - from);
+    printRate(what.c_str(), counter, seconds, canvas.scrollPosition() - from);
 }
 
 // Sorting by name as the album view's sort does (unsigned bytes, shorter first), against
@@ -148,7 +156,7 @@ int runBenchmarks() {
     for (auto& album : albums) list.push_back(album.get());
     canvas->rebuildGroups(list);
     for (int pass = 0; pass < 5; ++pass) wxTheApp->Yield(true);
-    TickCounter counter(*canvas);
+    FrameCounter counter(*canvas);
 
     std::printf("album view %dx%d, %d albums of %d pictures, total height %d px\n", kCanvasSize.GetWidth(),
                 kCanvasSize.GetHeight(), kAlbums, kPicturesPerAlbum, canvas->totalHeight());

@@ -63,6 +63,13 @@ TEST_F(AlbumPointerTest, ClickKeyHoverAndDoubleClick) {
     EXPECT_TRUE(waitFor([&] { return host_.switches == 1; }));
     EXPECT_EQ(canvas_->currentItem(), item(0, 4));
     EXPECT_EQ(canvas_->navigationPosition(), 4u);
+
+    // The keys reach the canvas through the frame: Enter opens, Page Down scrolls a window
+    // less one row.
+    simulator_.Char(WXK_RETURN);
+    EXPECT_TRUE(waitFor([&] { return host_.switches == 2; }));
+    simulator_.Char(WXK_PAGEDOWN);
+    EXPECT_TRUE(waitFor([&] { return canvas_->scrollPosition() == kHeight - 144; }));
 }
 
 // The knob pulled down keeps the content moving on the toolkit's timer until it is let go.
