@@ -73,11 +73,7 @@ int runFilter(const Arguments& arguments) {
         std::fprintf(stderr, "lumavista-cli: the filter failed on %s\n", arguments[1].c_str());
         return kExitFailure;
     }
-    if (!writePicture(arguments[2], destination, ByteOrder::RedGreenBlue)) {
-        std::fprintf(stderr, "lumavista-cli: cannot write %s\n", arguments[2].c_str());
-        return kExitFailure;
-    }
-    return kExitSuccess;
+    return writePicture(arguments[2], destination, ByteOrder::RedGreenBlue) ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace cli

@@ -1,4 +1,5 @@
 // lumavista-cli: the headless companion of Lumavista, on the same libraries and catalogue.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,13 @@ const Command kCommands[] = {
 void printUsage() {
     std::fprintf(stderr, "usage: lumavista-cli COMMAND [ARGUMENTS]\ncommands:\n");
     for (const Command& command : kCommands) std::fprintf(stderr, "  %s %s\n", command.name, command.usage);
+}
+
+// A listing that did not reach its reader (a full disk, a closed pipe) is a failed command.
+int checkedStandardOutput(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "lumavista-cli: cannot write the standard output: %s\n", std::strerror(errno));
+    return kExitFailure;
 }
 
 }  // namespace
@@ -42,7 +50,8 @@ int main(int argc, char** argv) {
         return cli::kExitUsage;
     }
     for (const cli::Command& command : cli::kCommands) {
-        if (std::strcmp(command.name, argv[1]) == 0) return command.run(cli::Arguments(argv + 2, argv + argc));
+        if (std::strcmp(command.name, argv[1]) == 0)
+            return cli::checkedStandardOutput(command.run(cli::Arguments(argv + 2, argv + argc)));
     }
     std::fprintf(stderr, "lumavista-cli: unknown command \"%s\"\n", argv[1]);
     cli::printUsage();

@@ -1,11 +1,17 @@
 #include "cli/picture_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -36,13 +42,52 @@ unsigned char* redGreenBlueCopy(const PixelBuffer& picture, ByteOrder order) {
     return copy;
 }
 
-bool writePpm(const std::string& path, const unsigned char* rgb, const PixelBuffer& picture) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
-    size_t size = size_t(picture.byteCount());
-    bool written = std::fwrite(rgb, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
+std::vector<unsigned char> ppmBytes(const unsigned char* rgb, const PixelBuffer& picture) {
+    std::string header = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
+    std::vector<unsigned char> bytes(header.begin(), header.end());
+    bytes.insert(bytes.end(), rgb, rgb + picture.byteCount());
+    return bytes;
+}
+
+// Takes over the malloc'ed pixels.
+bool pngBytes(unsigned char* rgb, const PixelBuffer& picture, std::vector<unsigned char>& bytes) {
+    wxImage image(picture.width, picture.height, rgb);
+    wxMemoryOutputStream stream;
+    if (!image.SaveFile(stream, wxBITMAP_TYPE_PNG)) return false;
+    bytes.resize(stream.GetSize());
+    stream.CopyTo(bytes.data(), bytes.size());
+    return true;
+}
+
+bool writeAll(int descriptor, const unsigned char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(descriptor, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = EIO;
+        if (written <= 0) return false;
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+// Writes the bytes as the file's whole content, checking every write and the close.
+bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& reason) {
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    struct stat status;
+    // Only a regular file is ours to remove: the path may name a device such as /dev/full.
+    bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    bool written = writeAll(descriptor, bytes.data(), bytes.size());
+    int writeError = errno;
+    bool closed = ::close(descriptor) == 0;
+    if (written && closed) return true;
+    reason = std::strerror(written ? errno : writeError);
+    if (regular) ::unlink(path.c_str());
+    return false;
 }
 
 }  // namespace
@@ -59,13 +104,17 @@ std::unique_ptr<PixelBuffer> readPicture(const std::string& path) {
 bool writePicture(const std::string& path, const PixelBuffer& picture, ByteOrder order) {
     ensureImageHandlers();
     unsigned char* rgb = redGreenBlueCopy(picture, order);
+    std::vector<unsigned char> bytes;
+    std::string reason = "the picture cannot be encoded";
     if (endsWith(path, ".ppm") || endsWith(path, ".PPM")) {
-        bool written = writePpm(path, rgb, picture);
+        bytes = ppmBytes(rgb, picture);
         free(rgb);
-        return written;
+    } else if (!pngBytes(rgb, picture, bytes)) {
+        bytes.clear();
     }
-    wxImage image(picture.width, picture.height, rgb);  // takes over the malloc'ed pixels
-    return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    if (!bytes.empty() && writeWholeFile(path, bytes, reason)) return true;
+    std::fprintf(stderr, "lumavista-cli: cannot write %s: %s\n", path.c_str(), reason.c_str());
+    return false;
 }
 
 }  // namespace cli

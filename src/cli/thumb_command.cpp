@@ -27,11 +27,7 @@ int runThumb(const Arguments& arguments) {
         return kExitFailure;
     }
     PixelBuffer picture(thumbnail.width, thumbnail.height, thumbnail.pixels.release(), true);
-    if (!writePicture(output, picture, ByteOrder::BlueGreenRed)) {
-        std::fprintf(stderr, "lumavista-cli: cannot write %s\n", output.c_str());
-        return kExitFailure;
-    }
-    return kExitSuccess;
+    return writePicture(output, picture, ByteOrder::BlueGreenRed) ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace cli

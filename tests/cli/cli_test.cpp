@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,29 +22,55 @@ struct CliRun {
     std::string err;
 };
 
-std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
-
 std::string fileText(const std::string& path) {
     std::vector<uint8_t> bytes = test_support::readFile(path);
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Runs lumavista-cli with the arguments on the catalogue below dataHome.
-CliRun runCli(const std::vector<std::string>& arguments, const std::string& dataHome) {
+constexpr rlim_t kNoFileSizeLimit = RLIM_INFINITY;
+
+// In the child: the limit, the data folder and the output files, then the companion.
+[[noreturn]] void execCli(const std::vector<std::string>& arguments, const std::string& dataHome,
+                          const TempDir& capture, rlim_t fileSizeLimit) {
+    if (fileSizeLimit != kNoFileSizeLimit) {
+        // Ignored, the signal lets the write fail with EFBIG, as a program that checks it sees.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(capture.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(capture.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(LUMAVISTA_CLI)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(LUMAVISTA_CLI, argv.data());
+    _exit(127);
+}
+
+// Runs lumavista-cli with the arguments on the catalogue below dataHome, its files limited to
+// fileSizeLimit bytes.
+CliRun runCli(const std::vector<std::string>& arguments, const std::string& dataHome,
+              rlim_t fileSizeLimit = kNoFileSizeLimit) {
     TempDir capture;
-    std::string command = "XDG_DATA_HOME=" + quoted(dataHome) + " " + quoted(LUMAVISTA_CLI);
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " >" + quoted(capture.file("out")) + " 2>" + quoted(capture.file("err")) + " </dev/null";
     CliRun run;
-    int result = std::system(command.c_str());
+    pid_t child = fork();
+    if (child == 0) execCli(arguments, dataHome, capture, fileSizeLimit);
+    int result = 0;
+    if (child < 0 || waitpid(child, &result, 0) != child) return run;
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     run.out = fileText(capture.file("out"));
     run.err = fileText(capture.file("err"));
     return run;
+}
+
+bool exists(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
 }
 
 class CliTest : public ::testing::Test {
@@ -127,6 +158,59 @@ TEST_F(CliTest, FilesThatAreNoPicturesFailWithTheirReason) {
 
     CliRun exif = run({"exif", photos_.file("missing.jpg")});
     EXPECT_EQ(exif.status, 1);
+}
+
+TEST_F(CliTest, AWriteThatFailsLeavesNoPartialPictureAndSaysWhy) {
+    // Big enough that no picture of it fits below the limit, whose messages still do.
+    test_support::writeFile(photos_.file("large.jpg"), test_support::makeJpeg(640, 480, 3));
+    constexpr rlim_t kLimit = 4096;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {{"thumb", photos_.file("large.jpg")}, "thumb.png"},
+        {{"thumb", photos_.file("large.jpg")}, "thumb.ppm"},
+        {{"filter", "Blur", photos_.file("large.jpg")}, "blurred.png"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(photos_.file(c.output));
+        CliRun limited = runCli(arguments, data_.path(), kLimit);
+        EXPECT_EQ(limited.status, 1) << c.output;
+        EXPECT_NE(limited.err.find("cannot write " + photos_.file(c.output) + ": File too large"), std::string::npos)
+            << c.output << ": " << limited.err;
+        EXPECT_FALSE(exists(photos_.file(c.output))) << c.output;
+
+        CliRun unlimited = run(arguments);
+        EXPECT_EQ(unlimited.status, 0) << c.output << ": " << unlimited.err;
+        EXPECT_GT(test_support::readFile(photos_.file(c.output)).size(), kLimit) << c.output;
+    }
+}
+
+TEST_F(CliTest, AFullDeviceFailsTheCommand) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"thumb", photos_.file("a.jpg"), "/dev/full"},
+        {"filter", "Blur", photos_.file("a.jpg"), "/dev/full"},
+    };
+    for (const auto& arguments : cases) {
+        CliRun result = run(arguments);
+        EXPECT_EQ(result.status, 1) << arguments[0];
+        EXPECT_NE(result.err.find("cannot write /dev/full: No space left on device"), std::string::npos)
+            << arguments[0] << ": " << result.err;
+    }
+    EXPECT_TRUE(exists("/dev/full"));
+}
+
+TEST_F(CliTest, AListingThatCannotBeWrittenFailsTheCommand) {
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    TempDir capture;
+    std::string command = std::string(LUMAVISTA_CLI) + " albums >/dev/full 2>" + capture.file("err");
+    test_support::ScopedEnv dataHome("XDG_DATA_HOME", data_.path().c_str());
+    int result = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == 1) << result;
+    EXPECT_NE(fileText(capture.file("err")).find("cannot write the standard output: No space left on device"),
+              std::string::npos);
 }
 
 }  // namespace
