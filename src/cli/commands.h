@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/album_database.h"
+
 // The commands of lumavista-cli. Each gets the arguments after its name and returns the exit
 // status: 0 success, 1 the work failed, 2 bad usage.
 namespace cli {
@@ -21,6 +23,10 @@ struct Command {
 
 // Prints "usage: lumavista-cli <name> <usage>" on standard error and returns kExitUsage.
 int usageError(const char* name);
+
+// The process-wide catalogue when it can serve the use; otherwise says why on standard error
+// and returns null.
+AlbumDatabase* usableCatalogue(AlbumDatabase::Use use);
 
 int runAlbums(const Arguments& arguments);
 int runPictures(const Arguments& arguments);

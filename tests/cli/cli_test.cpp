@@ -128,15 +128,48 @@ TEST_F(CliTest, IndexingFillsTheCatalogueAndASecondRunFindsItKnown) {
     EXPECT_EQ(missing.status, 1);
 }
 
-TEST_F(CliTest, ACatalogueThatCannotKeepThePicturesFailsTheIndexing) {
+TEST_F(CliTest, ACatalogueThatCannotBeUsedFailsEveryCommandOnIt) {
     // The data folder is a plain file: the catalogue cannot be made below it.
     test_support::writeFile(data_.file("blocked"), std::string("not a folder"));
-    CliRun result = runCli({"index", photos_.path()}, data_.file("blocked"));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("Can't open database : "), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("0 pictures indexed, 0 known, 0 failed, 1 not stored in the catalogue\n"),
-              std::string::npos)
-        << result.out;
+    TempDir notes;
+    ASSERT_EQ(mkdir(notes.file("Lumavista").c_str(), 0755), 0);
+    test_support::writeFile(notes.file("Lumavista/thumbnails.db"), std::string(4096, 'n'));
+    struct Case {
+        std::string dataHome;
+        std::string reason;
+        std::string out;  // what the catalogue itself says on opening
+    };
+    const std::vector<Case> cases = {
+        {data_.file("blocked"), "cannot make the folder " + data_.file("blocked/Lumavista") + ": Not a directory",
+         "Can't open database : unable to open database file\n"},
+        {notes.path(), "file is not a database", ""},
+    };
+    for (const Case& c : cases) {
+        for (std::string command : {"albums", "pictures", "index"}) {
+            std::vector<std::string> arguments{command};
+            if (command == "index") arguments.push_back(photos_.path());
+            CliRun result = runCli(arguments, c.dataHome);
+            EXPECT_EQ(result.status, 1) << command << " " << c.reason;
+            // The diagnostic console, which has no folder either, may speak on standard error first.
+            std::string message =
+                "lumavista-cli: the catalogue " + c.dataHome + "/Lumavista/thumbnails.db cannot be used: " + c.reason;
+            EXPECT_NE(result.err.find(message + "\n"), std::string::npos) << command << ": " << result.err;
+            EXPECT_NE(result.out.find(c.out), std::string::npos) << command << ": " << result.out;
+            EXPECT_EQ(result.out.find("Album 1"), std::string::npos) << command << ": " << result.out;
+        }
+    }
+}
+
+TEST_F(CliTest, AReadOnlyCatalogueCanBeListedButNotIndexedInto) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    std::string catalogue = data_.file("Lumavista/thumbnails.db");
+    ASSERT_EQ(chmod(catalogue.c_str(), 0444), 0);
+    EXPECT_EQ(run({"albums"}).out, "1\t0\t1\t" + photos_.path() + "\n");
+    CliRun index = run({"index", photos_.path()});
+    EXPECT_EQ(index.status, 1);
+    EXPECT_EQ(index.err,
+              "lumavista-cli: the catalogue " + catalogue + " cannot be used: attempt to write a readonly database\n");
 }
 
 TEST_F(CliTest, AFirstStartCreatesTheCatalogueAndListsNoAlbum) {
