@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "browser/picture_file.h"
 #include "catalog/file_entry.h"
 #include "cli/commands.h"
+#include "cli/picture_files.h"
 #include "common/console.h"
 #include "decode/exif/exif_reader.h"
 #include "decode/exif/read_exif.h"
@@ -51,10 +51,7 @@ int runExif(const Arguments& arguments) {
     if (!raw && !plain) return usageError("exif");
     const std::string& path = arguments.back();
     FileEntry entry;
-    if (!browser::loadPictureFile(path, entry)) {
-        std::fprintf(stderr, "lumavista-cli: cannot read \"%s\"\n", path.c_str());
-        return kExitFailure;
-    }
+    if (!loadPictureFileOrReport(path, entry)) return kExitFailure;
     // Read errors of the file belong to this command's user, not to the catalogue's log.
     common::console().setSink([](const std::string& line) { std::fprintf(stderr, "lumavista-cli: %s\n", line.c_str()); });
     if (raw) {

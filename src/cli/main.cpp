@@ -17,9 +17,20 @@ const Command kCommands[] = {
     {"thumb", "FILE OUT", runThumb},
 };
 
-void printUsage() {
-    std::fprintf(stderr, "usage: lumavista-cli COMMAND [ARGUMENTS]\ncommands:\n");
-    for (const Command& command : kCommands) std::fprintf(stderr, "  %s %s\n", command.name, command.usage);
+// The words that ask for the usage instead of a command.
+const char* const kHelpWords[] = {"--help", "-h", "help"};
+constexpr const char* kVersionWord = "--version";
+
+void printUsage(std::FILE* stream) {
+    std::fprintf(stream, "usage: lumavista-cli COMMAND [ARGUMENTS]\n       lumavista-cli --help | --version\ncommands:\n");
+    for (const Command& command : kCommands) std::fprintf(stream, "  %s %s\n", command.name, command.usage);
+}
+
+bool asksForHelp(const char* word) {
+    for (const char* help : kHelpWords) {
+        if (std::strcmp(word, help) == 0) return true;
+    }
+    return false;
 }
 
 // A listing that did not reach its reader (a full disk, a closed pipe) is a failed command.
@@ -38,7 +49,7 @@ int usageError(const char* name) {
             return kExitUsage;
         }
     }
-    printUsage();
+    printUsage(stderr);
     return kExitUsage;
 }
 
@@ -46,14 +57,22 @@ int usageError(const char* name) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        cli::printUsage();
+        cli::printUsage(stderr);
         return cli::kExitUsage;
+    }
+    if (argc == 2 && cli::asksForHelp(argv[1])) {
+        cli::printUsage(stdout);
+        return cli::checkedStandardOutput(cli::kExitSuccess);
+    }
+    if (argc == 2 && std::strcmp(argv[1], cli::kVersionWord) == 0) {
+        std::printf("lumavista-cli %s\n", LUMAVISTA_VERSION);
+        return cli::checkedStandardOutput(cli::kExitSuccess);
     }
     for (const cli::Command& command : cli::kCommands) {
         if (std::strcmp(command.name, argv[1]) == 0)
             return cli::checkedStandardOutput(command.run(cli::Arguments(argv + 2, argv + argc)));
     }
     std::fprintf(stderr, "lumavista-cli: unknown command \"%s\"\n", argv[1]);
-    cli::printUsage();
+    cli::printUsage(stderr);
     return cli::kExitUsage;
 }

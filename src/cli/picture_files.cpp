@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <turbojpeg.h>
 #include <unistd.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -13,8 +14,28 @@
 #include <cstring>
 #include <vector>
 
+#include "browser/picture_file.h"
+#include "common/ascii.h"
+
 namespace cli {
 namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// What the companion writes as JPEG: a photo's usual quality and chroma subsampling.
+constexpr int kJpegQuality = 90;
+constexpr int kJpegSubsampling = TJSAMP_420;
+constexpr const char* kNotAPicture = "not a JPEG, PNG or GIF picture";
+
+const struct {
+    const char* extension;
+    PictureFormat format;
+} kOutputFormats[] = {
+    {".png", PictureFormat::Png},
+    {".ppm", PictureFormat::Ppm},
+    {".jpg", PictureFormat::Jpeg},
+    {".jpeg", PictureFormat::Jpeg},
+};
 
 // The toolkit's image handlers need its base library initialised once per process.
 void ensureImageHandlers() {
@@ -24,11 +45,6 @@ void ensureImageHandlers() {
     wxLog::EnableLogging(false);  // failures are reported by the commands, once
     wxInitAllImageHandlers();
     registered = true;
-}
-
-bool endsWith(const std::string& text, const char* suffix) {
-    size_t length = std::strlen(suffix);
-    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
 // The picture's pixels in red, green, blue order, in a buffer that wxImage may take over.
@@ -42,21 +58,47 @@ unsigned char* redGreenBlueCopy(const PixelBuffer& picture, ByteOrder order) {
     return copy;
 }
 
-std::vector<unsigned char> ppmBytes(const unsigned char* rgb, const PixelBuffer& picture) {
+Bytes ppmBytes(const unsigned char* rgb, const PixelBuffer& picture) {
     std::string header = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
-    std::vector<unsigned char> bytes(header.begin(), header.end());
+    Bytes bytes(header.begin(), header.end());
     bytes.insert(bytes.end(), rgb, rgb + picture.byteCount());
     return bytes;
 }
 
 // Takes over the malloc'ed pixels.
-bool pngBytes(unsigned char* rgb, const PixelBuffer& picture, std::vector<unsigned char>& bytes) {
+bool pngBytes(unsigned char* rgb, const PixelBuffer& picture, Bytes& bytes) {
     wxImage image(picture.width, picture.height, rgb);
     wxMemoryOutputStream stream;
     if (!image.SaveFile(stream, wxBITMAP_TYPE_PNG)) return false;
     bytes.resize(stream.GetSize());
     stream.CopyTo(bytes.data(), bytes.size());
     return true;
+}
+
+bool jpegBytes(const unsigned char* rgb, const PixelBuffer& picture, Bytes& bytes) {
+    tjhandle compressor = tjInitCompress();
+    if (!compressor) return false;
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    bool compressed = tjCompress2(compressor, rgb, picture.width, 0, picture.height, TJPF_RGB, &jpeg, &size,
+                                  kJpegSubsampling, kJpegQuality, 0) == 0;
+    if (compressed) bytes.assign(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(compressor);
+    return compressed;
+}
+
+bool encode(PictureFormat format, const PixelBuffer& picture, ByteOrder order, Bytes& bytes) {
+    ensureImageHandlers();
+    unsigned char* rgb = redGreenBlueCopy(picture, order);
+    if (format == PictureFormat::Png) return pngBytes(rgb, picture, bytes);
+    bool encoded = true;
+    if (format == PictureFormat::Ppm)
+        bytes = ppmBytes(rgb, picture);
+    else
+        encoded = jpegBytes(rgb, picture, bytes);
+    free(rgb);
+    return encoded;
 }
 
 bool writeAll(int descriptor, const unsigned char* data, size_t size) {
@@ -72,7 +114,7 @@ bool writeAll(int descriptor, const unsigned char* data, size_t size) {
 }
 
 // Writes the bytes as the file's whole content, checking every write and the close.
-bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& reason) {
+bool writeWholeFile(const std::string& path, const Bytes& bytes, std::string& reason) {
     int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0) {
         reason = std::strerror(errno);
@@ -92,27 +134,69 @@ bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& b
 
 }  // namespace
 
-std::unique_ptr<PixelBuffer> readPicture(const std::string& path) {
+bool outputFormat(const std::string& path, PictureFormat& format) {
+    size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    // A name without an extension (a device such as /dev/stdout) asks for nothing: PNG.
+    if (dot == std::string::npos || dot == 0) {
+        format = PictureFormat::Png;
+        return true;
+    }
+    for (const auto& known : kOutputFormats) {
+        if (common::equalsIgnoringAsciiCase(name.substr(dot), known.extension)) {
+            format = known.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool checkOutputName(const std::string& path) {
+    PictureFormat format;
+    if (outputFormat(path, format)) return true;
+    std::fprintf(stderr, "lumavista-cli: cannot write %s: the name must end in .png, .ppm, .jpg or .jpeg, or have no extension\n",
+                 path.c_str());
+    return false;
+}
+
+std::string unreadableReason(const std::string& path, const std::string& notAPicture) {
+    int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file < 0) return std::strerror(errno);
+    struct stat status;
+    bool statusKnown = fstat(file, &status) == 0;
+    int statusError = errno;
+    ::close(file);
+    if (!statusKnown) return std::strerror(statusError);
+    if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+    return S_ISREG(status.st_mode) ? notAPicture : "not a regular file";
+}
+
+std::unique_ptr<PixelBuffer> readPicture(const std::string& path, std::string& reason) {
     ensureImageHandlers();
     wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) return nullptr;
+    if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) {
+        reason = unreadableReason(path, kNotAPicture);
+        return nullptr;
+    }
     auto picture = std::make_unique<PixelBuffer>(image.GetWidth(), image.GetHeight());
     std::memcpy(picture->pixels, image.GetData(), size_t(picture->byteCount()));
     return picture;
 }
 
+bool loadPictureFileOrReport(const std::string& path, FileEntry& entry) {
+    if (browser::loadPictureFile(path, entry)) return true;
+    std::string reason = unreadableReason(path, "too large, or changed while it was read");
+    std::fprintf(stderr, "lumavista-cli: cannot read %s: %s\n", path.c_str(), reason.c_str());
+    return false;
+}
+
 bool writePicture(const std::string& path, const PixelBuffer& picture, ByteOrder order) {
-    ensureImageHandlers();
-    unsigned char* rgb = redGreenBlueCopy(picture, order);
-    std::vector<unsigned char> bytes;
+    PictureFormat format;
+    if (!outputFormat(path, format)) return checkOutputName(path);
     std::string reason = "the picture cannot be encoded";
-    if (endsWith(path, ".ppm") || endsWith(path, ".PPM")) {
-        bytes = ppmBytes(rgb, picture);
-        free(rgb);
-    } else if (!pngBytes(rgb, picture, bytes)) {
-        bytes.clear();
-    }
-    if (!bytes.empty() && writeWholeFile(path, bytes, reason)) return true;
+    Bytes bytes;
+    if (encode(format, picture, order, bytes) && writeWholeFile(path, bytes, reason)) return true;
     std::fprintf(stderr, "lumavista-cli: cannot write %s: %s\n", path.c_str(), reason.c_str());
     return false;
 }

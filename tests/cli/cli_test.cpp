@@ -189,8 +189,96 @@ TEST_F(CliTest, FilesThatAreNoPicturesFailWithTheirReason) {
     EXPECT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(fileText(photos_.file("out.ppm")).rfind("P6\n8 6\n255\n", 0), 0u);
 
-    CliRun exif = run({"exif", photos_.file("missing.jpg")});
-    EXPECT_EQ(exif.status, 1);
+    test_support::writeFile(photos_.file("locked.jpg"), test_support::makeJpeg(16, 16, 2));
+    ASSERT_EQ(chmod(photos_.file("locked.jpg").c_str(), 0), 0);
+    const std::string out = photos_.file("out.png");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string reason;
+        bool needsPermissions;  // root reads any file
+    };
+    const std::vector<Case> cases = {
+        {{"exif", photos_.file("missing.jpg")}, "No such file or directory", false},
+        {{"exif", "--raw", photos_.path()}, "Is a directory", false},
+        {{"thumb", photos_.file("missing.jpg"), out}, "No such file or directory", false},
+        {{"thumb", photos_.file("locked.jpg"), out}, "Permission denied", true},
+        {{"filter", "Blur", photos_.file("notes.jpg"), out}, "not a JPEG, PNG or GIF picture", false},
+        {{"filter", "Blur", photos_.file("missing.png"), out}, "No such file or directory", false},
+        {{"filter", "Blur", photos_.file("locked.jpg"), out}, "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsPermissions && geteuid() == 0) continue;
+        CliRun result = run(c.arguments);
+        const std::string& file = c.arguments[c.arguments.size() - (c.arguments[0] == "exif" ? 1 : 2)];
+        EXPECT_EQ(result.status, 1) << c.arguments[0] << " " << c.reason;
+        EXPECT_EQ(result.err, "lumavista-cli: cannot read " + file + ": " + c.reason + "\n");
+    }
+}
+
+TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput) {
+    for (std::string word : {"--help", "-h", "help"}) {
+        CliRun result = run({word});
+        EXPECT_EQ(result.status, 0) << word;
+        EXPECT_EQ(result.out.rfind("usage: lumavista-cli COMMAND", 0), 0u) << word << ": " << result.out;
+        EXPECT_NE(result.out.find("  filter NAME IN OUT [VALUE...]\n"), std::string::npos) << word;
+        EXPECT_EQ(result.err, "") << word;
+    }
+    CliRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("lumavista-cli ") + LUMAVISTA_VERSION + "\n");
+}
+
+TEST_F(CliTest, FilterNamesAreMatchedInAnyCase) {
+    ASSERT_EQ(run({"filter", "Blur", photos_.file("a.jpg"), photos_.file("blur.ppm"), "40"}).status, 0);
+    std::vector<uint8_t> expected = test_support::readFile(photos_.file("blur.ppm"));
+    for (std::string name : {"blur", "BLUR", "gaussianblur", "Transform::GaussianBlur", "TRANSFORM::GAUSSIANBLUR"}) {
+        CliRun result = run({"filter", name, photos_.file("a.jpg"), photos_.file("other.ppm"), "40"});
+        EXPECT_EQ(result.status, 0) << name << ": " << result.err;
+        EXPECT_EQ(test_support::readFile(photos_.file("other.ppm")), expected) << name;
+    }
+    CliRun noise = run({"filter", "remove NOISE", photos_.file("a.jpg"), photos_.file("susan.ppm")});
+    EXPECT_EQ(noise.status, 0) << noise.err;
+    EXPECT_NE(test_support::readFile(photos_.file("susan.ppm")), expected);
+    EXPECT_EQ(run({"filter", "blurr", photos_.file("a.jpg"), photos_.file("none.ppm")}).status, 2);
+}
+
+// The leading bytes of each format the commands write.
+const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
+const std::string kJpegStart = "\xFF\xD8\xFF";
+
+TEST_F(CliTest, OutputsAreWrittenInTheFormatTheirNameAsksFor) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"t.png", kPngSignature}, {"t.PNG", kPngSignature}, {"t.ppm", "P6\n"}, {"t.Ppm", "P6\n"},
+        {"t.jpg", kJpegStart},    {"t.JPG", kJpegStart},    {"t.jpeg", kJpegStart}, {"t.JPEG", kJpegStart},
+        {"t", kPngSignature},
+    };
+    for (const auto& name : names) {
+        for (std::vector<std::string> arguments :
+             {std::vector<std::string>{"thumb", photos_.file("a.jpg")}, {"filter", "AutoCorrect", photos_.file("a.jpg")}}) {
+            std::string out = photos_.file(arguments[0] + name.first);
+            arguments.push_back(out);
+            CliRun result = run(arguments);
+            EXPECT_EQ(result.status, 0) << out << ": " << result.err;
+            EXPECT_EQ(fileText(out).substr(0, name.second.size()), name.second) << out;
+        }
+    }
+}
+
+TEST_F(CliTest, AnOutputNameOfNoKnownFormatIsRefusedBeforeTheWork) {
+    // The input is missing: a refusal before the work is a usage error, not a read failure.
+    const std::string missing = photos_.file("missing.jpg");
+    for (std::string name : {"t.gif", "t.png.txt", "t.jpe", "t."}) {
+        std::string out = photos_.file(name);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"thumb", missing, out}, {"filter", "Blur", missing, out}}) {
+            CliRun result = run(arguments);
+            EXPECT_EQ(result.status, 2) << arguments[0] << " " << name;
+            EXPECT_EQ(result.err, "lumavista-cli: cannot write " + out +
+                                      ": the name must end in .png, .ppm, .jpg or .jpeg, or have no extension\n")
+                << arguments[0] << " " << name;
+            EXPECT_FALSE(exists(out)) << name;
+        }
+    }
 }
 
 TEST_F(CliTest, AWriteThatFailsLeavesNoPartialPictureAndSaysWhy) {
