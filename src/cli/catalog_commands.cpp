@@ -36,15 +36,6 @@ bool parseAlbumId(const std::string& text, int32_t& id) {
 
 }  // namespace
 
-AlbumDatabase* usableCatalogue(AlbumDatabase::Use use) {
-    AlbumDatabase& database = AlbumDatabase::instance();
-    std::string reason;
-    if (database.usable(use, reason)) return &database;
-    std::fprintf(stderr, "lumavista-cli: the catalogue %s cannot be used: %s\n", database.filePath().c_str(),
-                 reason.c_str());
-    return nullptr;
-}
-
 int runAlbums(const Arguments& arguments) {
     if (!arguments.empty()) return usageError("albums");
     AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Reading);

@@ -1,15 +1,13 @@
 #include "cli/picture_files.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <turbojpeg.h>
 #include <unistd.h>
-#include <wx/image.h>
-#include <wx/init.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -25,7 +23,6 @@ using Bytes = std::vector<unsigned char>;
 // What the companion writes as JPEG: a photo's usual quality and chroma subsampling.
 constexpr int kJpegQuality = 90;
 constexpr int kJpegSubsampling = TJSAMP_420;
-constexpr const char* kNotAPicture = "not a JPEG, PNG or GIF picture";
 
 const struct {
     const char* extension;
@@ -37,50 +34,57 @@ const struct {
     {".jpeg", PictureFormat::Jpeg},
 };
 
-// The toolkit's image handlers need its base library initialised once per process.
-void ensureImageHandlers() {
-    static wxInitializer initializer;
-    static bool registered = false;
-    if (registered) return;
-    wxLog::EnableLogging(false);  // failures are reported by the commands, once
-    wxInitAllImageHandlers();
-    registered = true;
-}
-
-// The picture's pixels in red, green, blue order, in a buffer that wxImage may take over.
-unsigned char* redGreenBlueCopy(const PixelBuffer& picture, ByteOrder order) {
-    size_t size = size_t(picture.byteCount());
-    auto* copy = static_cast<unsigned char*>(malloc(size ? size : 1));
-    std::memcpy(copy, picture.pixels, size);
+// The picture's pixels in red, green, blue order.
+Bytes redGreenBlue(const PixelBuffer& picture, ByteOrder order) {
+    Bytes rgb(picture.pixels, picture.pixels + picture.byteCount());
     if (order == ByteOrder::BlueGreenRed) {
-        for (size_t i = 0; i + 2 < size; i += 3) std::swap(copy[i], copy[i + 2]);
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) std::swap(rgb[i], rgb[i + 2]);
     }
-    return copy;
+    return rgb;
 }
 
-Bytes ppmBytes(const unsigned char* rgb, const PixelBuffer& picture) {
+Bytes ppmBytes(const Bytes& rgb, const PixelBuffer& picture) {
     std::string header = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
     Bytes bytes(header.begin(), header.end());
-    bytes.insert(bytes.end(), rgb, rgb + picture.byteCount());
+    bytes.insert(bytes.end(), rgb.begin(), rgb.end());
     return bytes;
 }
 
-// Takes over the malloc'ed pixels.
-bool pngBytes(unsigned char* rgb, const PixelBuffer& picture, Bytes& bytes) {
-    wxImage image(picture.width, picture.height, rgb);
-    wxMemoryOutputStream stream;
-    if (!image.SaveFile(stream, wxBITMAP_TYPE_PNG)) return false;
-    bytes.resize(stream.GetSize());
-    stream.CopyTo(bytes.data(), bytes.size());
-    return true;
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
 }
 
-bool jpegBytes(const unsigned char* rgb, const PixelBuffer& picture, Bytes& bytes) {
+void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// libpng's errors jump out of this: nothing here may need destroying on the way.
+void writePngRows(png_structp png, png_infop info, const Bytes& rgb, const PixelBuffer& picture) {
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < picture.height; ++y) png_write_row(png, rgb.data() + size_t(y) * size_t(picture.stride));
+    png_write_end(png, info);
+}
+
+bool pngBytes(const Bytes& rgb, const PixelBuffer& picture, Bytes& bytes) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool encoded = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(png, &bytes, appendPngBytes, nullptr);
+        writePngRows(png, info, rgb, picture);
+        encoded = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return encoded;
+}
+
+bool jpegBytes(const Bytes& rgb, const PixelBuffer& picture, Bytes& bytes) {
     tjhandle compressor = tjInitCompress();
     if (!compressor) return false;
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    bool compressed = tjCompress2(compressor, rgb, picture.width, 0, picture.height, TJPF_RGB, &jpeg, &size,
+    bool compressed = tjCompress2(compressor, rgb.data(), picture.width, 0, picture.height, TJPF_RGB, &jpeg, &size,
                                   kJpegSubsampling, kJpegQuality, 0) == 0;
     if (compressed) bytes.assign(jpeg, jpeg + size);
     tjFree(jpeg);
@@ -89,16 +93,17 @@ bool jpegBytes(const unsigned char* rgb, const PixelBuffer& picture, Bytes& byte
 }
 
 bool encode(PictureFormat format, const PixelBuffer& picture, ByteOrder order, Bytes& bytes) {
-    ensureImageHandlers();
-    unsigned char* rgb = redGreenBlueCopy(picture, order);
-    if (format == PictureFormat::Png) return pngBytes(rgb, picture, bytes);
-    bool encoded = true;
-    if (format == PictureFormat::Ppm)
-        bytes = ppmBytes(rgb, picture);
-    else
-        encoded = jpegBytes(rgb, picture, bytes);
-    free(rgb);
-    return encoded;
+    Bytes rgb = redGreenBlue(picture, order);
+    switch (format) {
+        case PictureFormat::Png:
+            return pngBytes(rgb, picture, bytes);
+        case PictureFormat::Ppm:
+            bytes = ppmBytes(rgb, picture);
+            return true;
+        case PictureFormat::Jpeg:
+            return jpegBytes(rgb, picture, bytes);
+    }
+    return false;
 }
 
 bool writeAll(int descriptor, const unsigned char* data, size_t size) {
@@ -170,18 +175,6 @@ std::string unreadableReason(const std::string& path, const std::string& notAPic
     if (!statusKnown) return std::strerror(statusError);
     if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
     return S_ISREG(status.st_mode) ? notAPicture : "not a regular file";
-}
-
-std::unique_ptr<PixelBuffer> readPicture(const std::string& path, std::string& reason) {
-    ensureImageHandlers();
-    wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) {
-        reason = unreadableReason(path, kNotAPicture);
-        return nullptr;
-    }
-    auto picture = std::make_unique<PixelBuffer>(image.GetWidth(), image.GetHeight());
-    std::memcpy(picture->pixels, image.GetData(), size_t(picture->byteCount()));
-    return picture;
 }
 
 bool loadPictureFileOrReport(const std::string& path, FileEntry& entry) {

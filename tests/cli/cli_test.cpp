@@ -1,16 +1,20 @@
 #include <fcntl.h>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/test_support.h"
+#include "transform/filters.h"
 
 namespace {
 
@@ -30,8 +34,8 @@ std::string fileText(const std::string& path) {
 constexpr rlim_t kNoFileSizeLimit = RLIM_INFINITY;
 
 // In the child: the limit, the data folder and the output files, then the companion.
-[[noreturn]] void execCli(const std::vector<std::string>& arguments, const std::string& dataHome,
-                          const TempDir& capture, rlim_t fileSizeLimit) {
+[[noreturn]] void execCli(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& dataHome, const TempDir& capture, rlim_t fileSizeLimit) {
     if (fileSizeLimit != kNoFileSizeLimit) {
         // Ignored, the signal lets the write fail with EFBIG, as a program that checks it sees.
         std::signal(SIGXFSZ, SIG_IGN);
@@ -45,21 +49,21 @@ constexpr rlim_t kNoFileSizeLimit = RLIM_INFINITY;
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
-    std::vector<char*> argv{const_cast<char*>(LUMAVISTA_CLI)};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execv(LUMAVISTA_CLI, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
 }
 
-// Runs lumavista-cli with the arguments on the catalogue below dataHome, its files limited to
-// fileSizeLimit bytes.
+// Runs lumavista-cli (or another program) with the arguments on the catalogue below dataHome,
+// its files limited to fileSizeLimit bytes.
 CliRun runCli(const std::vector<std::string>& arguments, const std::string& dataHome,
-              rlim_t fileSizeLimit = kNoFileSizeLimit) {
+              rlim_t fileSizeLimit = kNoFileSizeLimit, const std::string& program = LUMAVISTA_CLI) {
     TempDir capture;
     CliRun run;
     pid_t child = fork();
-    if (child == 0) execCli(arguments, dataHome, capture, fileSizeLimit);
+    if (child == 0) execCli(program, arguments, dataHome, capture, fileSizeLimit);
     int result = 0;
     if (child < 0 || waitpid(child, &result, 0) != child) return run;
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
@@ -126,6 +130,26 @@ TEST_F(CliTest, IndexingFillsTheCatalogueAndASecondRunFindsItKnown) {
 
     CliRun missing = run({"pictures", "99"});
     EXPECT_EQ(missing.status, 1);
+}
+
+TEST_F(CliTest, IndexStartsTheInstalledIndexerOrSaysItIsMissing) {
+    namespace fs = std::filesystem;
+    TempDir prefix;
+    fs::create_directories(prefix.file("bin"));
+    fs::create_directories(prefix.file("libexec/lumavista"));
+    fs::copy_file(LUMAVISTA_CLI, prefix.file("bin/lumavista-cli"));
+    const std::string cli = prefix.file("bin/lumavista-cli");
+    const std::string installed = prefix.file("libexec/lumavista/lumavista-index");
+
+    CliRun missing = runCli({"index", photos_.path()}, data_.path(), kNoFileSizeLimit, cli);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "lumavista-cli: cannot start the indexer " + prefix.file("bin/../libexec/lumavista") +
+                               "/lumavista-index: No such file or directory\n");
+
+    fs::copy_file(LUMAVISTA_INDEXER, installed);
+    CliRun found = runCli({"index", photos_.path()}, data_.path(), kNoFileSizeLimit, cli);
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_NE(found.out.find("1 album, 1 picture indexed, 0 known, 0 failed\n"), std::string::npos) << found.out;
 }
 
 TEST_F(CliTest, ACatalogueThatCannotBeUsedFailsEveryCommandOnIt) {
@@ -332,6 +356,153 @@ TEST_F(CliTest, AListingThatCannotBeWrittenFailsTheCommand) {
     EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == 1) << result;
     EXPECT_NE(fileText(capture.file("err")).find("cannot write the standard output: No space left on device"),
               std::string::npos);
+}
+
+TEST_F(CliTest, ExifShowsManyFilesEachUnderItsName) {
+    test_support::writeFile(photos_.file("b.jpg"), test_support::makeJpeg(32, 32, 2));
+    const std::string a = photos_.file("a.jpg"), b = photos_.file("b.jpg"), missing = photos_.file("missing.jpg");
+    const std::string none = "No EXIF Info available\n";
+    struct Case {
+        std::vector<std::string> files;
+        std::string out;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{a}, none, 0},
+        {{a, b}, "==> " + a + " <==\n" + none + "\n==> " + b + " <==\n" + none, 0},
+        {{missing, a, missing, b}, "==> " + a + " <==\n" + none + "\n==> " + b + " <==\n" + none, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"exif"};
+        arguments.insert(arguments.end(), c.files.begin(), c.files.end());
+        CliRun result = run(arguments);
+        EXPECT_EQ(result.status, c.status) << c.files.size();
+        EXPECT_EQ(result.out, c.out) << c.files.size();
+    }
+}
+
+TEST_F(CliTest, ExifOfManyPhotosIsEachPhotosOwnOutputUnderItsName) {
+    REQUIRE_FIXTURE_PHOTOS();
+    std::vector<std::string> photos = test_support::fixturePhotos();
+    for (std::string option : {"", "--raw"}) {
+        std::vector<std::string> arguments{"exif"};
+        if (!option.empty()) arguments.push_back(option);
+        std::string expected;
+        for (const std::string& photo : photos) {
+            std::vector<std::string> single = arguments;
+            single.push_back(photo);
+            expected += (expected.empty() ? "" : "\n") + ("==> " + photo + " <==\n") + run(single).out;
+        }
+        arguments.insert(arguments.end(), photos.begin(), photos.end());
+        EXPECT_EQ(run(arguments).out, expected) << option;
+    }
+}
+
+// A picture file's pixels as a binary PPM holds them; empty when it is no such file.
+std::vector<uint8_t> ppmPixels(const std::string& path, int& width, int& height) {
+    std::vector<uint8_t> bytes = test_support::readFile(path);
+    std::string text(bytes.begin(), bytes.end());
+    int headerLength = 0;
+    // Up to the maximum value only: a format's "\n" would also skip pixel bytes that look like spaces.
+    if (std::sscanf(text.c_str(), "P6\n%d %d\n255%n", &width, &height, &headerLength) != 2 || headerLength == 0)
+        return {};
+    return std::vector<uint8_t>(bytes.begin() + headerLength + 1, bytes.end());
+}
+
+// What the companion's filter at its default slider positions makes of these pixels.
+std::vector<uint8_t> filtered(const char* label, std::vector<uint8_t> rgb, int width, int height) {
+    auto filter = transform::findFilter(label)->make();
+    std::vector<float> values;
+    for (const transform::ParameterDescriptor& parameter : filter->parameters())
+        values.push_back(transform::sliderInput(transform::defaultSliderPosition(parameter)));
+    PixelBuffer source(width, height, rgb.data(), false);
+    PixelBuffer destination(width, height);
+    EXPECT_TRUE(filter->apply(nullptr, source, destination, values));
+    return std::vector<uint8_t>(destination.pixels, destination.pixels + destination.byteCount());
+}
+
+// A JPEG decoded with libjpeg-turbo's defaults, as red, green, blue.
+std::vector<uint8_t> decodedWithDefaults(const std::string& path, int& width, int& height) {
+    std::vector<uint8_t> jpeg = test_support::readFile(path);
+    tjhandle handle = tjInitDecompress();
+    int subsampling = 0, colourspace = 0;
+    std::vector<uint8_t> rgb;
+    if (tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &width, &height, &subsampling, &colourspace) == 0) {
+        rgb.resize(size_t(width) * size_t(height) * 3);
+        if (tjDecompress2(handle, jpeg.data(), jpeg.size(), rgb.data(), width, 0, height, TJPF_RGB, 0) != 0) rgb.clear();
+    }
+    tjDestroy(handle);
+    return rgb;
+}
+
+constexpr const char* kToneFilter = "Brightness / Contrast";
+
+TEST_F(CliTest, TheFilterReadsAJpegAsLibjpegTurboDecodesItByDefault) {
+    test_support::writeFile(photos_.file("colour.jpg"), test_support::makeJpeg(61, 47, 5));
+    test_support::writeFile(photos_.file("grey.jpg"), test_support::makeJpeg(40, 33, 6, true));
+    std::vector<std::string> files = {photos_.file("colour.jpg"), photos_.file("grey.jpg")};
+    // The shared camera photos, when they are there, bring the layouts cameras write.
+    for (const std::string& photo : test_support::fixturePhotos()) {
+        int width = 0, height = 0;
+        if (!decodedWithDefaults(photo, width, height).empty()) files.push_back(photo);
+    }
+    for (const std::string& file : files) {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgb = decodedWithDefaults(file, width, height);
+        ASSERT_FALSE(rgb.empty()) << file;
+        CliRun result = run({"filter", kToneFilter, file, photos_.file("out.ppm")});
+        ASSERT_EQ(result.status, 0) << file << ": " << result.err;
+        int outWidth = 0, outHeight = 0;
+        std::vector<uint8_t> out = ppmPixels(photos_.file("out.ppm"), outWidth, outHeight);
+        EXPECT_EQ(outWidth, width) << file;
+        EXPECT_EQ(outHeight, height) << file;
+        EXPECT_TRUE(out == filtered(kToneFilter, rgb, width, height)) << file;
+    }
+}
+
+TEST_F(CliTest, APngTheCompanionWroteIsReadBackWithItsPixels) {
+    ASSERT_EQ(run({"filter", "Blur", photos_.file("a.jpg"), photos_.file("blurred.png"), "60"}).status, 0);
+    ASSERT_EQ(run({"filter", "Blur", photos_.file("a.jpg"), photos_.file("blurred.ppm"), "60"}).status, 0);
+    int width = 0, height = 0;
+    std::vector<uint8_t> blurred = ppmPixels(photos_.file("blurred.ppm"), width, height);
+    ASSERT_EQ(width, 64);
+    CliRun result = run({"filter", kToneFilter, photos_.file("blurred.png"), photos_.file("out.ppm")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    int outWidth = 0, outHeight = 0;
+    EXPECT_TRUE(ppmPixels(photos_.file("out.ppm"), outWidth, outHeight) == filtered(kToneFilter, blurred, 64, 48));
+}
+
+// A GIF of 3 x 2 pixels with four palette colours, the last of them transparent; the first
+// colour is the one the reader gives transparent pixels.
+void writeGif(const std::string& path) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    ASSERT_NE(gif, nullptr);
+    const GifColorType colours[4] = {{255, 0, 255}, {10, 20, 30}, {200, 100, 50}, {1, 2, 3}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, 3, 2, 2, 0, map);
+    GraphicsControlBlock control{};
+    control.TransparentColor = 3;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    EGifPutImageDesc(gif, 0, 0, 3, 2, false, nullptr);
+    GifPixelType rows[2][3] = {{0, 1, 2}, {3, 2, 1}};
+    for (GifPixelType* row : rows) EGifPutLine(gif, row, 3);
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+}
+
+TEST_F(CliTest, AGifIsReadWithItsPaletteAndTransparentPixelsInTheMaskColour) {
+    writeGif(photos_.file("small.gif"));
+    CliRun result = run({"filter", kToneFilter, photos_.file("small.gif"), photos_.file("out.ppm")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    // An opaque colour equal to the mask colour moves off it by one step of blue.
+    const std::vector<uint8_t> expected = {255, 0, 254, 10, 20, 30, 200, 100, 50,
+                                           255, 0, 255, 200, 100, 50, 10, 20, 30};
+    int width = 0, height = 0;
+    EXPECT_TRUE(ppmPixels(photos_.file("out.ppm"), width, height) == filtered(kToneFilter, expected, 3, 2));
 }
 
 }  // namespace
