@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "decode/jpeg_markers.h"
 #include "decode_helpers.h"
 #include "jpeg_builder.h"
 #include "support/test_support.h"
@@ -33,7 +34,7 @@ const Layout kLayouts[] = {
 Bytes randomBlockPicture(const Layout& layout, const HuffmanTable& acTableUsed, int restartInterval, uint32_t seed) {
     JpegBuilder builder;
     builder.soi().dqt(0, 3).dht(0, 0, dcTable()).dht(1, 0, acTableUsed);
-    builder.sof(0xC0, layout.width, layout.height, layout.components);
+    builder.sof(jpeg_marker::kSof0, layout.width, layout.height, layout.components);
     if (restartInterval > 0) builder.dri(restartInterval);
     builder.sos(layout.components);
     std::mt19937 random(seed);
@@ -44,7 +45,7 @@ Bytes randomBlockPicture(const Layout& layout, const HuffmanTable& acTableUsed, 
     const int mcus = mcuCount(layout.width, layout.height, layout.components);
     for (int mcu = 0; mcu < mcus; ++mcu) {
         if (restartInterval > 0 && mcu > 0 && mcu % restartInterval == 0)
-            writer.marker(uint8_t(0xD0 + (mcu / restartInterval - 1) % 8));
+            writer.marker(uint8_t(jpeg_marker::kRst0 + (mcu / restartInterval - 1) % 8));
         // Differences only: the predictions wander, which the decoder must take in its stride.
         for (int b = 0; b < blocks; ++b) putBlock(writer, dc, ac, randomBlock(random, 11, ac));
     }
@@ -55,7 +56,7 @@ Bytes randomBlockPicture(const Layout& layout, const HuffmanTable& acTableUsed, 
 // Where the coded data of a file begins: after its first scan header.
 size_t codedDataStart(const Bytes& jpeg) {
     for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + size_t(jpeg[i + 2] << 8 | jpeg[i + 3]);
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == jpeg_marker::kSos) return i + 2 + size_t(jpeg[i + 2] << 8 | jpeg[i + 3]);
     }
     return jpeg.size();
 }
