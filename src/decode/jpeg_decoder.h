@@ -180,6 +180,7 @@ private:
     // Coded data and rows (jpeg_scan.cpp).
     void restart_entropy_reader(const uint8_t* position);
     void begin_next_interval(int32_t scan_mcus_left);
+    int32_t next_interval_or_lost_mcus(int32_t scan_mcus_left, int32_t row_mcus_left, uint8_t* samples);
     bool decode_mcu_row();
     template <bool kDcOnly>
     bool decode_mcu_row_blocks();

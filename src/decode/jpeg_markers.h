@@ -22,9 +22,7 @@ constexpr int32_t kEoi = 0xD9;
 constexpr int32_t kSos = 0xDA;
 constexpr int32_t kDqt = 0xDB;
 constexpr int32_t kDri = 0xDD;
-constexpr int32_t kApp0 = 0xE0;
 constexpr int32_t kApp14 = 0xEE;  // Adobe: tells RGB from YCbCr
-constexpr int32_t kCom = 0xFE;
 
 // What marker processing does on meeting a marker between segments.
 enum class Action : uint8_t {

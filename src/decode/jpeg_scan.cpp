@@ -172,6 +172,18 @@ void jpeg_decoder::begin_next_interval(int32_t scan_mcus_left) {
     restart_entropy_reader(marker + 1);
 }
 
+// At a restart point: grey samples for the lost MCUs of this row, after starting the next
+// interval when none are pending. Returns their number; mcus_until_restart stays 0 while more
+// are lost after this row.
+int32_t jpeg_decoder::next_interval_or_lost_mcus(int32_t scan_mcus_left, int32_t row_mcus_left, uint8_t* samples) {
+    if (lost_mcus == 0) begin_next_interval(scan_mcus_left);
+    const int32_t lostHere = lost_mcus < row_mcus_left ? lost_mcus : row_mcus_left;
+    std::memset(samples, kLostSample, size_t(lostHere) * size_t(blocks_per_mcu));
+    lost_mcus -= lostHere;
+    mcus_until_restart = lost_mcus != 0 ? 0 : restart_interval;
+    return lostHere;
+}
+
 // One MCU row of the scan into sample_row. The hot loop of the decoder.
 template <bool kDcOnly>
 bool jpeg_decoder::decode_mcu_row_blocks() {
@@ -195,7 +207,6 @@ bool jpeg_decoder::decode_mcu_row_blocks() {
     const int32_t interval = restart_interval;
     const int32_t scanMcusLeft = (mcu_rows - mcu_rows_decoded) * mcuCount;
     int32_t mcusUntilRestart = mcus_until_restart;
-    int32_t lost = lost_mcus;
     const uint8_t* const end = in_end;
     BitReader reader;
     auto loadReader = [&] {
@@ -208,7 +219,6 @@ bool jpeg_decoder::decode_mcu_row_blocks() {
         in_position = reader.position;
         bits_left = reader.valid_bits;
         mcus_until_restart = mcusUntilRestart;
-        lost_mcus = lost;
         for (int32_t c = 0; c < kMaxComponents; ++c) dc_prediction[c] = prediction[c];
     };
     loadReader();
@@ -218,18 +228,13 @@ bool jpeg_decoder::decode_mcu_row_blocks() {
         if (interval != 0) {
             if (mcusUntilRestart == 0) {
                 saveReader();
-                begin_next_interval(scanMcusLeft - mcu);
+                const int32_t lostHere = next_interval_or_lost_mcus(scanMcusLeft - mcu, mcuCount - mcu, sample);
                 loadReader();
                 mcusUntilRestart = mcus_until_restart;
-                lost = lost_mcus;
                 for (int32_t& p : prediction) p = 0;
-            }
-            if (lost != 0) {
-                // No data for this MCU: its blocks stay grey; the interval it belongs to has not begun.
-                --lost;
-                std::memset(sample, kLostSample, size_t(blockCount));
-                sample += blockCount;
-                continue;
+                sample += lostHere * blockCount;
+                mcu += lostHere;
+                if (mcu == mcuCount) break;
             }
             --mcusUntilRestart;
         }

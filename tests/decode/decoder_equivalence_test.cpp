@@ -27,6 +27,7 @@ const Layout kLayouts[] = {
     {"4:2:2", 56, 24, {{1, 2, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}}},
     {"4:4:0", 24, 56, {{1, 1, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}}},
     {"4:2:0", 88, 40, {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}}},
+    {"RGB", 40, 24, {{'R', 1, 1, 0, 0, 0}, {'G', 1, 1, 0, 0, 0}, {'B', 1, 1, 0, 0, 0}}},
 };
 
 // Random blocks through the given AC table: long codes, runs of sixteen zeros, blocks that run
@@ -51,14 +52,6 @@ Bytes randomBlockPicture(const Layout& layout, const HuffmanTable& acTableUsed, 
     }
     writer.padWithOnes();
     return builder.raw(writer.bytes()).eoi().bytes();
-}
-
-// Where the coded data of a file begins: after its first scan header.
-size_t codedDataStart(const Bytes& jpeg) {
-    for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == jpeg_marker::kSos) return i + 2 + size_t(jpeg[i + 2] << 8 | jpeg[i + 3]);
-    }
-    return jpeg.size();
 }
 
 // Damaged copies: cut short at many points, bytes of the coded data overwritten (0xFF and

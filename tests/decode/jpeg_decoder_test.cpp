@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <set>
+#include <string>
+
 #include "decode/jpeg_decoder.h"
 #include "decode/jpeg_markers.h"
 #include "decode_helpers.h"
@@ -124,6 +127,51 @@ TEST(JpegDecoder, ColourConversion) {
         DecodeRun run = runDecoder(jpeg);
         ASSERT_EQ(run.errorCode, 0);
         EXPECT_EQ(pixelAt(run, 0, 0), c.bgr) << c.y << " " << c.cb << " " << c.cr;
+    }
+}
+
+// Three components are red, green and blue, copied as they are, when an Adobe segment says so
+// (transform 0) or, without one, when their identifiers are 'R', 'G', 'B'; otherwise they are Y,
+// Cb, Cr as in JFIF.
+TEST(JpegDecoder, RgbCodedPicturesAreCopied) {
+    struct Case {
+        const char* name;
+        std::vector<int> ids;
+        int adobeTransform;
+        int h, v;
+        bool rgb;
+    };
+    const Case cases[] = {
+        {"ids R, G, B", {'R', 'G', 'B'}, -1, 1, 1, true},
+        {"ids R, G, B, red sampled 2x2", {'R', 'G', 'B'}, -1, 2, 2, true},
+        {"Adobe transform 0", {1, 2, 3}, 0, 1, 1, true},
+        {"Adobe transform 0, ids 0, 1, 2", {0, 1, 2}, 0, 1, 1, true},
+        {"ids 1, 2, 3 (JFIF)", {1, 2, 3}, -1, 1, 1, false},
+        {"ids B, G, R", {'B', 'G', 'R'}, -1, 1, 1, false},
+        {"Adobe transform 1", {1, 2, 3}, 1, 1, 1, false},
+        {"Adobe transform 1 over ids R, G, B", {'R', 'G', 'B'}, 1, 1, 1, false},
+    };
+    // First component 128 + 16 per block (128 when there is one block), then 128 and 200.
+    const std::vector<int> converted{128, 77, 229};  // Y, Cb, Cr 128, 128, 200
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Component> frame = colour(c.h, c.v);
+        for (size_t i = 0; i < frame.size(); ++i) frame[i].id = c.ids[i];
+        DcPicture layout{8 * c.h, 8 * c.v, frame};
+        layout.adobeTransform = c.adobeTransform;
+        const int firstBlocks = c.h * c.v;
+        Bytes jpeg = dcPicture(layout, [&](int, int block) {
+            return dcForSample(block < firstBlocks ? 128 + 16 * block : (block == firstBlocks ? 128 : 200));
+        });
+        DecodeRun run = runDecoder(jpeg);
+        ASSERT_EQ(run.errorCode, 0);
+        ASSERT_EQ(run.width * run.height, firstBlocks);
+        for (int y = 0; y < run.height; ++y) {
+            for (int x = 0; x < run.width; ++x) {
+                const std::vector<int> copied{200, 128, 128 + 16 * (y * c.h + x)};
+                EXPECT_EQ(pixelAt(run, x, y), c.rgb ? copied : converted) << x << ", " << y;
+            }
+        }
     }
 }
 
@@ -319,6 +367,7 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
     for (const Case& c : cases) {
         DecodeRun run = runDecoder(c.file);
         EXPECT_EQ(run.errorCode, c.code) << c.name;
+        EXPECT_STRNE(jpeg_error_text(run.errorCode), kUnknownErrorText) << c.name;
         switch (c.step) {
             case Step::Init:
                 EXPECT_EQ(run.initError, c.code) << c.name;
@@ -333,6 +382,21 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
                 break;
         }
     }
+}
+
+// Messages name the error: every code of the table has a text of its own.
+TEST(JpegDecoder, EveryErrorCodeHasItsText) {
+    std::set<int32_t> codes;
+    std::set<std::string> texts;
+    for (const Description& description : kDescriptions) {
+        SCOPED_TRACE(description.code);
+        EXPECT_LT(description.code, 0);
+        EXPECT_TRUE(codes.insert(description.code).second) << "code listed twice";
+        EXPECT_TRUE(texts.insert(description.text).second) << "text listed twice";
+        EXPECT_STREQ(jpeg_error_text(description.code), description.text);
+        EXPECT_STRNE(description.text, kUnknownErrorText);
+    }
+    EXPECT_STREQ(jpeg_error_text(-1), kUnknownErrorText);
 }
 
 // Restart markers RST0-RST7 follow each interval in cyclic order; the pixels are those of the
@@ -367,7 +431,7 @@ struct RestartPicture {
             if (block < 4) return dcForSample(30 + (mcu * 4 + block) * 3);
             return dcForSample(block == 4 ? 90 + mcu : 170 - mcu);
         });
-        for (size_t i = codedDataStartOf(jpeg); i + 1 < jpeg.size(); ++i) {
+        for (size_t i = codedDataStart(jpeg); i + 1 < jpeg.size(); ++i) {
             if (jpeg[i] == 0xFF && jpeg_marker::isRestart(jpeg[i + 1])) markers.push_back(i);
         }
         codedDataEnd = jpeg.size() - 2;
@@ -375,17 +439,9 @@ struct RestartPicture {
 
     // Halfway through the coded data of interval i.
     size_t middleOf(int interval) const {
-        size_t begin = interval == 0 ? codedDataStartOf(jpeg) : markers[size_t(interval - 1)] + 2;
+        size_t begin = interval == 0 ? codedDataStart(jpeg) : markers[size_t(interval - 1)] + 2;
         size_t end = interval < kIntervals - 1 ? markers[size_t(interval)] : codedDataEnd;
         return (begin + end) / 2;
-    }
-
-    static size_t codedDataStartOf(const Bytes& bytes) {
-        for (size_t i = 0; i + 3 < bytes.size(); ++i) {
-            if (bytes[i] == 0xFF && bytes[i + 1] == jpeg_marker::kSos)
-                return i + 2 + size_t(bytes[i + 2] << 8 | bytes[i + 3]);
-        }
-        return bytes.size();
     }
 
     // The interval an output pixel of this picture belongs to.
@@ -435,7 +491,7 @@ TEST(JpegDecoder, DamagedRestartIntervalsAreLostAlone) {
         {"RST3 turned into a reserved code", withByte(jpeg, markers[3] + 1, 0x4A), "iiiigiii"},
         {"a marker in place of interval 1's data", withInserted(jpeg, picture.middleOf(1), {0xFF, 0x4A}),
          "idiiiiii"},
-        {"EOI in interval 3", withInserted(jpeg, picture.middleOf(3), {0xFF, 0xD9}), "iiidgggg"},
+        {"EOI in interval 3", withInserted(jpeg, picture.middleOf(3), {0xFF, jpeg_marker::kEoi}), "iiidgggg"},
         {"1600 bytes of junk before RST0", withInserted(jpeg, markers[0], Bytes(1600, 0x11)), "iiiiiiii"},
         {"fill bytes before RST1", withInserted(jpeg, markers[1], Bytes(40, 0xFF)), "iiiiiiii"},
         // The last marker says four intervals were lost, but only one is left: it is the next.

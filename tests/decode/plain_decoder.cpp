@@ -234,9 +234,17 @@ PlainPicture decodePlainly(const jpeg_decoder& d) {
             }
             const uint8_t* mcu = &samples[size_t(m) * d.grid_blocks_per_mcu];
             int lumaBlocks = d.grid_blocks_per_mcu - 2;
-            for (int x = 0; x < perMcu; ++x)
-                putPixel(&line[(size_t(m) * perMcu + x) * 3], mcu[(lower ? perMcu : 0) + x], mcu[lumaBlocks],
-                         mcu[lumaBlocks + 1]);
+            for (int x = 0; x < perMcu; ++x) {
+                uint8_t* out = &line[(size_t(m) * perMcu + x) * 3];
+                int first = mcu[(lower ? perMcu : 0) + x];
+                if (!d.components_are_rgb) {
+                    putPixel(out, first, mcu[lumaBlocks], mcu[lumaBlocks + 1]);
+                    continue;
+                }
+                out[0] = mcu[lumaBlocks + 1];
+                out[1] = mcu[lumaBlocks];
+                out[2] = uint8_t(first);
+            }
         }
         std::copy_n(line.begin(), size_t(picture.width) * 3, picture.pixels.begin() + size_t(row) * picture.width * 3);
     }
