@@ -446,7 +446,8 @@ bool jpeg_decoder::lay_out_mcus() {
         blocks_per_mcu = 0;
         for (int32_t i = 0; i < scan_components; ++i) {
             int32_t c = scan_component[i];
-            for (int32_t b = 0; b < component_h_sampling[c] * component_v_sampling[c]; ++b) mcu_block_component[blocks_per_mcu++] = c;
+            for (int32_t b = 0; b < component_h_sampling[c] * component_v_sampling[c]; ++b)
+                mcu_block_component[blocks_per_mcu++] = c;
         }
     }
     // With every component in the scan and the sampling of a colour mode, the scan's MCUs are

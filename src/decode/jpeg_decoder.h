@@ -26,8 +26,8 @@ struct jpeg_huffman_lookup {
 // progressive one) to a picture one eighth the size, one pixel per 8 x 8 block from its DC
 // coefficient alone. One fixed-size record, meant to sit on its caller's stack; every
 // variable-size buffer comes from its allocation table. Errors are codes, never exceptions.
-// Damaged coded data is no error: what cannot be decoded stays as the reader's one-bits make it
-// or, where a restart interval is lost, grey.
+// Damaged or missing coded data gives a picture, not an error (a DC category above 15 aside):
+// past the end of the data the reader supplies one-bits, and a lost restart interval is grey.
 //
 // Use: init(stream); if error_code() == 0 and begin() == 0, decode_rgb(w, h) gives w x h pixels
 // (blue, green, red, owned by the caller, delete[]); check error_code() again; release().

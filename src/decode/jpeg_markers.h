@@ -68,8 +68,9 @@ constexpr Action actionOf(int32_t code) {
 
 constexpr bool isRestart(int32_t code) { return code >= kRst0 && code <= kRst7; }
 
-// In coded data 0xFF 0x00 is a stuffed data byte and codes below SOF0 are reserved and never
-// written, so both mean damage; a code from SOF0 up that is not RSTn ends the scan's data.
+// Whether a marker met in coded data ends the scan's data: every code from SOF0 up but RSTn.
+// 0xFF 0x00 stands for a data byte, and TEM and the reserved codes below SOF0 are never written
+// there, so they are passed over as damage.
 constexpr bool endsCodedData(int32_t code) { return code >= kSof0 && !isRestart(code); }
 
 }  // namespace jpeg_marker

@@ -143,7 +143,8 @@ public:
                 }
                 int difference = category == 0 ? 0 : extendValue(reader_.bits(category), category);
                 prediction_[c] = int32_t(uint32_t(prediction_[c]) + uint32_t(difference));
-                int64_t coefficient = int64_t(prediction_[c]) * d_.quantisation_tables[d_.component_quantisation_id[c]][0];
+                int64_t quantiser = d_.quantisation_tables[d_.component_quantisation_id[c]][0];
+                int64_t coefficient = int64_t(prediction_[c]) * quantiser;
                 if (d_.progressive) coefficient *= int64_t(1) << d_.successive_low;
                 samples.push_back(clamp((int16_t(coefficient) + 4) / 8 + 128));
                 if (!d_.progressive) skipAc(*tables_[d_.component_ac_slot[c]]);
