@@ -411,6 +411,35 @@ TEST(JpegDecoder, RestartMarkers) {
         EXPECT_EQ(run.errorCode, 0) << "interval " << interval;
         EXPECT_EQ(run.pixels, plain.pixels) << "interval " << interval;
     }
+    // The second and last interval (the second row) announces itself as RST1 instead of RST0:
+    // no interval is left for a lost one, so it is the next.
+    Bytes outOfOrder = greyPictureWithDc(160, 16, dc, 20);
+    for (size_t i = codedDataStart(outOfOrder); i + 1 < outOfOrder.size(); ++i) {
+        if (outOfOrder[i] == 0xFF && outOfOrder[i + 1] == jpeg_marker::kRst0)
+            outOfOrder[i + 1] = jpeg_marker::kRst0 + 1;
+    }
+    DecodeRun renumbered = expectSameAsPlain(outOfOrder, "RST1 for RST0");
+    EXPECT_EQ(renumbered.errorCode, 0);
+    EXPECT_EQ(renumbered.pixels, plain.pixels);
+    // Bytes before the marker are passed over, however many.
+    for (int junk : {1000, 1600, 20000}) {
+        Bytes padded = greyPictureWithDc(160, 16, dc, 20);
+        const uint8_t firstRestart[] = {0xFF, jpeg_marker::kRst0};
+        auto marker = std::search(padded.begin(), padded.end(), std::begin(firstRestart), std::end(firstRestart));
+        padded.insert(marker, size_t(junk), 0x11);
+        DecodeRun run = expectSameAsPlain(padded, std::to_string(junk) + " bytes before the marker");
+        EXPECT_EQ(run.errorCode, 0) << junk << " bytes before the marker";
+        EXPECT_EQ(run.pixels, plain.pixels) << junk << " bytes before the marker";
+    }
+    // No marker at all where one is due: the first interval (row) is kept, the second is grey.
+    Bytes missing = greyPictureWithDc(160, 16, dc);
+    missing.insert(missing.begin() + 2, {0xFF, jpeg_marker::kDri, 0, 4, 0, 20});
+    DecodeRun unmarked = expectSameAsPlain(missing, "no restart markers");
+    EXPECT_EQ(unmarked.errorCode, 0);
+    ASSERT_EQ(unmarked.pixels.size(), plain.pixels.size());
+    EXPECT_TRUE(std::equal(plain.pixels.begin(), plain.pixels.begin() + 20 * 3, unmarked.pixels.begin()));
+    EXPECT_EQ(std::vector<uint8_t>(unmarked.pixels.begin() + 20 * 3, unmarked.pixels.end()),
+              std::vector<uint8_t>(20 * 3, 128));
 }
 
 namespace {
@@ -495,7 +524,7 @@ TEST(JpegDecoder, DamagedRestartIntervalsAreLostAlone) {
         {"1600 bytes of junk before RST0", withInserted(jpeg, markers[0], Bytes(1600, 0x11)), "iiiiiiii"},
         {"fill bytes before RST1", withInserted(jpeg, markers[1], Bytes(40, 0xFF)), "iiiiiiii"},
         // The last marker says four intervals were lost, but only one is left: it is the next.
-        {"RST6 numbered RST2", withByte(jpeg, markers[6] + 1, 0xD2), "iiiiiiii"},
+        {"RST6 numbered RST2", withByte(jpeg, markers[6] + 1, jpeg_marker::kRst0 + 2), "iiiiiiii"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
