@@ -12,6 +12,7 @@
 #include "app/album_tree_panel.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
+#include "common/paths.h"
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
@@ -152,6 +153,19 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameWhileIndexingWaitsForTheEnd) {
     for (int pass = 0; pass < 3 && !destroyed; ++pass) wxTheApp->ProcessIdle();
     EXPECT_TRUE(destroyed) << "the close went ahead once the indexing was over";
     frame_ = nullptr;
+}
+
+// A catalogue that refuses the rows must not end on "Idle." as if the pictures were kept.
+TEST_F(AlbumIndexingTest, PicturesTheCatalogueRefusesAreNamedInTheStatusBar) {
+    writePictures(3);
+    AlbumDatabase& catalogue = AlbumDatabase::instance();
+    ASSERT_TRUE(catalogue.execute("CREATE TEMP TRIGGER refuse_pictures BEFORE INSERT ON fileEntries "
+                                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    controller().indexNewAlbum(photos_.path());
+    catalogue.execute("DROP TRIGGER refuse_pictures");
+    EXPECT_EQ(statusText(), "3 pictures could not be stored in the catalogue");
+    AlbumDatabase onDisk(common::catalogFolder());
+    for (Album* album : onDisk.folderAlbums()) EXPECT_NE(album->path, photos_.path()) << "rolled back whole";
 }
 
 // A double-click on a thumbnail opens it in the image view; previous and next walk its album
