@@ -26,6 +26,7 @@ AlbumCanvas::AlbumCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id,
 // The reader is idle here (the frame outlives every indexing), so waiting for it costs nothing
 // and leaves no thread behind at shut-down.
 AlbumCanvas::~AlbumCanvas() {
+    if (HasCapture()) ReleaseMouse();  // a knob drag may be going on
     delete timer_;
     timer_ = nullptr;
     browser::Browser::instance().stopAndWait();
@@ -83,6 +84,7 @@ void AlbumCanvas::clearSelectionState() {
     currentItem_ = nullptr;
     currentGroup_ = nullptr;
     navigationPosition_ = 0;
+    hoveredItem_ = nullptr;
 }
 
 void AlbumCanvas::setThumbnailSize(uint32_t size) {
@@ -117,13 +119,16 @@ void AlbumCanvas::stepPicture(bool backward) {
         auto element = selection_.begin();
         std::advance(element, std::min<size_t>(navigationPosition_, n));
         const size_t step = backward ? n - 1 : 1;
-        navigationPosition_ = uint32_t((navigationPosition_ + step) % n);
         for (size_t i = 0; i < step; ++i) {
             if (element == selection_.end() || std::next(element) == selection_.end())
                 element = selection_.begin();
             else
                 ++element;
         }
+        // The position follows the element reached: after a double-click it is the picture's
+        // index in its group, which may lie past the selection, and a position kept there
+        // would make the next step show the same picture again.
+        navigationPosition_ = uint32_t(std::distance(selection_.begin(), element));
         currentItem_ = *element;
         return;
     }

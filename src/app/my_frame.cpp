@@ -3,10 +3,8 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
-#include "album/album_info_view.h"
 #include "app/album_tree_panel.h"
 #include "catalog/album_database.h"
-#include "catalog/file_entry.h"
 #include "gfx/button_pictures.h"
 #include "gfx/colours.h"
 #include "gfx/image_button.h"
@@ -153,14 +151,10 @@ void MyFrame::switchToAlbumView() {
     Refresh(true);
 }
 
+// The album view tells the information book itself before it calls this.
 void MyFrame::selectionChanged() {
-    FileEntry* current = albumCanvas_->currentEntry();
-    imageViewButton_->Enable(current || albumCanvas_->selectionSize() > 0);
-    if (AlbumInfoView* book = albumController_->infoBook()) {
-        book->updateInfos();
-        if (current) book->showDate(current->pictureDate);
-        book->updateExif();
-    }
+    const bool somethingToShow = albumCanvas_->currentEntry() || albumCanvas_->selectionSize() > 0;
+    imageViewButton_->Enable(currentView_ == kAlbumView && somethingToShow);
 }
 
 void MyFrame::showStatusText(const std::string& text) {

@@ -31,8 +31,8 @@ public:
     // Does nothing when that view is already shown.
     void switchToImageView() override;
     void switchToAlbumView();
-    // Enables the image-view button when the album view has a current picture or a selection,
-    // and has the information book follow the selection.
+    // In the album view, enables the image-view button when the album view has a current
+    // picture or a selection. The album view calls it at every change of its selection.
     void selectionChanged() override;
     void showStatusText(const std::string& text) override;
 
