@@ -38,6 +38,7 @@ public:
     wxPanel* parameterPanel() const { return parameterPanel_; }
     const std::vector<wxSlider*>& sliders() const { return sliders_; }
     transform::Transform* currentFilter() const { return currentFilter_; }
+    wxTreeItemId filterItem(size_t index) const { return wxTreeItemId(filters_[index]->treeItem); }
     int selectedIndex() const { return selectedIndex_; }
     bool isRunning() const { return running_; }
 
