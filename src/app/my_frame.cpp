@@ -217,8 +217,7 @@ void MyFrame::stepPicture(bool backward) {
     if (currentView_ == kImageView) imageCanvas_->SetFocus();
 }
 
-void MyFrame::showCurrentPicture() {
-    FileEntry* entry = albumCanvas_->currentEntry();
+void MyFrame::showPicture(FileEntry* entry) {
     imageCanvas_->setPicture(entry);
     if (entry && imageCanvas_->displayState() == ImageCanvas::NoPicture) showStatusText("Cannot show " + entry->path);
     imageCanvas_->prefetch(neighbourPictures());

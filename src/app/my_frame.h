@@ -39,6 +39,10 @@ public:
     // The image view's keys: the navigation buttons' step, and the way back to the album view.
     void stepPicture(bool backward) override;
     void showAlbumView() override { switchToAlbumView(); }
+    // Gives the image view a picture, says so in the status bar when it cannot be shown, and
+    // has the album view's pictures one step either way decoded ahead. The album view's current
+    // picture goes this way; a test or a debugging session can hand one in directly.
+    void showPicture(FileEntry* entry);
 
     int currentView() const { return currentView_; }
     StatusBar* statusBar() const { return statusBar_; }
@@ -68,9 +72,7 @@ private:
     void onIdleAfterDeferredClose(wxIdleEvent& event);
     void onViewSwitch(wxCommandEvent& event);
     void onStepPicture(wxCommandEvent& event);
-    // Gives the image view the album view's current picture, says so when it cannot be shown,
-    // and has the pictures one step either way decoded ahead.
-    void showCurrentPicture();
+    void showCurrentPicture() { showPicture(albumCanvas_->currentEntry()); }
     std::vector<FileEntry*> neighbourPictures();
     void swapView(wxWindow* from, wxWindow* to);
     void swapSidePanelContent(wxWindow* from, wxWindow* to);

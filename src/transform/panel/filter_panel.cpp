@@ -37,6 +37,15 @@ constexpr int kSliderLeft = 5;
 const wxSize kSliderSize{180, 18};
 constexpr int kTickFrequency = 50;
 
+// Some toolkit themes draw a slider with ticks taller than its row allows and draw nothing at
+// all in less; such a slider gets its height, centred where the row puts the slider.
+void fitSliderHeight(wxSlider* slider) {
+    const int needed = slider->GetBestSize().GetHeight();
+    if (needed <= kSliderSize.GetHeight()) return;
+    const wxPoint at = slider->GetPosition();
+    slider->SetSize(at.x, at.y + kSliderSize.GetHeight() / 2 - needed / 2, kSliderSize.GetWidth(), needed);
+}
+
 }  // namespace
 
 class FilterPanel::RunGuard {
@@ -109,6 +118,7 @@ void FilterPanel::buildParameterPanel() {
                                     transform::kSliderMaximum, wxPoint(kSliderLeft, y), kSliderSize, wxSL_AUTOTICKS,
                                     wxDefaultValidator, "slider");
         slider->SetTickFreq(kTickFrequency);
+        fitSliderHeight(slider);
         sliders_.push_back(slider);
     }
 }
