@@ -218,3 +218,22 @@ TEST_F(FrameTest, AClosingDuringAFilterRunWaitsForTheRunToEnd) {
     EXPECT_EQ(wxTopLevelWindows.Find(frame), nullptr) << "the frame went once the run was over";
     frame_ = nullptr;
 }
+
+TEST_F(FrameTest, AFilterRunShowsItsProgressOnTheStatusBar) {
+    frame_->switchToImageView();
+    frame_->showPicture(picture("shown.jpg", 64, 48));
+    FilterPanel* panel = frame_->filterPanel();
+    panel->tree()->SelectItem(panel->filterItem(4));  // the noise removal reports every row
+    wxString during;
+    int gaugeDuring = -1;
+    frame_->CallAfter([&] {
+        during = statusText();
+        gaugeDuring = frame_->statusBar()->gauge()->GetValue();
+    });
+    panel->tryFilter();
+    EXPECT_EQ(during, "Filter Progress");
+    EXPECT_GT(gaugeDuring, 0);
+    EXPECT_EQ(statusText(), "Idle.");
+    EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);
+    EXPECT_EQ(frame_->imageCanvas()->displayState(), ImageCanvas::Preview);
+}
