@@ -315,16 +315,6 @@ int runShow(int seconds, const std::string& photo) {
     return 0;
 }
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override {
-        wxImage::AddHandler(new wxJPEGHandler);
-        wxImage::AddHandler(new wxGIFHandler);
-        wxImage::AddHandler(new wxPNGHandler);
-        return true;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -333,11 +323,15 @@ int main(int argc, char** argv) {
     wxRemoveFile(dataHome);
     wxMkdir(dataHome);
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "cannot start the toolkit: is there a display?\n");
         return 1;
     }
+    // The picture formats the program registers.
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+    wxImage::AddHandler(new wxPNGHandler);
     int status = 0;
     if (argc == 4 && std::string(argv[1]) == "--show")
         status = runShow(std::atoi(argv[2]), argv[3]);
