@@ -231,6 +231,16 @@ void benchOneSize(Bench& bench, const std::string& folder, const std::string& ph
     std::printf("  setPicture to the high-quality frame   %8.1f ms   (high-quality pass alone %6.1f ms)\n",
                 load.quality, load.quality - load.fast);
 
+    // The same file stored turned (EXIF orientation 6): decoded, then stood upright.
+    FileEntry turned;
+    turned.setPath(entries[0]->path);
+    turned.orientation = 6;
+    bench.canvas().setPicture(entries[2].get());
+    bench.settle();
+    const Bench::Shown upright = bench.show(&turned);
+    bench.settle();
+    std::printf("  the same, stored turned (orientation 6) %7.1f ms to the first frame\n", upright.fast);
+
     const double pan = bench.drag(false, -7, -5);
     const double zoom = bench.drag(true, 0, -3);
     std::printf("  fast frame while panning (1:1)         %8.1f ms per move\n", pan);
