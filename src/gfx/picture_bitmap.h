@@ -22,9 +22,10 @@ public:
     // A copy of packed red, green, blue pixels.
     static std::shared_ptr<const PictureBitmap> copyOf(const PixelBuffer& rgb);
 
-    int32_t width() const { return image_.GetWidth(); }
-    int32_t height() const { return image_.GetHeight(); }
-    const uint8_t* pixels() const { return image_.GetData(); }
+    // An empty picture (a failed allocation) has no size and no pixels.
+    int32_t width() const { return image_.IsOk() ? image_.GetWidth() : 0; }
+    int32_t height() const { return image_.IsOk() ? image_.GetHeight() : 0; }
+    const uint8_t* pixels() const { return image_.IsOk() ? image_.GetData() : nullptr; }
     int32_t stride() const { return width() * PixelBuffer::kBytesPerPixel; }
     int64_t byteCount() const { return int64_t(stride()) * height(); }
 

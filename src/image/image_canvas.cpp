@@ -93,7 +93,7 @@ std::unique_ptr<PixelBuffer> ImageCanvas::currentPicture() {
 }
 
 void ImageCanvas::showPreview(const PixelBuffer& buffer) {
-    if (state_ == NoPicture) return;
+    if (state_ == NoPicture || buffer.pixelCount() == 0) return;
     bitmaps_->slots[CanvasBitmaps::kPreview] = gfx::PictureBitmap::copyOf(buffer);
     state_ = Preview;
     Refresh(true);
