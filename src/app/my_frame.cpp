@@ -82,6 +82,7 @@ void MyFrame::createViews() {
     albumCanvas_->SetBackgroundColour(gfx::canvasColour());
     imageCanvas_ = new ImageCanvas(this, wxID_ANY, wxPoint(0, 0), kImageCanvasSize);
     imageCanvas_->SetBackgroundColour(gfx::canvasColour());
+    imageCanvas_->setHost(this);
     imageCanvas_->Hide();
     albumController_ = std::make_unique<AlbumController>(this, albumCanvas_);
     albumCanvas_->setController(albumController_.get());
@@ -134,10 +135,11 @@ void MyFrame::switchToImageView() {
     albumViewButton_->Enable();
     imageViewButton_->Disable();
     swapSidePanelContent(albumTreePanel_, filterPanel_);
-    imageCanvas_->setPicture(albumCanvas_->currentEntry());
+    showCurrentPicture();
     swapView(albumCanvas_, imageCanvas_);
     Refresh(true);
     enableNavigation(true);
+    imageCanvas_->SetFocus();
 }
 
 void MyFrame::switchToAlbumView() {
@@ -166,24 +168,29 @@ wxWindow* MyFrame::shownView() const { return mainSizer_->GetItem(size_t(kViewCe
 wxWindow* MyFrame::sidePanelContent() const { return sideSizer_->GetItem(size_t(0))->GetWindow(); }
 
 void MyFrame::onClose(wxCloseEvent& event) {
-    if (!albumCanvas_ || !albumCanvas_->isIndexing()) {
+    if (!busyWithWork()) {
         event.Skip();  // the default handling destroys the frame
         return;
     }
-    // Events run inside the indexing: destroying the views now would pull them from under it.
-    // The indexing ends after the picture in hand and commits; the frame goes once it is over.
+    // Events run inside the indexing and the filters: destroying the views now would pull them
+    // from under it. The indexing ends after the picture in hand and commits, a filter runs to
+    // its end; the frame goes once the work is over.
     if (event.CanVeto()) event.Veto();
     if (closeDeferred_) return;
     closeDeferred_ = true;
-    albumCanvas_->stopIndexing();
+    if (albumCanvas_->isIndexing()) albumCanvas_->stopIndexing();
     Bind(wxEVT_IDLE, &MyFrame::onIdleAfterDeferredClose, this);
 }
 
 void MyFrame::onIdleAfterDeferredClose(wxIdleEvent& event) {
     event.Skip();
-    if (albumCanvas_->isIndexing()) return;
+    if (busyWithWork()) return;
     Unbind(wxEVT_IDLE, &MyFrame::onIdleAfterDeferredClose, this);
     Close(true);
+}
+
+bool MyFrame::busyWithWork() const {
+    return (albumCanvas_ && albumCanvas_->isIndexing()) || (filterPanel_ && filterPanel_->isRunning());
 }
 
 void MyFrame::onViewSwitch(wxCommandEvent& event) {
@@ -193,12 +200,34 @@ void MyFrame::onViewSwitch(wxCommandEvent& event) {
         switchToImageView();
 }
 
-void MyFrame::onStepPicture(wxCommandEvent& event) {
+void MyFrame::onStepPicture(wxCommandEvent& event) { stepPicture(event.GetId() == kPreviousButton); }
+
+void MyFrame::stepPicture(bool backward) {
     if (!imageCanvas_ || !albumCanvas_->currentEntry()) return;
-    albumCanvas_->stepPicture(event.GetId() == kPreviousButton);
-    imageCanvas_->setPicture(albumCanvas_->currentEntry());
+    albumCanvas_->stepPicture(backward);
+    showCurrentPicture();
     imageCanvas_->Refresh(false);
     imageCanvas_->Update();
+    if (currentView_ == kImageView) imageCanvas_->SetFocus();
+}
+
+void MyFrame::showPicture(FileEntry* entry) {
+    imageCanvas_->setPicture(entry);
+    if (entry && imageCanvas_->displayState() == ImageCanvas::NoPicture) showStatusText("Cannot show " + entry->path);
+    imageCanvas_->prefetch(neighbourPictures());
+}
+
+std::vector<FileEntry*> MyFrame::neighbourPictures() {
+    // The album view steps back exactly where it came from, so one step each way and back
+    // finds the pictures next in its order without moving it.
+    std::vector<FileEntry*> neighbours;
+    if (!albumCanvas_->currentEntry()) return neighbours;
+    for (bool backward : {false, true}) {
+        albumCanvas_->stepPicture(backward);
+        neighbours.push_back(albumCanvas_->currentEntry());
+        albumCanvas_->stepPicture(!backward);
+    }
+    return neighbours;
 }
 
 void MyFrame::swapView(wxWindow* from, wxWindow* to) {
