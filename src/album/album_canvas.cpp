@@ -114,10 +114,24 @@ void AlbumCanvas::recomputeLayout() {
 void AlbumCanvas::onSize(wxSizeEvent&) { recomputeLayout(); }
 
 void AlbumCanvas::stepPicture(bool backward) {
+    uint32_t position = navigationPosition_;
+    if (AlbumItem* item = stepTarget(backward, position)) {
+        currentItem_ = item;
+        navigationPosition_ = position;
+    }
+}
+
+FileEntry* AlbumCanvas::neighbourEntry(bool backward) const {
+    uint32_t position = navigationPosition_;
+    AlbumItem* item = currentEntry() ? stepTarget(backward, position) : nullptr;
+    return item ? item->entry : nullptr;
+}
+
+AlbumItem* AlbumCanvas::stepTarget(bool backward, uint32_t& position) const {
     const size_t n = selection_.size();
     if (n > 1) {
         auto element = selection_.begin();
-        std::advance(element, std::min<size_t>(navigationPosition_, n));
+        std::advance(element, std::min<size_t>(position, n));
         const size_t step = backward ? n - 1 : 1;
         for (size_t i = 0; i < step; ++i) {
             if (element == selection_.end() || std::next(element) == selection_.end())
@@ -128,14 +142,13 @@ void AlbumCanvas::stepPicture(bool backward) {
         // The position follows the element reached: after a double-click it is the picture's
         // index in its group, which may lie past the selection, and a position kept there
         // would make the next step show the same picture again.
-        navigationPosition_ = uint32_t(std::distance(selection_.begin(), element));
-        currentItem_ = *element;
-        return;
+        position = uint32_t(std::distance(selection_.begin(), element));
+        return *element;
     }
-    if (!currentGroup_ || currentGroup_->items.empty()) return;
+    if (!currentGroup_ || currentGroup_->items.empty()) return nullptr;
     const uint32_t k = uint32_t(currentGroup_->items.size());
-    navigationPosition_ = (navigationPosition_ + (backward ? k - 1 : 1)) % k;
-    currentItem_ = currentGroup_->items[navigationPosition_].get();
+    position = (position + (backward ? k - 1 : 1)) % k;
+    return currentGroup_->items[position].get();
 }
 
 bool AlbumCanvas::isIndexing() const { return browser::Browser::instance().isBrowsing(); }

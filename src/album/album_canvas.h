@@ -71,6 +71,9 @@ public:
     // Moves currentItem one step back or forward, wrapping: within the selection when more than
     // one picture is selected, else within the current group. Nothing without a current group.
     void stepPicture(bool backward);
+    // The picture a step back or forward would make current, without stepping; null when
+    // there is no current picture or nowhere to step.
+    FileEntry* neighbourEntry(bool backward) const;
 
     // While a folder is being indexed, this view and the reader must not go away.
     bool isIndexing() const;
@@ -126,6 +129,9 @@ protected:
     uint32_t clientWidth() const;
     void appendGroup(Album* album);
     void clearSelectionState();
+    // Where a step leads from navigation position `position`, which it advances; null without a
+    // current group (and one picture or none selected).
+    AlbumItem* stepTarget(bool backward, uint32_t& position) const;
 
     // Painting: paint handler, strips, scrollbar, scrolling, thumbnail cache (album_paint.cpp).
     void bindPaintingEvents();

@@ -217,16 +217,10 @@ void MyFrame::showPicture(FileEntry* entry) {
     imageCanvas_->prefetch(neighbourPictures());
 }
 
-std::vector<FileEntry*> MyFrame::neighbourPictures() {
-    // The album view steps back exactly where it came from, so one step each way and back
-    // finds the pictures next in its order without moving it.
+std::vector<FileEntry*> MyFrame::neighbourPictures() const {
     std::vector<FileEntry*> neighbours;
-    if (!albumCanvas_->currentEntry()) return neighbours;
-    for (bool backward : {false, true}) {
-        albumCanvas_->stepPicture(backward);
-        neighbours.push_back(albumCanvas_->currentEntry());
-        albumCanvas_->stepPicture(!backward);
-    }
+    for (bool backward : {false, true})
+        if (FileEntry* entry = albumCanvas_->neighbourEntry(backward)) neighbours.push_back(entry);
     return neighbours;
 }
 

@@ -73,7 +73,7 @@ private:
     void onViewSwitch(wxCommandEvent& event);
     void onStepPicture(wxCommandEvent& event);
     void showCurrentPicture() { showPicture(albumCanvas_->currentEntry()); }
-    std::vector<FileEntry*> neighbourPictures();
+    std::vector<FileEntry*> neighbourPictures() const;
     void swapView(wxWindow* from, wxWindow* to);
     void swapSidePanelContent(wxWindow* from, wxWindow* to);
     void enableNavigation(bool enable);

@@ -170,6 +170,8 @@ TEST_F(AlbumSelectionTest, SteppingWalksTheSelectionOrTheGroupAndWraps) {
     sendMouse(wxEVT_LEFT_DCLICK, centreOf(0, 8));
     const std::pair<bool, size_t> groupSteps[] = {{false, 9}, {false, 0}, {false, 1}, {true, 0}, {true, 9}};
     for (auto [backward, expected] : groupSteps) {
+        // The image view decodes the neighbour ahead: asking for it must not move anything.
+        EXPECT_EQ(canvas_->neighbourEntry(backward), item(0, expected)->entry);
         canvas_->stepPicture(backward);
         EXPECT_EQ(canvas_->currentItem(), item(0, expected)) << (backward ? "back to " : "on to ") << expected;
     }
@@ -185,6 +187,7 @@ TEST_F(AlbumSelectionTest, SteppingWalksTheSelectionOrTheGroupAndWraps) {
     const std::pair<bool, size_t> selectionSteps[] = {{false, 0}, {false, 1}, {false, 2}, {false, 0},
                                                       {true, 2},  {true, 1},  {true, 0}};
     for (auto [backward, expected] : selectionSteps) {
+        EXPECT_EQ(canvas_->neighbourEntry(backward), order[expected]->entry);
         canvas_->stepPicture(backward);
         EXPECT_EQ(canvas_->currentItem(), order[expected]) << (backward ? "back to " : "on to ") << expected;
     }
