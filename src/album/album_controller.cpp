@@ -66,6 +66,8 @@ void AlbumController::addAlbum(Album* album) {
     if (album->parentId != 0 && found != albumItems_.end()) parent = found->second;
     wxTreeItemId item = tree_->AppendItem(parent, gfx::pathText(album->name), -1, -1, new AlbumTreeData(album));
     albumItems_[album->albumId] = item;
+    // A root without children cannot be expanded; the first album shows it open.
+    if (parent == tree_->GetRootItem() && tree_->GetChildrenCount(parent, false) == 1) tree_->Expand(parent);
 }
 
 std::unique_ptr<wxMenu> AlbumController::makePopupMenu() const {

@@ -62,16 +62,25 @@ void AlbumInfoBook::build() {
     buildExifTree();
     buildTagsTree();
     wxWindow* pages[] = {infosPage_, calendar_, exifTree_, tagsTree_};
+    // The sizes the windows were made with are no minimum: the album tree panel gives the
+    // book its best size, that of its pages, and the album tree the rest.
+    SetMinSize(wxDefaultSize);
+    for (wxWindow* page : pages) page->SetMinSize(wxDefaultSize);
     for (size_t i = 0; i < std::size(kPageTools); ++i)
         addPage(pages[i], kPageTools[i].label, gfx::loadIconBitmap(kPageTools[i].picture));
+    // A tree's best size grows with its items; the book keeps the size of its empty pages so
+    // that a long EXIF list does not push the album tree out of the panel.
+    SetMinSize(GetBestSize());
     Bind(wxEVT_TOOL, [this](wxCommandEvent& event) { selectPage(size_t(event.GetId() - kFirstPageTool)); },
          kFirstPageTool, kFirstPageTool + int(std::size(kPageTools)) - 1);
     Bind(wxEVT_MENU, &AlbumInfoBook::onTagCommand, this, kAddGroup, kDeleteTag);
 }
 
 void AlbumInfoBook::buildToolBar() {
+    // Without labels under the pictures: GTK gives every tool the width of the widest, and four
+    // labelled tools do not fit the book's width. The labels become the tools' tips.
     toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, kToolBarSize,
-                             wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxRAISED_BORDER, "toolbar");
+                             wxTB_HORIZONTAL | wxTB_FLAT | wxRAISED_BORDER, "toolbar");
     toolBar_->SetBackgroundColour(kToolBarColour);
     toolBar_->SetToolBitmapSize(kToolPictureSize);
 }
@@ -82,7 +91,7 @@ void AlbumInfoBook::addPage(wxWindow* page, const wxString& label, const wxBitma
         selectPage(0);
     else
         page->Hide();
-    toolBar_->AddTool(kFirstPageTool - 1 + int(pages_.size()), label, bitmap, wxNullBitmap, wxITEM_RADIO);
+    toolBar_->AddTool(kFirstPageTool - 1 + int(pages_.size()), label, bitmap, wxNullBitmap, wxITEM_RADIO, label);
     toolBar_->Realize();
     InvalidateBestSize();
 }

@@ -60,6 +60,9 @@ public:
     // The tags tree's context menu.
     static std::unique_ptr<wxMenu> makeTagMenu();
 
+    // Replaces what the book reads the album view through.
+    void setSource(std::unique_ptr<InfoSource> source) { source_ = std::move(source); }
+
     AlbumController* controller() const { return controller_; }
     InfoSource& source() const { return *source_; }
     wxWindow* infosPage() const { return infosPage_; }

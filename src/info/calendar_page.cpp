@@ -41,7 +41,8 @@ std::array<int, kLastDay + 1> picturesPerDay(const Album* month) {
 
 void AlbumInfoBook::buildCalendar() {
     calendar_ = new wxGenericCalendarCtrl(this, kCalendarId, wxDefaultDateTime, kCalendarPosition, kCalendarSize,
-                                          wxCAL_MONDAY_FIRST | wxCAL_SHOW_SURROUNDING_WEEKS, "CalendarCtrl");
+                                          wxCAL_MONDAY_FIRST | wxCAL_SHOW_SURROUNDING_WEEKS | wxCAL_SEQUENTIAL_MONTH_SELECTION, "CalendarCtrl");
+    calendar_->SetFont(wxFontInfo(8));
     calendar_->SetHeaderColours(kHeaderText, kHeaderBackground);
     // The page-changed event stands for the month and year events of older toolkits; the
     // selection event comes with every change of the date.
