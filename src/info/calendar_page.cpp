@@ -6,10 +6,10 @@
 
 #include "catalog/album.h"
 #include "info/album_info_book.h"
+#include "info/info_pages.h"
 
 namespace {
 
-const wxPoint kCalendarPosition{1, 400};
 const wxSize kCalendarSize{255, 200};
 const wxColour kHeaderText{92, 92, 92};
 const wxColour kHeaderBackground{224, 224, 224};
@@ -40,7 +40,7 @@ std::array<int, kLastDay + 1> picturesPerDay(const Album* month) {
 }  // namespace
 
 void AlbumInfoBook::buildCalendar() {
-    calendar_ = new wxGenericCalendarCtrl(this, kCalendarId, wxDefaultDateTime, kCalendarPosition, kCalendarSize,
+    calendar_ = new wxGenericCalendarCtrl(this, kCalendarId, wxDefaultDateTime, kPagePosition, kCalendarSize,
                                           wxCAL_MONDAY_FIRST | wxCAL_SHOW_SURROUNDING_WEEKS | wxCAL_SEQUENTIAL_MONTH_SELECTION, "CalendarCtrl");
     calendar_->SetFont(wxFontInfo(8));
     calendar_->SetHeaderColours(kHeaderText, kHeaderBackground);

@@ -8,11 +8,10 @@
 #include "catalog/file_entry.h"
 #include "decode/exif/read_exif.h"
 #include "info/album_info_book.h"
+#include "info/info_pages.h"
 
 namespace {
 
-const wxPoint kTreePosition{1, 400};
-const wxSize kTreeSize{205, 300};
 constexpr int kFontPoints = 7;
 constexpr int kPropertyImage = 0;
 constexpr int kFirstGroupImage = 1;
@@ -42,7 +41,7 @@ bool readExifProperties(FileEntry& entry) {
 }  // namespace
 
 void AlbumInfoBook::buildExifTree() {
-    exifTree_ = new wxTreeCtrl(this, kExifTreeId, kTreePosition, kTreeSize, wxTR_HIDE_ROOT | wxSIMPLE_BORDER,
+    exifTree_ = new wxTreeCtrl(this, kExifTreeId, kPagePosition, kTreePageSize, wxTR_HIDE_ROOT | wxSIMPLE_BORDER,
                                wxDefaultValidator, "treeCtrl");
     exifTree_->SetIndent(0);
     exifTree_->SetFont(exifFont());

@@ -7,11 +7,10 @@
 #include <wx/textdlg.h>
 
 #include "info/album_info_book.h"
+#include "info/info_pages.h"
 
 namespace {
 
-const wxPoint kTreePosition{1, 400};
-const wxSize kTreeSize{205, 300};
 // Images of the tree's list.
 constexpr int kTagImage = 0;
 constexpr int kGroupImage = 2;
@@ -25,7 +24,7 @@ constexpr const char* kDraggedText = "This text will be dragged.";
 }  // namespace
 
 void AlbumInfoBook::buildTagsTree() {
-    tagsTree_ = new wxTreeCtrl(this, kTagsTreeId, kTreePosition, kTreeSize,
+    tagsTree_ = new wxTreeCtrl(this, kTagsTreeId, kPagePosition, kTreePageSize,
                                wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxSIMPLE_BORDER,
                                wxDefaultValidator, "treeCtrl");
     tagsTree_->AssignImageList(
