@@ -93,7 +93,8 @@ void AlbumController::sortGroups(wxWindowID order) {
     const EntryOrder before = entryOrder(order);
     for (const auto& group : canvas_->groups()) {
         auto& items = group->items;
-        std::sort(items.begin(), items.end(), [&before](const auto& a, const auto& b) { return before(a->entry, b->entry); });
+        std::sort(items.begin(), items.end(),
+                  [&before](const auto& a, const auto& b) { return before(a->entry, b->entry); });
         for (size_t i = 0; i < items.size(); ++i) items[i]->index = uint32_t(i);
     }
     canvas_->Refresh(true);

@@ -62,8 +62,9 @@ void AlbumInfoBook::build() {
     buildExifTree();
     buildTagsTree();
     wxWindow* pages[] = {infosPage_, calendar_, exifTree_, tagsTree_};
-    // The sizes the windows were made with are no minimum: the album tree panel gives the
-    // book its best size, that of its pages, and the album tree the rest.
+    // The sizes the book and its pages were made with are no minimum (a best size is never
+    // below the minimum): the book's best size is that of its pages, and the album tree panel
+    // gives the album tree what the book leaves.
     SetMinSize(wxDefaultSize);
     for (wxWindow* page : pages) page->SetMinSize(wxDefaultSize);
     for (size_t i = 0; i < std::size(kPageTools); ++i)
@@ -104,7 +105,7 @@ void AlbumInfoBook::selectPage(size_t n) {
     pages_[n]->Show();
     selectedPage_ = n;
     // Also when the page is chosen other than by its tool.
-    if (wxToolBarToolBase* tool = toolBar_->FindById(kFirstPageTool + int(n))) toolBar_->ToggleTool(tool->GetId(), true);
+    if (toolBar_->FindById(kFirstPageTool + int(n))) toolBar_->ToggleTool(kFirstPageTool + int(n), true);
     Refresh(true);
 }
 

@@ -11,6 +11,7 @@
 namespace {
 
 const wxSize kCalendarSize{255, 200};
+constexpr int kCalendarFontPoints = 8;
 const wxColour kHeaderText{92, 92, 92};
 const wxColour kHeaderBackground{224, 224, 224};
 const wxColour kMarkBackground{240, 240, 255};
@@ -40,9 +41,12 @@ std::array<int, kLastDay + 1> picturesPerDay(const Album* month) {
 }  // namespace
 
 void AlbumInfoBook::buildCalendar() {
-    calendar_ = new wxGenericCalendarCtrl(this, kCalendarId, wxDefaultDateTime, kPagePosition, kCalendarSize,
-                                          wxCAL_MONDAY_FIRST | wxCAL_SHOW_SURROUNDING_WEEKS | wxCAL_SEQUENTIAL_MONTH_SELECTION, "CalendarCtrl");
-    calendar_->SetFont(wxFontInfo(8));
+    // Arrows instead of a month list and a year field, and a smaller font, so that the whole
+    // week fits the width of the side panel.
+    calendar_ = new wxGenericCalendarCtrl(
+        this, kCalendarId, wxDefaultDateTime, kPagePosition, kCalendarSize,
+        wxCAL_MONDAY_FIRST | wxCAL_SHOW_SURROUNDING_WEEKS | wxCAL_SEQUENTIAL_MONTH_SELECTION, "CalendarCtrl");
+    calendar_->SetFont(wxFontInfo(kCalendarFontPoints));
     calendar_->SetHeaderColours(kHeaderText, kHeaderBackground);
     // The page-changed event stands for the month and year events of older toolkits; the
     // selection event comes with every change of the date.

@@ -61,9 +61,9 @@ void AlbumInfoBook::updateInfos() {
         // 64 bits: a few thousand pictures already pass 4 GiB.
         uint64_t bytes = 0;
         for (const FileEntry* entry : selected) bytes += uint32_t(entry->fileSize);
+        const wxString count = wxString::Format("%zu pictures", selected.size());
         const wxString texts[kInfoTextCount] = {
-            "Type: ", "Pictures",     "Date: ",  kSeveralDates,
-            "Size: ", wxString::Format("%zu pictures", selected.size()), "Bytes: ", formatByteSize(bytes),
+            "Type: ", "Pictures", "Date: ", kSeveralDates, "Size: ", count, "Bytes: ", formatByteSize(bytes),
         };
         setInfoTexts(texts);
     }

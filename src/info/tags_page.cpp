@@ -50,7 +50,9 @@ std::unique_ptr<wxMenu> AlbumInfoBook::makeTagMenu() {
     return menu;
 }
 
-std::unique_ptr<wxDataObject> AlbumInfoBook::makeTagDragData() { return std::make_unique<wxTextDataObject>(kDraggedText); }
+std::unique_ptr<wxDataObject> AlbumInfoBook::makeTagDragData() {
+    return std::make_unique<wxTextDataObject>(kDraggedText);
+}
 
 void AlbumInfoBook::onTagMenu(wxTreeEvent&) {
     std::unique_ptr<wxMenu> menu = makeTagMenu();

@@ -97,8 +97,8 @@ protected:
 
 TEST_F(AlbumControllerTest, SortByOrdersEveryGroupAndRenumbersItsItems) {
     // IMG_10.JPG is 4 294 967 295 bytes as the catalogue's unsigned size.
-    auto album = makeAlbum(1, 0, "mixed",
-                           {{"IMG_9.JPG", 300, 10}, {"IMG_10.JPG", -5, -1}, {"Zebra.jpg", 100, 200}, {"apple.jpg", 0, 30}});
+    auto album = makeAlbum(
+        1, 0, "mixed", {{"IMG_9.JPG", 300, 10}, {"IMG_10.JPG", -5, -1}, {"Zebra.jpg", 100, 200}, {"apple.jpg", 0, 30}});
     canvas_->rebuildGroups({album.get()});
     struct Case {
         wxWindowID id;

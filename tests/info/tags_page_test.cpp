@@ -24,7 +24,8 @@ protected:
     wxTreeItemId people() const { return child(root(), 0); }
     std::vector<std::string> childTexts(const wxTreeItemId& parent) const {
         std::vector<std::string> texts;
-        for (size_t n = 0; child(parent, n).IsOk(); ++n) texts.push_back(tree().GetItemText(child(parent, n)).ToStdString());
+        for (size_t n = 0; child(parent, n).IsOk(); ++n)
+            texts.push_back(tree().GetItemText(child(parent, n)).ToStdString());
         return texts;
     }
     void command(const wxTreeItemId& selected, wxWindowID id) {
