@@ -57,6 +57,8 @@ AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas) : host_(h
     Bind(wxEVT_MENU, &AlbumController::onSortCommand, this, kSortByDate, kLastSortId);
     Bind(wxEVT_MENU, &AlbumController::onSizeCommand, this, kSizeTiny, kSizeHuge);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { toggleAlbumList(); }, kAlbumsByMonth);
+    // The canvas turns a right click into a context menu event, which comes here first.
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showPopupMenu(); });
 }
 
 void AlbumController::addAlbum(Album* album) {
@@ -127,14 +129,7 @@ void AlbumController::onTreeSelectionChanged(wxTreeEvent& event) {
     if (data && data->album) goToAlbum(data->album, false);
 }
 
-void AlbumController::scrollCanvasToAlbum(Album* album) {
-    for (const auto& group : canvas_->groups()) {
-        if (group->album != album) continue;
-        canvas_->scrollBy(group->top - canvas_->scrollPosition());
-        canvas_->Refresh(false);  // the scrollbar column too
-        return;
-    }
-}
+void AlbumController::scrollCanvasToAlbum(Album* album) { canvas_->scrollToAlbum(album); }
 
 void AlbumController::runNewAlbumCommand() {
     if (canvas_->isIndexing()) return;
