@@ -152,7 +152,17 @@ DirectoryNode* readDirectory(ExifData& data, uint32_t offset, const TagDef* tabl
     node->table = table;
     node->tiff = tiff;
     node->nextOffset = nextField ? read32(nextField, tiff.bigEndian) : 0;
+    node->bytes = size;
     return node;
+}
+
+void forgetDirectories(ExifData& data, DirectoryNode* first) {
+    while (DirectoryNode* node = first) {
+        first = node->next;
+        if (LookupSlot* slot = findSlot(data.state.visited, node->entries - 2, 0, data.searchSteps)) forgetSlot(*slot);
+        data.state.directoryBytesLeft += node->bytes;
+        delete node;
+    }
 }
 
 DirectoryNode* readChain(ExifData& data, uint32_t offset, const TagDef* table, const TiffContext& tiff) {

@@ -76,11 +76,14 @@ extern const TagDef kStandardTags[];
 extern const TagDef kGpsTags[];
 
 // Byte order and bounds of a TIFF structure: offsets count from start; end is one past the
-// last byte that may be read. A maker note may bring its own start and byte order.
+// last byte that may be read. A maker note may bring its own start and byte order. shift is
+// added to every offset before it is read: how far an editor moved a maker note without
+// mending the offsets inside it.
 struct TiffContext {
     bool bigEndian = false;
     const uint8_t* start = nullptr;
     const uint8_t* end = nullptr;
+    int64_t shift = 0;
 };
 
 // Texts up to this length (most of them) are kept inside their property.
@@ -124,6 +127,7 @@ struct DirectoryNode {
     const TagDef* table = nullptr;
     TiffContext tiff;
     uint32_t nextOffset = 0;  // the link to the following directory of a chain, 0 for none
+    uint64_t bytes = 0;       // what it took from the parse's directory budget
     DirectoryNode* next = nullptr;
 };
 
@@ -134,12 +138,20 @@ struct ExifData;
 // on each property whose parent is the MakerNote entry.
 using MakerReader = DirectoryNode* (*)(ExifData& data, uint32_t noteOffset, const TiffContext& tiff);
 using MakerRule = void (*)(ExifProperty& property, ExifData& data);
+// What a maker adds to the signs of a note moved without its offsets: false when the record an
+// entry of the note's directory points to fails its own length check; and the offset the note
+// says it was written at, when it keeps one.
+using MakerRecordCheck = bool (*)(const ExifProperty& entry);
+using MakerNotePosition = bool (*)(const TiffContext& tiff, uint32_t noteOffset, uint32_t noteSize,
+                                   uint32_t& writtenAt);
 
 struct MakerDef {
     int index;
     const char* name;  // lower case; a prefix of the lower-cased Make
     MakerRule rule;      // may be null
     MakerReader reader;  // may be null
+    MakerRecordCheck recordFits = nullptr;
+    MakerNotePosition writtenAt = nullptr;
 };
 
 // Rows in index order, ended by {-1, nullptr, nullptr, nullptr}.

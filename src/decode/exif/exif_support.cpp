@@ -77,8 +77,10 @@ bool isTiffHeader(const uint8_t* header, bool& bigEndian) {
 const uint8_t* dataAt(const TiffContext& tiff, uint64_t offset, uint64_t size) {
     if (!tiff.start || tiff.end < tiff.start) return nullptr;
     uint64_t available = uint64_t(tiff.end - tiff.start);
-    if (offset > available || size > available - offset) return nullptr;
-    return tiff.start + offset;
+    // Offsets are 32-bit and shifts stay within a few TIFF lengths: no overflow either way.
+    int64_t position = int64_t(offset) + tiff.shift;
+    if (position < 0 || uint64_t(position) > available || size > available - uint64_t(position)) return nullptr;
+    return tiff.start + position;
 }
 
 uint64_t dataSize(const ExifProperty& property) {
@@ -118,6 +120,8 @@ const char* valueNameText(const ValueName* table, int32_t key) {
 namespace {
 
 constexpr uint32_t kFirstTableCapacity = 16;
+// The key of a forgotten slot: no search asks for a null pointer with it.
+constexpr uint32_t kForgottenNumber = UINT32_MAX;
 
 uint32_t slotIndex(const void* pointer, uint32_t number, uint32_t capacity) {
     uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(pointer)) + number * 0x9E3779B97F4A7C15ull;
@@ -182,6 +186,13 @@ LookupSlot& addSlot(LookupTable& table, const void* pointer, uint32_t number, ui
         ++table.used;
     }
     return slot;
+}
+
+void forgetSlot(LookupSlot& slot) {
+    slot.pointer = nullptr;
+    slot.number = kForgottenNumber;
+    slot.property = nullptr;
+    slot.known = false;
 }
 
 void releaseTable(LookupTable& table) {

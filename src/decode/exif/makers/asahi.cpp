@@ -77,14 +77,14 @@ DirectoryNode* readAsahiNote(ExifData& data, uint32_t noteOffset, const TiffCont
     if (noteStartsWith(tiff, noteOffset, kAocHeader, kAocHeaderSize)) {
         uint32_t directory = noteOffset + kAocDirectoryStart;
         if (noteStartsWith(tiff, noteOffset + kAocHeaderSize, "  ", 2))
-            return readChain(data, directory, kAsahiTags, contextAt(tiff, 0, true));
+            return readChain(data, directory, kAsahiTags, inByteOrder(tiff, true));
         if (noteStartsWith(tiff, noteOffset + kAocHeaderSize, "\0\0", 2))
             return readChain(data, directory, kAsahiTags, tiff);
         return unsupported();
     }
     const uint8_t* entryCount = dataAt(tiff, noteOffset, 2);
     if (!entryCount || read16(entryCount, tiff.bigEndian) < kMinimumPlainEntries) return unsupported();
-    return readChain(data, noteOffset, kAsahiTags, contextAt(tiff, 0, true));
+    return readChain(data, noteOffset, kAsahiTags, inByteOrder(tiff, true));
 }
 
 void applyAsahiRule(ExifProperty& property, ExifData&) {

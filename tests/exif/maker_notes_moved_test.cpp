@@ -1,0 +1,253 @@
+// Maker notes moved by an editor that mended the MakerNote entry but not the offsets inside the
+// note: the reader finds how far the note moved, reads it as the camera wrote it and says so
+// once; a note whose offsets fit is read as it stands.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "decode/exif/makers/makers.h"
+#include "exif_test_support.h"
+#include "support/test_support.h"
+
+namespace exif_test {
+namespace {
+
+constexpr size_t kTiffStart = 6;  // after "Exif" and two zero bytes
+constexpr uint16_t kMakerNoteTag = 0x927C;
+constexpr uint16_t kPointerTags[] = {0x8769, 0x8825, 0xA005};  // Exif, GPS, Interoperability
+constexpr uint16_t kThumbnailOffsetTag = 0x0201;
+
+// The standard directories of a TIFF as an editor sees them: it knows where their values are
+// and mends those offsets, and it knows nothing of what lies inside the maker note.
+class EditorView {
+public:
+    explicit EditorView(Bytes& payload) : payload_(payload), bigEndian_(payload.at(kTiffStart) == 'M') {}
+
+    uint32_t makerNoteOffset() {
+        uint32_t found = 0;
+        walk([&](size_t entry, uint16_t tag, uint32_t) {
+            if (tag == kMakerNoteTag) found = get32(entry + 8);
+        });
+        return found;
+    }
+
+    // Adds distance to every offset of the standard directories that points at or past `at`.
+    void mendOffsetsFrom(uint32_t at, int distance) {
+        auto mend = [&](size_t field) {
+            if (get32(field) >= at) put32(field, uint32_t(int64_t(get32(field)) + distance));
+        };
+        if (get32(4) >= at) pendingLinks_.push_back(4);
+        walk([&](size_t entry, uint16_t tag, uint32_t size) {
+            bool isOffset = size > 4 || tag == kThumbnailOffsetTag || isPointer(tag) || tag == kMakerNoteTag;
+            if (isOffset) mend(entry + 8);
+        });
+        for (size_t link : pendingLinks_) mend(link);
+    }
+
+private:
+    static bool isPointer(uint16_t tag) {
+        for (uint16_t pointer : kPointerTags) {
+            if (tag == pointer) return true;
+        }
+        return false;
+    }
+
+    uint32_t get16(size_t at) const {
+        const uint8_t* p = &payload_.at(kTiffStart + at + 1) - 1;
+        return bigEndian_ ? uint32_t(p[0] << 8 | p[1]) : uint32_t(p[1] << 8 | p[0]);
+    }
+    uint32_t get32(size_t at) const {
+        uint32_t high = get16(bigEndian_ ? at : at + 2), low = get16(bigEndian_ ? at + 2 : at);
+        return high << 16 | low;
+    }
+    void put32(size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) payload_.at(kTiffStart + at + size_t(bigEndian_ ? 3 - i : i)) = uint8_t(value >> (8 * i));
+    }
+
+    // Every entry of the main chain and of the directories its pointers lead to, each once,
+    // before any offset is changed; visit gets the entry's position, tag and data size.
+    template <typename Visit>
+    void walk(Visit visit) {
+        static constexpr uint32_t kTypeSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+        std::vector<std::pair<size_t, uint32_t>> found;  // entry, data size
+        std::set<uint32_t> seen;
+        std::vector<uint32_t> directories = {get32(4)};
+        pendingLinks_.clear();
+        while (!directories.empty()) {
+            uint32_t directory = directories.back();
+            directories.pop_back();
+            if (directory == 0 || !seen.insert(directory).second) continue;
+            uint32_t count = get16(directory);
+            for (uint32_t i = 0; i < count; ++i) {
+                size_t entry = directory + 2 + 12 * i;
+                uint16_t tag = uint16_t(get16(entry)), type = uint16_t(get16(entry + 2));
+                uint32_t size = type <= 12 ? kTypeSizes[type] * get32(entry + 4) : 0;
+                found.emplace_back(entry, size);
+                if (isPointer(tag)) directories.push_back(get32(entry + 8));
+            }
+            size_t link = directory + 2 + 12 * count;
+            if (get32(link)) pendingLinks_.push_back(link);
+            directories.push_back(get32(link));
+        }
+        for (const auto& entry : found) visit(entry.first, uint16_t(get16(entry.first)), entry.second);
+    }
+
+    Bytes& payload_;
+    bool bigEndian_;
+    std::vector<size_t> pendingLinks_;  // next links and the header's first offset to mend
+};
+
+// The payload with `distance` zero bytes put in right before the maker note, or, when distance
+// is negative, the bytes right before it taken out (the caller knows them to be unused); the
+// editor mends the standard directories, not the note.
+Bytes moveMakerNote(Bytes payload, int distance) {
+    EditorView editor(payload);
+    uint32_t note = editor.makerNoteOffset();
+    EXPECT_NE(note, 0u) << "no maker note to move";
+    editor.mendOffsetsFrom(note, distance);
+    auto at = payload.begin() + std::ptrdiff_t(kTiffStart + note);
+    if (distance >= 0)
+        payload.insert(at, size_t(distance), 0);
+    else
+        payload.erase(at + distance, at);
+    return payload;
+}
+
+bool isStandardTable(const exif::TagDef* table) { return table == exif::kStandardTags || table == exif::kGpsTags; }
+
+// What the maker note shows: its properties with their texts and levels, in list order.
+std::vector<std::tuple<uint16_t, std::string, std::string, int>> makerProperties(const Parsed& parsed) {
+    std::vector<std::tuple<uint16_t, std::string, std::string, int>> shown;
+    for (const Property& property : parsed.properties) {
+        if (!isStandardTable(property.table)) shown.emplace_back(property.tag, property.name, property.text, property.level);
+    }
+    return shown;
+}
+
+std::vector<std::string> adjustedBy(int distance) {
+    return {"exif: maker note offsets adjusted by " + std::to_string(distance)};
+}
+
+// The APP1 payload of a JPEG file (the bytes after the segment length).
+Bytes exifPayloadOf(const Bytes& file) {
+    for (size_t at = 2; at + 4 <= file.size();) {
+        size_t length = size_t(file[at + 2] << 8 | file[at + 3]);
+        if (file[at + 1] == 0xE1) return Bytes(file.begin() + std::ptrdiff_t(at + 4), file.begin() + std::ptrdiff_t(at + 2 + length));
+        at += 2 + length;
+    }
+    ADD_FAILURE() << "no APP1 segment";
+    return {};
+}
+
+// The notes to move, each with unused bytes in front so that it can move towards the start too.
+constexpr uint32_t kUnusedBytes = 40;
+constexpr uint32_t kTrailerSize = 8;
+
+struct BuiltNote {
+    const char* name;
+    const char* make;
+    Bytes header;
+    bool dataAfterDirectory;  // as cameras write it; else in the block's shared data, after others'
+    bool trailer;             // Canon's record of where the note was written
+};
+
+// "II*\0" or "MM\0*" and the offset, as Canon cameras end their notes.
+Bytes canonTrailer(const TiffBuilder& builder, bool bigEndian, uint32_t writtenAt) {
+    Bytes trailer = bigEndian ? Bytes{'M', 'M', 0, 42} : Bytes{'I', 'I', 42, 0};
+    builder.put32(trailer, writtenAt);
+    return trailer;
+}
+
+void fillNote(TiffBuilder& b, int note, bool canon) {
+    if (canon) {
+        std::vector<uint16_t> settings(26, 0), shotInfo(20, 0);
+        settings[0] = 52, settings[1] = 1, settings[2] = 100, settings[16] = 17;
+        shotInfo[0] = 40, shotInfo[7] = 1, shotInfo[19] = 1234;
+        b.shorts(note, 0x0001, settings).shorts(note, 0x0004, shotInfo).ascii(note, 0x0009, "Owner of the camera");
+    } else {
+        b.shorts(note, 0x0001, {2}).shorts(note, 0x0003, {3}).ascii(note, 0x0050, "Text of the note");
+        b.shorts(note, 0x0051, {1, 2, 3, 4});
+    }
+}
+
+Bytes builtNotePayload(const BuiltNote& c, bool bigEndian) {
+    Layout layout(bigEndian);
+    TiffBuilder& b = layout.builder;
+    // Only the note's data lies past the note, so that it ends the block.
+    b.keepDataAfter(layout.main);
+    b.ascii(layout.main, 0x010F, c.make).ascii(layout.main, 0x0110, "Canon PowerShot S40");
+    Bytes preamble = c.header;
+    preamble.insert(preamble.begin(), kUnusedBytes, 0);
+    int note = b.addDirectory(preamble);
+    if (c.dataAfterDirectory) b.keepDataAfter(note);
+    fillNote(b, note, std::string(c.make) == "Canon");
+    b.makerNote(layout.exif, note, kUnusedBytes);
+    if (c.trailer) {
+        b.setEpilogue(note, Bytes(kTrailerSize, 0));
+        b.setEpilogue(note, canonTrailer(b, bigEndian, b.preambleOffset(note) + kUnusedBytes));
+    }
+    return b.payload();
+}
+
+}  // namespace
+
+TEST(MovedMakerNotes, BuiltNotesMovedEitherWay) {
+    const BuiltNote notes[] = {
+        {"Canon note as cameras lay it out", "Canon", {}, true, false},
+        // The values do not follow the directory: only the trailer can tell the distance.
+        {"Canon note with its trailer", "Canon", {}, false, true},
+        // No record to check: only data that leaves the block shows the move.
+        {"Panasonic note", "Panasonic", textBytes("Panasonic\0\0\0", 12), true, false},
+    };
+    for (const BuiltNote& c : notes) {
+        for (bool bigEndian : {false, true}) {
+            Bytes original = builtNotePayload(c, bigEndian);
+            Parsed unmoved = parse(original);
+            EXPECT_TRUE(unmoved.warnings.empty()) << c.name;
+            ASSERT_GE(makerProperties(unmoved).size(), 4u) << c.name;
+            std::vector<int> distances = {-24, -1};
+            if (c.header.empty()) distances.insert(distances.end(), {1, 24, 1000});
+            for (int distance : distances) {
+                SCOPED_TRACE(std::string(c.name) + (bigEndian ? " (MM) by " : " (II) by ") + std::to_string(distance));
+                Parsed moved = parse(moveMakerNote(original, distance));
+                EXPECT_EQ(moved.warnings, adjustedBy(distance));
+                EXPECT_EQ(makerProperties(moved), makerProperties(unmoved));
+            }
+        }
+    }
+}
+
+// Real notes moved as an editor moves them. The IXUS note keeps no record of where it was
+// written; the SX60 HS note keeps one, and an editor had moved it 128 bytes already.
+TEST(MovedMakerNotes, FixtureNotesMovedByAnEditor) {
+    REQUIRE_FIXTURE_PHOTOS();
+    const struct {
+        const char* file;
+        int movedBefore;
+    } cases[] = {{"exif-org/canon-ixus.jpg", 0}, {"hdr/canon_hdr_NO.jpg", -128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Bytes original = exifPayloadOf(test_support::readFile(test_support::fixturePhotosFolder() + "/" + c.file));
+        Parsed unmoved = parse(original);
+        EXPECT_EQ(unmoved.warnings, c.movedBefore ? adjustedBy(c.movedBefore) : std::vector<std::string>{});
+        EXPECT_GE(unmoved.countIn(exif::kCanonRecord1Tags), 19);  // the IXUS records 19 settings
+        for (int distance : {16, 333}) {
+            Parsed moved = parse(moveMakerNote(original, distance));
+            EXPECT_EQ(moved.warnings, adjustedBy(c.movedBefore + distance)) << distance;
+            EXPECT_EQ(makerProperties(moved), makerProperties(unmoved)) << distance;
+        }
+    }
+}
+
+// Notes in their place, of makers not seen above, are read as they stand: not a warning.
+TEST(MovedMakerNotes, FixtureNotesInPlaceAreLeftAlone) {
+    REQUIRE_FIXTURE_PHOTOS();
+    for (const char* file : {"Olympus_C8080WZ.jpg", "Pentax_K10D.jpg", "Nikon_D70.jpg", "tests/28-hex_value.jpg"}) {
+        Parsed parsed = parse(exifPayloadOf(test_support::readFile(test_support::fixturePhotosFolder() + "/" + file)));
+        EXPECT_TRUE(parsed.parsed) << file;
+        EXPECT_EQ(parsed.warnings, std::vector<std::string>{}) << file;
+    }
+}
+
+}  // namespace exif_test
