@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/maker_notes.h"
 
 namespace exif {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/maker_notes.h"
 
 namespace exif {
@@ -51,7 +51,7 @@ void appendProperty(ExifData& data, ExifProperty* property) {
     else
         data.properties = property;
     data.state.tail = property;
-    noteAppended(data, *property);
+    updateFirstOfTagOnAppend(data, *property);
 }
 
 bool isMakerNote(const ExifProperty* property) {
@@ -114,7 +114,7 @@ void readAllDirectories(ExifData& data) {
 
 void runSecondPass(ExifData& data) {
     for (ExifProperty* property = data.properties; property; property = property->next) {
-        property->passed = true;
+        property->secondPassReached = true;
         data.state.current = property;
         applyRules(*property, data);
         adjustLevels(*property, data);
@@ -208,7 +208,7 @@ ExifProperty* insertChild(ExifData& data, ExifProperty& parent, uint16_t tag, ui
     child->next = parent.next;
     parent.next = child;
     if (data.state.tail == &parent) data.state.tail = child;
-    noteInserted(data, *child, parent);
+    updateFirstOfTagOnInsert(data, *child, parent);
     return child;
 }
 

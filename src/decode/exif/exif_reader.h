@@ -100,7 +100,7 @@ struct ExifProperty {
     uint16_t type = 0;
     uint32_t count = 0;
     uint32_t value = 0;  // the raw value field
-    bool passed = false;  // the second pass has reached it
+    bool secondPassReached = false;
     const char* name = nullptr;
     const char* description = nullptr;  // may be null
     char* text = nullptr;               // owned (see setText); null until a rule sets it

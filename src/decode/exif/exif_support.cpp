@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/maker_notes.h"
 
 namespace exif {
@@ -164,7 +164,7 @@ ExifProperty* firstInList(ExifData& data, uint16_t tag, const TagDef* table) {
 uint64_t tagBit(uint16_t tag) { return uint64_t(1) << (tag % 64); }
 
 // The answer kept for the property's tag and table, when findProperty was asked for them.
-LookupSlot* knownFirst(ExifData& data, const ExifProperty& property) {
+LookupSlot* knownFirstOfTag(ExifData& data, const ExifProperty& property) {
     if (!(data.state.askedTags & tagBit(property.tag))) return nullptr;
     LookupSlot* slot = findSlot(data.state.firstOfTag, property.table, property.tag, data.searchSteps);
     return slot && slot->known ? slot : nullptr;
@@ -210,19 +210,19 @@ ExifProperty* findProperty(ExifData& data, uint16_t tag, const TagDef* table) {
     return slot.property;
 }
 
-void noteAppended(ExifData& data, ExifProperty& property) {
-    LookupSlot* slot = knownFirst(data, property);
+void updateFirstOfTagOnAppend(ExifData& data, ExifProperty& property) {
+    LookupSlot* slot = knownFirstOfTag(data, property);
     if (slot && !slot->property) slot->property = &property;
 }
 
 // Right after the property whose rules run, a child lies after every property the second pass
 // has reached and before every other; elsewhere its place against the first is not known.
-void noteInserted(ExifData& data, ExifProperty& child, const ExifProperty& parent) {
-    LookupSlot* slot = knownFirst(data, child);
+void updateFirstOfTagOnInsert(ExifData& data, ExifProperty& child, const ExifProperty& parent) {
+    LookupSlot* slot = knownFirstOfTag(data, child);
     if (!slot) return;
     if (&parent != data.state.current)
         slot->known = false;
-    else if (!slot->property || !slot->property->passed)
+    else if (!slot->property || !slot->property->secondPassReached)
         slot->property = &child;
 }
 

@@ -3,7 +3,7 @@
 // count) and the custom-function settings of the camera models that are known.
 #include <cstring>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/makers/maker_support.h"
 #include "decode/exif/makers/makers.h"
 

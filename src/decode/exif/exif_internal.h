@@ -19,7 +19,6 @@ enum StandardTag : uint16_t {
     kTagYResolution = 0x011B,
     kTagResolutionUnit = 0x0128,
     kTagDateTime = 0x0132,
-    kTagArtist = 0x013B,
     kTagYCbCrSubSampling = 0x0212,
     kTagExposureTime = 0x829A,
     kTagFNumber = 0x829D,
@@ -113,8 +112,8 @@ void releaseTable(LookupTable& table);
 
 // Keeps the first-of-tag answers right for a property just linked into the list: appended at
 // its end, or inserted right after parent.
-void noteAppended(ExifData& data, ExifProperty& property);
-void noteInserted(ExifData& data, ExifProperty& child, const ExifProperty& parent);
+void updateFirstOfTagOnAppend(ExifData& data, ExifProperty& property);
+void updateFirstOfTagOnInsert(ExifData& data, ExifProperty& child, const ExifProperty& parent);
 
 // Ends the process after a failed allocation, as the reader cannot go on without memory.
 [[noreturn]] void outOfMemory();
