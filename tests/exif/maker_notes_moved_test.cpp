@@ -22,30 +22,35 @@ constexpr uint16_t kThumbnailOffsetTag = 0x0201;
 // and mends those offsets, and it knows nothing of what lies inside the maker note.
 class EditorView {
 public:
-    explicit EditorView(Bytes& payload) : payload_(payload), bigEndian_(payload.at(kTiffStart) == 'M') {}
+    explicit EditorView(Bytes& payload) : payload_(payload), bigEndian_(payload.at(kTiffStart) == 'M') { walk(); }
 
-    uint32_t makerNoteOffset() {
-        uint32_t found = 0;
-        walk([&](size_t entry, uint16_t tag, uint32_t) {
-            if (tag == kMakerNoteTag) found = get32(entry + 8);
-        });
-        return found;
+    uint32_t makerNoteOffset() const {
+        for (const Entry& entry : entries_) {
+            if (entry.tag == kMakerNoteTag) return get32(entry.position + 8);
+        }
+        return 0;
     }
 
     // Adds distance to every offset of the standard directories that points at or past `at`.
     void mendOffsetsFrom(uint32_t at, int distance) {
-        auto mend = [&](size_t field) {
+        std::vector<size_t> offsets = links_;
+        for (const Entry& entry : entries_) {
+            bool isOffset = entry.dataSize > 4 || entry.tag == kThumbnailOffsetTag || isPointer(entry.tag) ||
+                            entry.tag == kMakerNoteTag;
+            if (isOffset) offsets.push_back(entry.position + 8);
+        }
+        for (size_t field : offsets) {
             if (get32(field) >= at) put32(field, uint32_t(int64_t(get32(field)) + distance));
-        };
-        if (get32(4) >= at) pendingLinks_.push_back(4);
-        walk([&](size_t entry, uint16_t tag, uint32_t size) {
-            bool isOffset = size > 4 || tag == kThumbnailOffsetTag || isPointer(tag) || tag == kMakerNoteTag;
-            if (isOffset) mend(entry + 8);
-        });
-        for (size_t link : pendingLinks_) mend(link);
+        }
     }
 
 private:
+    struct Entry {
+        size_t position;
+        uint16_t tag;
+        uint64_t dataSize;
+    };
+
     static bool isPointer(uint16_t tag) {
         for (uint16_t pointer : kPointerTags) {
             if (tag == pointer) return true;
@@ -54,48 +59,44 @@ private:
     }
 
     uint32_t get16(size_t at) const {
-        const uint8_t* p = &payload_.at(kTiffStart + at + 1) - 1;
-        return bigEndian_ ? uint32_t(p[0] << 8 | p[1]) : uint32_t(p[1] << 8 | p[0]);
+        uint32_t first = payload_.at(kTiffStart + at), second = payload_.at(kTiffStart + at + 1);
+        return bigEndian_ ? first << 8 | second : second << 8 | first;
     }
     uint32_t get32(size_t at) const {
-        uint32_t high = get16(bigEndian_ ? at : at + 2), low = get16(bigEndian_ ? at + 2 : at);
-        return high << 16 | low;
+        return bigEndian_ ? get16(at) << 16 | get16(at + 2) : get16(at + 2) << 16 | get16(at);
     }
     void put32(size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i) payload_.at(kTiffStart + at + size_t(bigEndian_ ? 3 - i : i)) = uint8_t(value >> (8 * i));
+        for (size_t i = 0; i < 4; ++i) payload_.at(kTiffStart + at + (bigEndian_ ? 3 - i : i)) = uint8_t(value >> (8 * i));
     }
 
-    // Every entry of the main chain and of the directories its pointers lead to, each once,
-    // before any offset is changed; visit gets the entry's position, tag and data size.
-    template <typename Visit>
-    void walk(Visit visit) {
-        static constexpr uint32_t kTypeSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
-        std::vector<std::pair<size_t, uint32_t>> found;  // entry, data size
+    // Every entry of the main chain and of the directories its pointers lead to, each once, and
+    // every link to a directory (the header's first one and the next links).
+    void walk() {
+        static constexpr uint64_t kTypeSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
         std::set<uint32_t> seen;
         std::vector<uint32_t> directories = {get32(4)};
-        pendingLinks_.clear();
+        links_.push_back(4);
         while (!directories.empty()) {
             uint32_t directory = directories.back();
             directories.pop_back();
             if (directory == 0 || !seen.insert(directory).second) continue;
             uint32_t count = get16(directory);
             for (uint32_t i = 0; i < count; ++i) {
-                size_t entry = directory + 2 + 12 * i;
-                uint16_t tag = uint16_t(get16(entry)), type = uint16_t(get16(entry + 2));
-                uint32_t size = type <= 12 ? kTypeSizes[type] * get32(entry + 4) : 0;
-                found.emplace_back(entry, size);
-                if (isPointer(tag)) directories.push_back(get32(entry + 8));
+                size_t position = directory + 2 + 12 * i;
+                uint16_t tag = uint16_t(get16(position)), type = uint16_t(get16(position + 2));
+                entries_.push_back({position, tag, type <= 12 ? kTypeSizes[type] * get32(position + 4) : 0});
+                if (isPointer(tag)) directories.push_back(get32(position + 8));
             }
             size_t link = directory + 2 + 12 * count;
-            if (get32(link)) pendingLinks_.push_back(link);
+            links_.push_back(link);
             directories.push_back(get32(link));
         }
-        for (const auto& entry : found) visit(entry.first, uint16_t(get16(entry.first)), entry.second);
     }
 
     Bytes& payload_;
     bool bigEndian_;
-    std::vector<size_t> pendingLinks_;  // next links and the header's first offset to mend
+    std::vector<Entry> entries_;
+    std::vector<size_t> links_;
 };
 
 // The payload with `distance` zero bytes put in right before the maker note, or, when distance
