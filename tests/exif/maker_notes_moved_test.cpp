@@ -160,11 +160,18 @@ Bytes canonTrailer(const TiffBuilder& builder, bool bigEndian, uint32_t writtenA
     return trailer;
 }
 
+bool isCanon(const BuiltNote& note) { return std::string(note.make) == "Canon"; }
+
 void fillNote(TiffBuilder& b, int note, bool canon) {
     if (canon) {
         std::vector<uint16_t> settings(26, 0), shotInfo(20, 0);
-        settings[0] = 52, settings[1] = 1, settings[2] = 100, settings[16] = 17;
-        shotInfo[0] = 40, shotInfo[7] = 1, shotInfo[19] = 1234;
+        settings[0] = 52;  // each record's length in bytes
+        shotInfo[0] = 40;
+        settings[1] = 1;  // macro
+        settings[2] = 100;  // self-timer
+        settings[16] = 17;  // ISO
+        shotInfo[7] = 1;  // white balance
+        shotInfo[19] = 1234;  // subject distance
         b.shorts(note, 0x0001, settings).shorts(note, 0x0004, shotInfo).ascii(note, 0x0009, "Owner of the camera");
     } else {
         b.shorts(note, 0x0001, {2}).shorts(note, 0x0003, {3}).ascii(note, 0x0050, "Text of the note");
@@ -182,10 +189,10 @@ Bytes builtNotePayload(const BuiltNote& c, bool bigEndian) {
     preamble.insert(preamble.begin(), kUnusedBytes, 0);
     int note = b.addDirectory(preamble);
     if (c.dataAfterDirectory) b.keepDataAfter(note);
-    fillNote(b, note, std::string(c.make) == "Canon");
+    fillNote(b, note, isCanon(c));
     b.makerNote(layout.exif, note, kUnusedBytes);
     if (c.trailer) {
-        b.setEpilogue(note, Bytes(kTrailerSize, 0));
+        b.setEpilogue(note, Bytes(kTrailerSize, 0));  // its room first, so that the note's offset is known
         b.setEpilogue(note, canonTrailer(b, bigEndian, b.preambleOffset(note) + kUnusedBytes));
     }
     return b.payload();
@@ -207,8 +214,10 @@ TEST(MovedMakerNotes, BuiltNotesMovedEitherWay) {
             Parsed unmoved = parse(original);
             EXPECT_TRUE(unmoved.warnings.empty()) << c.name;
             ASSERT_GE(makerProperties(unmoved).size(), 4u) << c.name;
+            // Canon records check their own length, so a move either way shows; other notes show
+            // only a move towards the start, whose stale offsets lead out of the block.
             std::vector<int> distances = {-24, -1};
-            if (c.header.empty()) distances.insert(distances.end(), {1, 24, 1000});
+            if (isCanon(c)) distances.insert(distances.end(), {1, 24, 1000});
             for (int distance : distances) {
                 SCOPED_TRACE(std::string(c.name) + (bigEndian ? " (MM) by " : " (II) by ") + std::to_string(distance));
                 Parsed moved = parse(moveMakerNote(original, distance));
