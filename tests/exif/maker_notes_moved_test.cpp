@@ -3,6 +3,7 @@
 // once; a note whose offsets fit is read as it stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -44,12 +45,42 @@ public:
         }
     }
 
+    // Turns the header, the standard directories and their values big-endian, as an editor that
+    // rewrites a little-endian file in the other order does; the maker note stays as it was.
+    void turnBigEndian() {
+        ASSERT_FALSE(bigEndian_);
+        std::vector<std::pair<size_t, size_t>> swaps;  // position, width
+        for (size_t link : links_) swaps.emplace_back(link, 4);
+        for (size_t directory : directories_) swaps.emplace_back(directory, 2);
+        for (const Entry& entry : entries_) {
+            swaps.insert(swaps.end(), {{entry.position, 2}, {entry.position + 2, 2}, {entry.position + 4, 4}});
+            size_t unit = unitSize(uint16_t(get16(entry.position + 2)));
+            size_t data = entry.dataSize > 4 ? get32(entry.position + 8) : entry.position + 8;
+            if (entry.dataSize > 4) swaps.emplace_back(entry.position + 8, 4);
+            for (size_t at = 0; unit > 1 && at + unit <= std::max<uint64_t>(entry.dataSize, 4); at += unit)
+                swaps.emplace_back(data + at, unit);
+        }
+        for (const auto& swap : swaps) {
+            auto at = payload_.begin() + std::ptrdiff_t(kTiffStart + swap.first);
+            std::reverse(at, at + std::ptrdiff_t(swap.second));
+        }
+        payload_.at(kTiffStart) = payload_.at(kTiffStart + 1) = 'M';
+        std::swap(payload_.at(kTiffStart + 2), payload_.at(kTiffStart + 3));
+        bigEndian_ = true;
+    }
+
 private:
     struct Entry {
         size_t position;
         uint16_t tag;
         uint64_t dataSize;
     };
+
+    // The width of the numbers of a field type: bytes and texts have none to turn.
+    static size_t unitSize(uint16_t type) {
+        static constexpr size_t kUnits[] = {1, 1, 1, 2, 4, 4, 1, 1, 2, 4, 4, 4, 8};
+        return type <= 12 ? kUnits[type] : 1;
+    }
 
     static bool isPointer(uint16_t tag) {
         for (uint16_t pointer : kPointerTags) {
@@ -80,6 +111,7 @@ private:
             uint32_t directory = directories.back();
             directories.pop_back();
             if (directory == 0 || !seen.insert(directory).second) continue;
+            directories_.push_back(directory);
             uint32_t count = get16(directory);
             for (uint32_t i = 0; i < count; ++i) {
                 size_t position = directory + 2 + 12 * i;
@@ -95,6 +127,7 @@ private:
 
     Bytes& payload_;
     bool bigEndian_;
+    std::vector<size_t> directories_;  // of their entry counts
     std::vector<Entry> entries_;
     std::vector<size_t> links_;
 };
@@ -229,13 +262,14 @@ TEST(MovedMakerNotes, BuiltNotesMovedEitherWay) {
 }
 
 // Real notes moved as an editor moves them. The IXUS note keeps no record of where it was
-// written; the SX60 HS note keeps one, and an editor had moved it 128 bytes already.
+// written; the SX60 HS note keeps one, and an editor had moved it 128 bytes already; the IXUS 40
+// note was moved 62 bytes by an editor that also turned the file, not the note, big-endian.
 TEST(MovedMakerNotes, FixtureNotesMovedByAnEditor) {
     REQUIRE_FIXTURE_PHOTOS();
     const struct {
         const char* file;
         int movedBefore;
-    } cases[] = {{"exif-org/canon-ixus.jpg", 0}, {"hdr/canon_hdr_NO.jpg", -128}};
+    } cases[] = {{"exif-org/canon-ixus.jpg", 0}, {"hdr/canon_hdr_NO.jpg", -128}, {"tests/28-hex_value.jpg", 62}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         Bytes original = exifPayloadOf(test_support::readFile(test_support::fixturePhotosFolder() + "/" + c.file));
@@ -250,10 +284,26 @@ TEST(MovedMakerNotes, FixtureNotesMovedByAnEditor) {
     }
 }
 
+// A Canon note that an editor left little-endian when it turned the file big-endian, and moved:
+// its trailer gives both its byte order and where it was written.
+TEST(MovedMakerNotes, NoteLeftInTheCameraByteOrder) {
+    const BuiltNote note = {"Canon note with its trailer", "Canon", {}, true, true};
+    Bytes original = builtNotePayload(note, false);
+    Parsed unmoved = parse(original);
+    ASSERT_GE(makerProperties(unmoved).size(), 4u);
+    EditorView(original).turnBigEndian();
+    for (int distance : {0, 24}) {
+        Parsed moved = parse(moveMakerNote(original, distance));
+        EXPECT_EQ(moved.warnings, distance ? adjustedBy(distance) : std::vector<std::string>{}) << distance;
+        EXPECT_EQ(moved.get(0x010F).text, "Canon") << distance;
+        EXPECT_EQ(makerProperties(moved), makerProperties(unmoved)) << distance;
+    }
+}
+
 // Notes in their place, of makers not seen above, are read as they stand: not a warning.
 TEST(MovedMakerNotes, FixtureNotesInPlaceAreLeftAlone) {
     REQUIRE_FIXTURE_PHOTOS();
-    for (const char* file : {"Olympus_C8080WZ.jpg", "Pentax_K10D.jpg", "Nikon_D70.jpg", "tests/28-hex_value.jpg"}) {
+    for (const char* file : {"Olympus_C8080WZ.jpg", "Pentax_K10D.jpg", "Nikon_D70.jpg"}) {
         Parsed parsed = parse(exifPayloadOf(test_support::readFile(test_support::fixturePhotosFolder() + "/" + file)));
         EXPECT_TRUE(parsed.parsed) << file;
         EXPECT_EQ(parsed.warnings, std::vector<std::string>{}) << file;

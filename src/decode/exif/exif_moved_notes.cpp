@@ -69,11 +69,24 @@ bool isSoundShift(const ExifProperty& note, const DirectoryNode& directory, cons
            offsetsFit(directory, maker, shift);
 }
 
+// Where and in which byte order the note says it was written, for makers that record it.
+struct NoteOrigin {
+    bool known = false;
+    uint32_t offset = 0;
+    bool bigEndian = false;
+};
+
+NoteOrigin originOf(const ExifProperty& note, const MakerDef& maker) {
+    NoteOrigin origin;
+    origin.known = maker.writtenAt && maker.writtenAt(note.tiff, note.value, note.count, origin.offset, origin.bigEndian);
+    return origin;
+}
+
 // What the note says of where it was written, else what its layout says.
-bool findShift(const ExifProperty& note, const DirectoryNode& directory, const MakerDef& maker, int64_t& shift) {
-    uint32_t writtenAt = 0;
-    if (maker.writtenAt && maker.writtenAt(note.tiff, note.value, note.count, writtenAt)) {
-        shift = int64_t(note.value) - int64_t(writtenAt);
+bool findShift(const ExifProperty& note, const NoteOrigin& origin, const DirectoryNode& directory,
+               const MakerDef& maker, int64_t& shift) {
+    if (origin.known) {
+        shift = int64_t(note.value) - int64_t(origin.offset);
         if (isSoundShift(note, directory, maker, shift)) return true;
     }
     return shiftAfterDirectory(directory, shift) && isSoundShift(note, directory, maker, shift);
@@ -87,13 +100,21 @@ bool countsFromTiffStart(const DirectoryNode& directory, const TiffContext& tiff
 }  // namespace
 
 DirectoryNode* readMakerNoteDirectories(ExifData& data, const ExifProperty& note, const MakerDef& maker) {
-    DirectoryNode* first = maker.reader(data, note.value, note.tiff);
-    if (!first || !countsFromTiffStart(*first, note.tiff) || offsetsFit(*first, maker, 0)) return first;
+    NoteOrigin origin = originOf(note, maker);
+    TiffContext tiff = note.tiff;
+    DirectoryNode* first = maker.reader(data, note.value, tiff);
+    // An editor that turned the file's byte order may have left the note in the camera's, where
+    // the file's order does not even give a directory.
+    if (!first && origin.known && origin.bigEndian != tiff.bigEndian) {
+        tiff.bigEndian = origin.bigEndian;
+        first = maker.reader(data, note.value, tiff);
+    }
+    if (!first || !countsFromTiffStart(*first, tiff) || offsetsFit(*first, maker, 0)) return first;
     int64_t shift = 0;
-    if (!findShift(note, *first, maker, shift)) return first;
+    if (!findShift(note, origin, *first, maker, shift)) return first;
     forgetDirectories(data, first);
     // Read at the position the note was written at, with the shift that leads there.
-    TiffContext moved = note.tiff;
+    TiffContext moved = tiff;
     moved.shift += shift;
     char message[64];
     std::snprintf(message, sizeof message, "maker note offsets adjusted by %" PRId64, shift);

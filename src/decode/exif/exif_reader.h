@@ -139,11 +139,11 @@ struct ExifData;
 using MakerReader = DirectoryNode* (*)(ExifData& data, uint32_t noteOffset, const TiffContext& tiff);
 using MakerRule = void (*)(ExifProperty& property, ExifData& data);
 // What a maker adds to the signs of a note moved without its offsets: false when the record an
-// entry of the note's directory points to fails its own length check; and the offset the note
-// says it was written at, when it keeps one.
+// entry of the note's directory points to fails its own length check; and the offset and byte
+// order the note says it was written in, when it keeps them.
 using MakerRecordCheck = bool (*)(const ExifProperty& entry);
 using MakerNotePosition = bool (*)(const TiffContext& tiff, uint32_t noteOffset, uint32_t noteSize,
-                                   uint32_t& writtenAt);
+                                   uint32_t& writtenAt, bool& bigEndian);
 
 struct MakerDef {
     int index;

@@ -315,11 +315,11 @@ bool canonRecordFits(const ExifProperty& entry) {
 }
 
 // Canon cameras end the note with a TIFF byte-order mark and the note's offset as written.
-bool canonNoteWrittenAt(const TiffContext& tiff, uint32_t noteOffset, uint32_t noteSize, uint32_t& writtenAt) {
+bool canonNoteWrittenAt(const TiffContext& tiff, uint32_t noteOffset, uint32_t noteSize, uint32_t& writtenAt,
+                        bool& bigEndian) {
     constexpr uint32_t kTrailerSize = 8;
     if (noteSize < kTrailerSize) return false;
     const uint8_t* trailer = dataAt(tiff, uint64_t(noteOffset) + noteSize - kTrailerSize, kTrailerSize);
-    bool bigEndian = false;
     if (!trailer || !isTiffHeader(trailer, bigEndian)) return false;
     writtenAt = read32(trailer + 4, bigEndian);
     return true;
