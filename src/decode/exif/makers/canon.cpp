@@ -1,6 +1,8 @@
 // Canon maker notes: a directory chain in the file's byte order whose entries hold packed
 // records of 16-bit numbers (camera settings, shot information, colour data, the shutter
-// count) and the custom-function settings of the camera models that are known.
+// count) and the custom-function settings of the camera models that are known. The note ends
+// with a trailer that names its byte order and offset as written, which tells a note that an
+// editor moved or left in the camera's byte order (exif_moved_notes.cpp).
 #include <cstring>
 
 #include "decode/exif/exif_internal.h"
