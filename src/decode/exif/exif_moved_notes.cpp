@@ -30,12 +30,12 @@ void loadEntry(const DirectoryNode& directory, uint32_t i, const TiffContext& ti
 bool isKnownType(uint16_t type) { return type >= kTypeByte && type <= kTypeDouble; }
 
 // Every entry's data lies inside the TIFF when shift is added to the offsets, and every record
-// passes the maker's own check.
+// passes the maker's own check. Every note is checked, so one property serves all entries.
 bool offsetsFit(const DirectoryNode& directory, const MakerDef& maker, int64_t shift) {
     TiffContext tiff = directory.tiff;
-    tiff.shift += shift;
+    tiff.shift = int32_t(tiff.shift + shift);
+    ExifProperty entry;
     for (uint32_t i = 0; i < directory.entryCount; ++i) {
-        ExifProperty entry;
         loadEntry(directory, i, tiff, entry);
         if (!isKnownType(entry.type)) continue;
         uint64_t size = dataSize(entry);
@@ -50,8 +50,8 @@ bool offsetsFit(const DirectoryNode& directory, const MakerDef& maker, int64_t s
 bool shiftAfterDirectory(const DirectoryNode& directory, int64_t& shift) {
     const TiffContext& tiff = directory.tiff;
     uint64_t lowest = kLargestOffset + 1;
+    ExifProperty entry;
     for (uint32_t i = 0; i < directory.entryCount; ++i) {
-        ExifProperty entry;
         loadEntry(directory, i, tiff, entry);
         if (isKnownType(entry.type) && dataSize(entry) > 4 && entry.value < lowest) lowest = entry.value;
     }
@@ -61,12 +61,13 @@ bool shiftAfterDirectory(const DirectoryNode& directory, int64_t& shift) {
     return true;
 }
 
-// A shift that is not 0, that leaves the note where an offset can name it, and with which
-// every offset fits.
+// A shift that is not 0, that leaves the note where an offset can name it, that keeps the
+// context's shift in its 32 bits, and with which every offset fits.
 bool isSoundShift(const ExifProperty& note, const DirectoryNode& directory, const MakerDef& maker, int64_t shift) {
     int64_t writtenAt = int64_t(note.value) - shift;
-    return shift != 0 && writtenAt >= 0 && uint64_t(writtenAt) <= kLargestOffset &&
-           offsetsFit(directory, maker, shift);
+    int64_t total = directory.tiff.shift + shift;
+    return shift != 0 && writtenAt >= 0 && uint64_t(writtenAt) <= kLargestOffset && total >= INT32_MIN &&
+           total <= INT32_MAX && offsetsFit(directory, maker, shift);
 }
 
 // Where and in which byte order the note says it was written, for makers that record it.
@@ -115,7 +116,7 @@ DirectoryNode* readMakerNoteDirectories(ExifData& data, const ExifProperty& note
     forgetDirectories(data, first);
     // Read at the position the note was written at, with the shift that leads there.
     TiffContext moved = tiff;
-    moved.shift += shift;
+    moved.shift = int32_t(moved.shift + shift);
     char message[64];
     std::snprintf(message, sizeof message, "maker note offsets adjusted by %" PRId64, shift);
     warn(message);

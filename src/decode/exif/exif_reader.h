@@ -83,7 +83,7 @@ struct TiffContext {
     bool bigEndian = false;
     const uint8_t* start = nullptr;
     const uint8_t* end = nullptr;
-    int64_t shift = 0;
+    int32_t shift = 0;  // 32 bits keep the context, which every property holds, small
 };
 
 // Texts up to this length (most of them) are kept inside their property.

@@ -77,8 +77,7 @@ bool isTiffHeader(const uint8_t* header, bool& bigEndian) {
 const uint8_t* dataAt(const TiffContext& tiff, uint64_t offset, uint64_t size) {
     if (!tiff.start || tiff.end < tiff.start) return nullptr;
     uint64_t available = uint64_t(tiff.end - tiff.start);
-    // Offsets and shifts stay within reach of a 32-bit offset and a TIFF length: no overflow.
-    int64_t position = int64_t(offset) + tiff.shift;
+    int64_t position = int64_t(offset) + tiff.shift;  // offsets of 33 bits at most: no overflow
     if (position < 0 || uint64_t(position) > available || size > available - uint64_t(position)) return nullptr;
     return tiff.start + position;
 }
