@@ -2,6 +2,7 @@
 // whole and mend the offset of the MakerNote entry, but not the offsets inside the note, which
 // then all point the same distance away from their data. Such a note is read again with that
 // distance added to every offset inside it.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -27,20 +28,26 @@ void loadEntry(const DirectoryNode& directory, uint32_t i, const TiffContext& ti
     entry.tiff = tiff;
 }
 
-bool isKnownType(uint16_t type) { return type >= kTypeByte && type <= kTypeDouble; }
+// The bytes of an entry's data, 0 for a type the parse drops.
+uint64_t entryDataSize(const uint8_t* entry, bool bigEndian) {
+    uint16_t type = read16(entry + 2, bigEndian);
+    if (type < kTypeByte || type > kTypeDouble) return 0;
+    return uint64_t(read32(entry + 4, bigEndian)) * kFieldTypes[type - 1].size;
+}
 
 // Every entry's data lies inside the TIFF when shift is added to the offsets, and every record
-// passes the maker's own check. Every note is checked, so one property serves all entries.
+// passes the maker's own check. Every note is checked, so this stays a plain walk over the bytes.
 bool offsetsFit(const DirectoryNode& directory, const MakerDef& maker, int64_t shift) {
     TiffContext tiff = directory.tiff;
     tiff.shift = int32_t(tiff.shift + shift);
     ExifProperty entry;
     for (uint32_t i = 0; i < directory.entryCount; ++i) {
+        const uint8_t* bytes = directory.entries + i * kEntrySize;
+        uint64_t size = entryDataSize(bytes, tiff.bigEndian);
+        if (size > 4 && !dataAt(tiff, read32(bytes + 8, tiff.bigEndian), size)) return false;
+        if (!maker.recordFits) continue;
         loadEntry(directory, i, tiff, entry);
-        if (!isKnownType(entry.type)) continue;
-        uint64_t size = dataSize(entry);
-        if (size > 4 && !propertyData(entry, size)) return false;
-        if (maker.recordFits && !maker.recordFits(entry)) return false;
+        if (!maker.recordFits(entry)) return false;
     }
     return true;
 }
@@ -50,10 +57,9 @@ bool offsetsFit(const DirectoryNode& directory, const MakerDef& maker, int64_t s
 bool shiftAfterDirectory(const DirectoryNode& directory, int64_t& shift) {
     const TiffContext& tiff = directory.tiff;
     uint64_t lowest = kLargestOffset + 1;
-    ExifProperty entry;
     for (uint32_t i = 0; i < directory.entryCount; ++i) {
-        loadEntry(directory, i, tiff, entry);
-        if (isKnownType(entry.type) && dataSize(entry) > 4 && entry.value < lowest) lowest = entry.value;
+        const uint8_t* bytes = directory.entries + i * kEntrySize;
+        if (entryDataSize(bytes, tiff.bigEndian) > 4) lowest = std::min<uint64_t>(lowest, read32(bytes + 8, tiff.bigEndian));
     }
     if (lowest > kLargestOffset) return false;
     int64_t directoryOffset = int64_t(directory.entries - 2 - tiff.start) - tiff.shift;

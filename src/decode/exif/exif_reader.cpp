@@ -152,7 +152,6 @@ DirectoryNode* readDirectory(ExifData& data, uint32_t offset, const TagDef* tabl
     node->table = table;
     node->tiff = tiff;
     node->nextOffset = nextField ? read32(nextField, tiff.bigEndian) : 0;
-    node->bytes = size;
     return node;
 }
 
@@ -160,7 +159,10 @@ void forgetDirectories(ExifData& data, DirectoryNode* first) {
     while (DirectoryNode* node = first) {
         first = node->next;
         if (LookupSlot* slot = findSlot(data.state.visited, node->entries - 2, 0, data.searchSteps)) forgetSlot(*slot);
-        data.state.directoryBytesLeft += node->bytes;
+        // What readDirectory took from the budget: count, entries and the next link if it fitted.
+        uint64_t entriesSize = node->entryCount * kEntrySize;
+        bool hasNextField = uint64_t(node->tiff.end - node->entries) >= entriesSize + kNextOffsetSize;
+        data.state.directoryBytesLeft += 2 + entriesSize + (hasNextField ? kNextOffsetSize : 0);
         delete node;
     }
 }
@@ -215,7 +217,7 @@ ExifProperty* insertChild(ExifData& data, ExifProperty& parent, uint16_t tag, ui
 ExifData* exif_parse(const uint8_t* payload, uint32_t length) {
     if (!payload || length < kBlockSignatureSize || std::memcmp(payload, "Exif\0\0", kBlockSignatureSize) != 0)
         return nullptr;
-    TiffContext tiff{false, payload + kBlockSignatureSize, payload + length};
+    TiffContext tiff{payload + kBlockSignatureSize, payload + length, false};
     uint32_t tiffLength = length - kBlockSignatureSize;
     if (tiffLength < kTiffSignatureSize || !isTiffHeader(tiff.start, tiff.bigEndian)) {
         warn("invalid TIFF header");

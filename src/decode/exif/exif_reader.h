@@ -78,12 +78,13 @@ extern const TagDef kGpsTags[];
 // Byte order and bounds of a TIFF structure: offsets count from start; end is one past the
 // last byte that may be read. A maker note may bring its own start and byte order. shift is
 // added to every offset before it is read: how far an editor moved a maker note without
-// mending the offsets inside it.
+// mending the offsets inside it. Every property holds a context, so the two small fields share
+// the last word.
 struct TiffContext {
-    bool bigEndian = false;
     const uint8_t* start = nullptr;
     const uint8_t* end = nullptr;
-    int32_t shift = 0;  // 32 bits keep the context, which every property holds, small
+    bool bigEndian = false;
+    int32_t shift = 0;
 };
 
 // Texts up to this length (most of them) are kept inside their property.
@@ -127,7 +128,6 @@ struct DirectoryNode {
     const TagDef* table = nullptr;
     TiffContext tiff;
     uint32_t nextOffset = 0;  // the link to the following directory of a chain, 0 for none
-    uint64_t bytes = 0;       // what it took from the parse's directory budget
     DirectoryNode* next = nullptr;
 };
 
@@ -210,7 +210,7 @@ struct ExifData {
     uint64_t searchSteps = 0;
     ParseState state;
 
-    TiffContext tiff() const { return TiffContext{bigEndian, tiffStart, end}; }
+    TiffContext tiff() const { return TiffContext{tiffStart, end, bigEndian}; }
 };
 
 // Parses an APP1 payload (the bytes after the segment length). Null when the payload is not

@@ -77,8 +77,9 @@ bool isTiffHeader(const uint8_t* header, bool& bigEndian) {
 const uint8_t* dataAt(const TiffContext& tiff, uint64_t offset, uint64_t size) {
     if (!tiff.start || tiff.end < tiff.start) return nullptr;
     uint64_t available = uint64_t(tiff.end - tiff.start);
-    int64_t position = int64_t(offset) + tiff.shift;  // offsets of 33 bits at most: no overflow
-    if (position < 0 || uint64_t(position) > available || size > available - uint64_t(position)) return nullptr;
+    // Offsets have 33 bits at most, so a shift that leads before the start wraps past any length.
+    uint64_t position = offset + uint64_t(int64_t(tiff.shift));
+    if (position > available || size > available - position) return nullptr;
     return tiff.start + position;
 }
 
