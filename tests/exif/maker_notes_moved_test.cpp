@@ -97,7 +97,8 @@ private:
         return bigEndian_ ? get16(at) << 16 | get16(at + 2) : get16(at + 2) << 16 | get16(at);
     }
     void put32(size_t at, uint32_t value) {
-        for (size_t i = 0; i < 4; ++i) payload_.at(kTiffStart + at + (bigEndian_ ? 3 - i : i)) = uint8_t(value >> (8 * i));
+        for (size_t i = 0; i < 4; ++i)
+            payload_.at(kTiffStart + at + (bigEndian_ ? 3 - i : i)) = uint8_t(value >> (8 * i));
     }
 
     // Every entry of the main chain and of the directories its pointers lead to, each once, and
@@ -154,7 +155,8 @@ bool isStandardTable(const exif::TagDef* table) { return table == exif::kStandar
 std::vector<std::tuple<uint16_t, std::string, std::string, int>> makerProperties(const Parsed& parsed) {
     std::vector<std::tuple<uint16_t, std::string, std::string, int>> shown;
     for (const Property& property : parsed.properties) {
-        if (!isStandardTable(property.table)) shown.emplace_back(property.tag, property.name, property.text, property.level);
+        if (!isStandardTable(property.table))
+            shown.emplace_back(property.tag, property.name, property.text, property.level);
     }
     return shown;
 }
@@ -167,7 +169,8 @@ std::vector<std::string> adjustedBy(int distance) {
 Bytes exifPayloadOf(const Bytes& file) {
     for (size_t at = 2; at + 4 <= file.size();) {
         size_t length = size_t(file[at + 2] << 8 | file[at + 3]);
-        if (file[at + 1] == 0xE1) return Bytes(file.begin() + std::ptrdiff_t(at + 4), file.begin() + std::ptrdiff_t(at + 2 + length));
+        auto segment = file.begin() + std::ptrdiff_t(at);
+        if (file[at + 1] == 0xE1) return Bytes(segment + 4, segment + std::ptrdiff_t(2 + length));
         at += 2 + length;
     }
     ADD_FAILURE() << "no APP1 segment";

@@ -95,7 +95,8 @@ TiffBuilder& TiffBuilder::raw(int directory, uint16_t tag, uint16_t type, uint32
 uint32_t TiffBuilder::keptDataSize(const Directory& directory) const {
     uint32_t size = 0;
     for (const Entry& entry : directory.entries) {
-        if (!entry.rawValue && entry.target < 0 && entry.data.size() > 4) size += uint32_t(entry.data.size() + 1) / 2 * 2;
+        bool kept = !entry.rawValue && entry.target < 0 && entry.data.size() > 4;
+        if (kept) size += uint32_t(entry.data.size() + 1) / 2 * 2;
     }
     return size;
 }

@@ -59,7 +59,8 @@ bool shiftAfterDirectory(const DirectoryNode& directory, int64_t& shift) {
     uint64_t lowest = kLargestOffset + 1;
     for (uint32_t i = 0; i < directory.entryCount; ++i) {
         const uint8_t* bytes = directory.entries + i * kEntrySize;
-        if (entryDataSize(bytes, tiff.bigEndian) > 4) lowest = std::min<uint64_t>(lowest, read32(bytes + 8, tiff.bigEndian));
+        if (entryDataSize(bytes, tiff.bigEndian) > 4)
+            lowest = std::min<uint64_t>(lowest, read32(bytes + 8, tiff.bigEndian));
     }
     if (lowest > kLargestOffset) return false;
     int64_t directoryOffset = int64_t(directory.entries - 2 - tiff.start) - tiff.shift;
@@ -85,7 +86,8 @@ struct NoteOrigin {
 
 NoteOrigin originOf(const ExifProperty& note, const MakerDef& maker) {
     NoteOrigin origin;
-    origin.known = maker.writtenAt && maker.writtenAt(note.tiff, note.value, note.count, origin.offset, origin.bigEndian);
+    origin.known =
+        maker.writtenAt && maker.writtenAt(note.tiff, note.value, note.count, origin.offset, origin.bigEndian);
     return origin;
 }
 

@@ -238,13 +238,16 @@ bool hasValue(const ExifProperty* field, uint32_t value) { return field && field
 
 // Settings that the camera records even when the picture did not use them.
 void markUnusedFields(FieldIndex& fields, ExifData& data) {
-    if (fields[kDriveMode] && !hasValue(fields[kDriveMode], kBracketingDrive)) markFieldsNotApplicable(fields, {kBracketStep, kBracketMode});
-    if (hasValue(fields[kFocusMode], kManualFocus)) markFieldsNotApplicable(fields, {kFocusX, kFocusY, kFocusZone, kFocusArea});
+    if (fields[kDriveMode] && !hasValue(fields[kDriveMode], kBracketingDrive))
+        markFieldsNotApplicable(fields, {kBracketStep, kBracketMode});
+    if (hasValue(fields[kFocusMode], kManualFocus))
+        markFieldsNotApplicable(fields, {kFocusX, kFocusY, kFocusZone, kFocusArea});
     if (fields[kFlashFired] && !hasValue(fields[kFlashFired], kFlashDidFire))
         markFieldsNotApplicable(fields, {kFlashMode, kFlashCompensation, kInternalFlash});
     if (hasValue(findProperty(data, kTagExposureMode, kStandardTags), kManualExposureMode))
         markFieldsNotApplicable(fields, {kMeteringMode, kExposureCompensation});
-    if (fields[kExposureProgram] && !hasValue(fields[kExposureProgram], kProgramExposure)) markFieldsNotApplicable(fields, {kScene});
+    if (fields[kExposureProgram] && !hasValue(fields[kExposureProgram], kProgramExposure))
+        markFieldsNotApplicable(fields, {kScene});
     if (fields[kIntervalMode] && !hasValue(fields[kIntervalMode], kTimeLapse))
         markFieldsNotApplicable(fields, {kIntervalTime, kIntervalPictures});
 }
