@@ -62,7 +62,7 @@ double decodeAlone(const std::vector<FileEntry*>& pictures, int& decoded) {
         Clock::time_point start = Clock::now();
         makeThumbnail(*entry);
         seconds += secondsSince(start);
-        decoded += entry->decoded ? 1 : 0;
+        decoded += entry->thumbnailMade ? 1 : 0;
         entry->picture.reset();
         entry->fileData.reset();
     }

@@ -75,6 +75,31 @@ void RecordingCallback::albumFinished(Album* album) {
     finished.push_back(album);
 }
 
+std::vector<std::string> CountingBrowser::readPaths() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return paths_;
+}
+
+size_t CountingBrowser::readCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return paths_.size();
+}
+
+bool CountingBrowser::readOffTheBrowseThread() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !onBrowseThread_;
+}
+
+bool CountingBrowser::readFile(FileEntry& entry) {
+    if (onRead) onRead(entry);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        paths_.push_back(entry.path);
+        if (std::this_thread::get_id() == browseThread_) onBrowseThread_ = true;
+    }
+    return browser::Browser::readFile(entry);
+}
+
 void IndexingTest::TearDown() { closeCatalogue(); }
 
 void IndexingTest::closeCatalogue() {
@@ -87,8 +112,8 @@ AlbumDatabase& IndexingTest::database() {
     return *database_;
 }
 
-browser::Browser& IndexingTest::browser() {
-    if (!browser_) browser_ = std::make_unique<browser::Browser>(database());
+CountingBrowser& IndexingTest::browser() {
+    if (!browser_) browser_ = std::make_unique<CountingBrowser>(database(), workers_);
     return *browser_;
 }
 

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "browser/browser.h"
@@ -44,13 +46,39 @@ public:
     std::function<void(Album&, uint32_t)> onProgress;
 };
 
+// A browser that counts the files its reader reads, and on which threads.
+class CountingBrowser : public browser::Browser {
+public:
+    using browser::Browser::Browser;
+
+    // The paths read so far, in the order they were read.
+    std::vector<std::string> readPaths() const;
+    size_t readCount() const;
+    // Whether every file was read on another thread than the one that called browse.
+    bool readOffTheBrowseThread() const;
+    // Runs before each read, on the reading thread.
+    std::function<void(const FileEntry&)> onRead;
+
+protected:
+    bool readFile(FileEntry& entry) override;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> paths_;
+    bool onBrowseThread_ = false;
+    std::thread::id browseThread_ = std::this_thread::get_id();
+};
+
 // A fresh catalogue and a folder of pictures, both temporary, and a browser on the catalogue.
 class IndexingTest : public testing::Test {
 protected:
     void TearDown() override;
 
     AlbumDatabase& database();
-    browser::Browser& browser();
+    // Made on first use with the workers of useWorkers, else one per core.
+    CountingBrowser& browser();
+    // The workers of the browser to be made next.
+    void useWorkers(uint32_t workers) { workers_ = workers; }
     // Closes the catalogue and its browser, as at the end of a run; the next use opens it again.
     void closeCatalogue();
     // Browses the folder (relative to the pictures folder; empty for itself) with the callback.
@@ -79,7 +107,8 @@ protected:
 
 private:
     std::unique_ptr<AlbumDatabase> database_;
-    std::unique_ptr<browser::Browser> browser_;
+    std::unique_ptr<CountingBrowser> browser_;
+    uint32_t workers_ = browser::PicturePipeline::defaultWorkers();
 };
 
 // Skips a test that relies on file permissions, which do not stop the super-user.
