@@ -50,6 +50,13 @@ Bytes withExifDate(const Bytes& jpeg, const std::string& date) {
     return insertAfterStart(jpeg, exif_test::segment(kApp1Marker, tiff.payload()));
 }
 
+Bytes withMiscountedOrientation(const Bytes& jpeg) {
+    constexpr uint16_t kOrientationTag = 0x0112;
+    exif_test::TiffBuilder tiff;
+    tiff.shorts(tiff.addDirectory(), kOrientationTag, {1, 1});
+    return insertAfterStart(jpeg, exif_test::segment(kApp1Marker, tiff.payload()));
+}
+
 int32_t localTime(const std::string& date) {
     std::tm time{};
     std::sscanf(date.c_str(), "%d:%d:%d %d:%d:%d", &time.tm_year, &time.tm_mon, &time.tm_mday, &time.tm_hour,

@@ -28,6 +28,8 @@ using test_support::makeJpeg;
 Bytes padJpeg(const Bytes& jpeg, size_t size);
 // The JPEG with an EXIF segment whose DateTime is date ("YYYY:MM:DD HH:MM:SS").
 Bytes withExifDate(const Bytes& jpeg, const std::string& date);
+// The JPEG with an EXIF segment whose Orientation holds two values, which the reader warns about.
+Bytes withMiscountedOrientation(const Bytes& jpeg);
 // Seconds since 1970 of a local "YYYY:MM:DD HH:MM:SS".
 int32_t localTime(const std::string& date);
 
