@@ -62,7 +62,8 @@ Browser& Browser::instance() {
     return *browser;
 }
 
-Browser::Browser(AlbumDatabase& database, uint32_t workers) : pipeline_(workers), database_(database) {
+Browser::Browser(AlbumDatabase& database, uint32_t workers)
+    : fileReader_(readPictureFile), pipeline_(workers), database_(database) {
     startReader();
 }
 
@@ -264,12 +265,10 @@ void Browser::readPicture(std::vector<PictureWork>& pictures, size_t i) {
     bool wanted = !cancelled_;
     if (wanted) {
         pipeline_.waitForRoom(i);
-        work.readWhole = readFile(*work.entry);
+        work.readWhole = fileReader_(*work.entry);
     }
     pipeline_.passRead(i, wanted);
 }
-
-bool Browser::readFile(FileEntry& entry) { return readPictureFile(entry); }
 
 void Browser::cancel() {
     if (isBrowsing()) cancelled_ = true;

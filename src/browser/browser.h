@@ -83,13 +83,16 @@ public:
     using WarningHandler = std::function<void(const FileEntry& entry, const std::string& line)>;
     void setWarningHandler(WarningHandler handler) { warningHandler_ = std::move(handler); }
 
+    // Reads one picture's file into its file data; true when read whole. readPictureFile unless
+    // replaced (tests count the reads). Called on the reader thread, or on the GUI thread when
+    // no reader runs. Set while no browse runs.
+    using FileReader = std::function<bool(FileEntry& entry)>;
+    void setFileReader(FileReader reader) { fileReader_ = std::move(reader); }
+
 protected:
     // The reader thread: waits for an album, reads its files ahead of the GUI thread, and goes
     // back to waiting; ends when stopped while waiting.
     wxThread::ExitCode Entry() override;
-    // Reads one picture's file into its file data (readPictureFile); true when read whole. On
-    // the reader thread, or on the GUI thread when no reader runs.
-    virtual bool readFile(FileEntry& entry);
 
 private:
     void walkFolder(BrowserCallback& callback, const std::string& path, Album* parent);
@@ -129,6 +132,7 @@ private:
     bool stop_ = false;
     std::atomic<bool> cancelled_{false};
     bool readerRunning_ = false;  // started and not yet waited for
+    FileReader fileReader_;
     PicturePipeline pipeline_;
 
     // GUI thread state of the running browse.

@@ -73,15 +73,15 @@ TEST_F(IndexingTest, TheReaderStaysWithinItsReadAheadAfterASmallAlbum) {
     const size_t limit = browser().readAheadLimit();
     for (size_t i = 0; i < limit + 10; ++i) writeJpeg("many/" + std::to_string(i) + ".jpg", uint32_t(10 + i));
     index("three");
-    size_t readBefore = browser().readCount();
+    size_t readBefore = reads_.count();
     size_t readWhileBusy = 0;
     callback_.onProgress = [&](Album&, uint32_t index) {
         if (index != 0) return;
         // Picture 0 is taken: the reader may read pictures 1 to limit, and no further.
-        for (int wait = 0; wait < 2000 && browser().readCount() - readBefore < limit + 1; ++wait)
+        for (int wait = 0; wait < 2000 && reads_.count() - readBefore < limit + 1; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        readWhileBusy = browser().readCount() - readBefore;
+        readWhileBusy = reads_.count() - readBefore;
     };
     index("many");
     EXPECT_EQ(readWhileBusy, limit + 1);
@@ -351,8 +351,8 @@ TEST_F(IndexingTest, AStoppedReaderComesBackForTheNextAlbum) {
     browser().stop();
     index();
     EXPECT_EQ(indexedPaths(), Strings{photo("a.jpg")});
-    EXPECT_EQ(browser().readCount(), 1u);
-    EXPECT_TRUE(browser().readOffTheBrowseThread()) << "the files were not read by a reader thread";
+    EXPECT_EQ(reads_.count(), 1u);
+    EXPECT_TRUE(reads_.offTheBrowseThread()) << "the files were not read by a reader thread";
 
     // A stop asked for while a browse runs waits for its end.
     writeJpeg("b.jpg", 2);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "browser/picture_file.h"
 #include "tiff_builder.h"
 
 namespace browser_test {
@@ -82,29 +83,30 @@ void RecordingCallback::albumFinished(Album* album) {
     finished.push_back(album);
 }
 
-std::vector<std::string> CountingBrowser::readPaths() const {
+void ReadLog::watch(browser::Browser& browser) {
+    browser.setFileReader([this](FileEntry& entry) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            paths_.push_back(entry.path);
+            if (std::this_thread::get_id() == browseThread_) onBrowseThread_ = true;
+        }
+        return browser::readPictureFile(entry);
+    });
+}
+
+std::vector<std::string> ReadLog::paths() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return paths_;
 }
 
-size_t CountingBrowser::readCount() const {
+size_t ReadLog::count() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return paths_.size();
 }
 
-bool CountingBrowser::readOffTheBrowseThread() const {
+bool ReadLog::offTheBrowseThread() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return !onBrowseThread_;
-}
-
-bool CountingBrowser::readFile(FileEntry& entry) {
-    if (onRead) onRead(entry);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        paths_.push_back(entry.path);
-        if (std::this_thread::get_id() == browseThread_) onBrowseThread_ = true;
-    }
-    return browser::Browser::readFile(entry);
 }
 
 void IndexingTest::TearDown() { closeCatalogue(); }
@@ -119,8 +121,11 @@ AlbumDatabase& IndexingTest::database() {
     return *database_;
 }
 
-CountingBrowser& IndexingTest::browser() {
-    if (!browser_) browser_ = std::make_unique<CountingBrowser>(database(), workers_);
+browser::Browser& IndexingTest::browser() {
+    if (!browser_) {
+        browser_ = std::make_unique<browser::Browser>(database(), workers_);
+        reads_.watch(*browser_);
+    }
     return *browser_;
 }
 

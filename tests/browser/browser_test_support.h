@@ -48,21 +48,17 @@ public:
     std::function<void(Album&, uint32_t)> onProgress;
 };
 
-// A browser that counts the files its reader reads, and on which threads.
-class CountingBrowser : public browser::Browser {
+// Counts the files a browser's reader reads, and notes on which threads.
+class ReadLog {
 public:
-    using browser::Browser::Browser;
+    // The browser's reads go through the log from now on.
+    void watch(browser::Browser& browser);
 
     // The paths read so far, in the order they were read.
-    std::vector<std::string> readPaths() const;
-    size_t readCount() const;
-    // Whether every file was read on another thread than the one that called browse.
-    bool readOffTheBrowseThread() const;
-    // Runs before each read, on the reading thread.
-    std::function<void(const FileEntry&)> onRead;
-
-protected:
-    bool readFile(FileEntry& entry) override;
+    std::vector<std::string> paths() const;
+    size_t count() const;
+    // Whether every file was read on another thread than the one that made the log.
+    bool offTheBrowseThread() const;
 
 private:
     mutable std::mutex mutex_;
@@ -77,8 +73,9 @@ protected:
     void TearDown() override;
 
     AlbumDatabase& database();
-    // Made on first use with the workers of useWorkers, else one per core.
-    CountingBrowser& browser();
+    // Made on first use with the workers of useWorkers, else one per core; its reads go
+    // through reads_.
+    browser::Browser& browser();
     // The workers of the browser to be made next.
     void useWorkers(uint32_t workers) { workers_ = workers; }
     // Closes the catalogue and its browser, as at the end of a run; the next use opens it again.
@@ -106,10 +103,11 @@ protected:
     std::ostringstream err_;
     test_support::ConsoleCapture console_;  // kept off the user's console.log
     RecordingCallback callback_;
+    ReadLog reads_;
 
 private:
     std::unique_ptr<AlbumDatabase> database_;
-    std::unique_ptr<CountingBrowser> browser_;
+    std::unique_ptr<browser::Browser> browser_;
     uint32_t workers_ = browser::PicturePipeline::defaultWorkers();
 };
 

@@ -91,10 +91,10 @@ TEST_F(ParallelIndexingTest, AKnownPictureIsNeverRead) {
     writeJpeg("a.jpg", 1);
     writeJpeg("sub/b.jpg", 2);
     index();
-    EXPECT_EQ(browser().readCount(), 2u);
+    EXPECT_EQ(reads_.count(), 2u);
     writeJpeg("c.jpg", 3);
     index();
-    Strings reads = browser().readPaths();
+    Strings reads = reads_.paths();
     EXPECT_EQ(Strings(reads.begin() + 2, reads.end()), Strings{photo("c.jpg")});
     EXPECT_EQ(browser().counts().known, 2u);
     EXPECT_EQ(browser().counts().indexed, 1u);
