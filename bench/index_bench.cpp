@@ -391,6 +391,7 @@ void compareMemory(const std::string& folder, const std::string& manyFolder) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--index-child") return indexChild(argv[2], argv[3]);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
     std::string fixtures = argc > 1 ? argv[1] : std::string(LUMAVISTA_SOURCE_DIR) + "/../shared/fixtures/photos";
     std::vector<Fixture> cameras = cameraFixtures(fixtures);
     if (cameras.empty()) fail("no fixture photos with EXIF data in " + fixtures);

@@ -9,6 +9,8 @@
 
 #include "app/my_frame.h"
 #include "app/new_album_command.h"
+#include "browser/browser.h"
+#include "browser/picture_file.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
 #include "gui_test_support.h"
@@ -143,6 +145,35 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameWhileIndexingWaitsForTheEnd) {
     EXPECT_FALSE(destroyed) << "the frame outlived the indexing";
     EXPECT_FALSE(frame_->IsBeingDeleted());
     EXPECT_TRUE(cataloguedAlbums().empty()) << "the indexing ended before it listed the folder";
+    for (int pass = 0; pass < 3 && !destroyed; ++pass) wxTheApp->ProcessIdle();
+    EXPECT_TRUE(destroyed) << "the close went ahead once the indexing was over";
+    frame_ = nullptr;
+}
+
+// The close comes in the middle of an album while the workers decode the pictures ahead: the
+// pictures done so far are committed with their album, and the frame closes once idle.
+TEST_F(AlbumIndexingTest, ClosingTheFrameDuringAnAlbumCommitsWhatIsDone) {
+    constexpr int kPictures = 40;
+    constexpr int kCloseWhileReading = 3;
+    writePictures(kPictures);
+    bool destroyed = false;
+    frame_->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) destroyed = true;
+        event.Skip();
+    });
+    browser::Browser& indexing = browser::Browser::instance();
+    int reads = 0;  // on the reader thread
+    indexing.setFileReader([&](FileEntry& entry) {
+        if (++reads == kCloseWhileReading + 1) wxTheApp->CallAfter([this] { frame_->Close(); });
+        return browser::readPictureFile(entry);
+    });
+    indexNewAlbum(canvas(), photos_.path());
+    indexing.setFileReader(browser::readPictureFile);
+
+    ASSERT_EQ(cataloguedAlbums().size(), 1u) << "the album was committed";
+    size_t kept = cataloguedAlbums()[0]->files.size();
+    EXPECT_GE(kept, 1u);
+    EXPECT_LE(kept, size_t(kCloseWhileReading + 1)) << "the indexing ended at the close";
     for (int pass = 0; pass < 3 && !destroyed; ++pass) wxTheApp->ProcessIdle();
     EXPECT_TRUE(destroyed) << "the close went ahead once the indexing was over";
     frame_ = nullptr;
