@@ -263,10 +263,7 @@ IndexRun indexFolder(const std::string& folder, uint32_t workers, IndexRun* reAd
         browser::Browser indexing(catalogue, workers);
         indexing.setWarningHandler(ignoreWarning);
         int64_t bytesRead = 0;  // by the reader thread, looked at between browses
-        indexing.setFileReader([&](FileEntry& entry) {
-            bytesRead += entry.fileSize;
-            return browser::readPictureFile(entry);
-        });
+        indexing.setReadHook([&](const FileEntry& entry) { bytesRead += entry.fileSize; });
         SilentReport report;
         Clock::time_point start = Clock::now();
         indexing.browse(report, folder, nullptr);

@@ -63,7 +63,7 @@ Browser& Browser::instance() {
 }
 
 Browser::Browser(AlbumDatabase& database, uint32_t workers)
-    : fileReader_(readPictureFile), pipeline_(workers), database_(database) {
+    : pipeline_(workers), database_(database) {
     startReader();
 }
 
@@ -264,8 +264,9 @@ void Browser::readPicture(std::vector<PictureWork>& pictures, size_t i) {
     if (work.known) return;
     bool wanted = !cancelled_;
     if (wanted) {
-        pipeline_.waitForRoom(i);
-        work.readWhole = fileReader_(*work.entry);
+        std::unique_ptr<uint8_t[]> buffer = pipeline_.waitForRoom(i);
+        if (readHook_) readHook_(*work.entry);
+        work.readWhole = buffer && readPictureFileInto(*work.entry, std::move(buffer));
     }
     pipeline_.passRead(i, wanted);
 }

@@ -83,11 +83,10 @@ public:
     using WarningHandler = std::function<void(const FileEntry& entry, const std::string& line)>;
     void setWarningHandler(WarningHandler handler) { warningHandler_ = std::move(handler); }
 
-    // Reads one picture's file into its file data; true when read whole. readPictureFile unless
-    // replaced (tests count the reads). Called on the reader thread, or on the GUI thread when
-    // no reader runs. Set while no browse runs.
-    using FileReader = std::function<bool(FileEntry& entry)>;
-    void setFileReader(FileReader reader) { fileReader_ = std::move(reader); }
+    // Called just before each picture's file is read, on the reader thread (or on the GUI thread
+    // when no reader runs); tests and benchmarks count the reads. Set while no browse runs.
+    using ReadHook = std::function<void(const FileEntry& entry)>;
+    void setReadHook(ReadHook hook) { readHook_ = std::move(hook); }
 
 protected:
     // The reader thread: waits for an album, reads its files ahead of the GUI thread, and goes
@@ -132,7 +131,7 @@ private:
     bool stop_ = false;
     std::atomic<bool> cancelled_{false};
     bool readerRunning_ = false;  // started and not yet waited for
-    FileReader fileReader_;
+    ReadHook readHook_;
     PicturePipeline pipeline_;
 
     // GUI thread state of the running browse.

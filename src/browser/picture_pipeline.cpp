@@ -1,6 +1,9 @@
 #include "browser/picture_pipeline.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "browser/make_thumbnail.h"
@@ -10,14 +13,37 @@
 namespace browser {
 namespace {
 
-// Pictures read ahead per worker: one being worked on, one waiting for it, and one for a
-// neighbour that takes longer, so that no worker waits for the writer's slowest picture.
-constexpr uint32_t kReadAheadPerWorker = 3;
+// Files held beyond one per worker, read and waiting for the next free worker. The reader is
+// much faster than the workers, so it keeps this many held at all times, whatever the number of
+// pictures: the memory they take does not grow with the album.
+constexpr uint32_t kFilesWaiting = 2;
+// Pictures ahead of the writer per worker: its file, and one done picture waiting for a slower
+// neighbour, so that no worker waits for the writer's slowest picture.
+constexpr uint32_t kReadAheadPerWorker = 2;
 // Without workers the reader stays this far ahead, as it always did.
 constexpr uint32_t kSingleReadAhead = 5;
 
-}  // namespace
+// Buffers are made in steps of this size, so that files of similar sizes can share them.
+constexpr size_t kBufferStep = size_t(1) << 20;
 
+// glibc raises its mmap threshold to the size of each mapped block freed, so that thumbnails and
+// decoder buffers of hundreds of kilobytes, made on many threads, end up in the threads' arenas,
+// whose free space is fragmented further the longer indexing runs. Its initial threshold, held
+// fixed, keeps them mapped and gives them back to the system as they are freed.
+constexpr int kMmapThreshold = 128 * 1024;
+
+void keepLargeBlocksMapped() {
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, kMmapThreshold); });
+}
+
+size_t bufferSize(const FileEntry& entry) {
+    size_t bytes = size_t(std::max(entry.fileSize, 0)) + FileEntry::kFileDataPadding;
+    return (bytes + kBufferStep - 1) / kBufferStep * kBufferStep;
+}
+
+// Makes the thumbnail and reads the EXIF data of a picture read whole, collecting the EXIF
+// reader's warnings for it. Any thread.
 void processPicture(PictureWork& work) {
     FileEntry& entry = *work.entry;
     if (work.readWhole) {
@@ -27,8 +53,9 @@ void processPicture(PictureWork& work) {
             ReadExif(entry);
         }
     }
-    entry.fileData.reset();
 }
+
+}  // namespace
 
 uint32_t PicturePipeline::defaultWorkers() {
     uint32_t cores = std::thread::hardware_concurrency();
@@ -37,7 +64,8 @@ uint32_t PicturePipeline::defaultWorkers() {
 
 PicturePipeline::PicturePipeline(uint32_t workers)
     : workerCount_(std::min(workers, kMostWorkers)),
-      readAheadLimit_(std::max(kSingleReadAhead, workerCount_ * kReadAheadPerWorker)) {}
+      readAheadLimit_(std::max(kSingleReadAhead, workerCount_ * kReadAheadPerWorker)),
+      heldFilesLimit_(workerCount_ > 0 ? workerCount_ + kFilesWaiting : readAheadLimit_) {}
 
 PicturePipeline::~PicturePipeline() { stopWorkers(); }
 
@@ -47,20 +75,46 @@ void PicturePipeline::begin(std::vector<PictureWork>& pictures) {
     pictures_ = &pictures;
     queue_.clear();
     taken_ = 0;
+    heldFiles_ = 0;
     heldBytes_ = 0;
     allPassed_ = false;
     for (PictureWork& work : pictures) work.stage = work.known ? PictureWork::Stage::Done : PictureWork::Stage::Listed;
 }
 
-void PicturePipeline::waitForRoom(size_t i) {
+std::unique_ptr<uint8_t[]> PicturePipeline::waitForRoom(size_t i) {
     std::unique_lock<std::mutex> lock(mutex_);
     PictureWork& work = (*pictures_)[i];
-    size_t bytes = size_t(std::max(work.entry->fileSize, 0)) + FileEntry::kFileDataPadding;
+    size_t bytes = bufferSize(*work.entry);
     room_.wait(lock, [&] {
-        return i < taken_ + readAheadLimit_ && (heldBytes_ == 0 || heldBytes_ + bytes <= kReadAheadBytes);
+        return i < taken_ + readAheadLimit_ && heldFiles_ < heldFilesLimit_ &&
+               (heldBytes_ == 0 || heldBytes_ + bytes <= kReadAheadBytes);
     });
-    heldBytes_ += bytes;
-    work.heldBytes = bytes;
+    ++heldFiles_;
+    Buffer buffer = spareBuffer(bytes);
+    if (!buffer.data) {
+        // Within the bound also with the buffers given back, which are then let go.
+        if (heldBytes_ + spareBytes_ + bytes > kReadAheadBytes) {
+            spares_.clear();
+            spareBytes_ = 0;
+        }
+        lock.unlock();
+        buffer = {std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]), bytes};
+        lock.lock();
+    }
+    work.heldBytes = buffer.data ? buffer.size : 0;
+    heldBytes_ += work.heldBytes;
+    return std::move(buffer.data);
+}
+
+PicturePipeline::Buffer PicturePipeline::spareBuffer(size_t size) {
+    auto best = spares_.end();
+    for (auto spare = spares_.begin(); spare != spares_.end(); ++spare)
+        if (spare->size >= size && (best == spares_.end() || spare->size < best->size)) best = spare;
+    if (best == spares_.end()) return {};
+    Buffer buffer = std::move(*best);
+    spares_.erase(best);
+    spareBytes_ -= buffer.size;
+    return buffer;
 }
 
 void PicturePipeline::passRead(size_t i, bool wanted) {
@@ -108,6 +162,8 @@ void PicturePipeline::end() {
     std::unique_lock<std::mutex> lock(mutex_);
     passed_.wait(lock, [&] { return allPassed_; });
     pictures_ = nullptr;
+    spares_.clear();
+    spareBytes_ = 0;
 }
 
 void PicturePipeline::processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work) {
@@ -115,8 +171,16 @@ void PicturePipeline::processQueued(std::unique_lock<std::mutex>& lock, PictureW
     lock.unlock();
     processPicture(work);
     lock.lock();
+    // Given back for a later picture rather than freed: buffers of megabytes freed and made
+    // again on many threads leave the memory more and more fragmented.
+    if (work.heldBytes > 0) {
+        spares_.push_back({std::move(work.entry->fileData), work.heldBytes});
+        spareBytes_ += work.heldBytes;
+    }
+    work.entry->fileData.reset();
     heldBytes_ -= work.heldBytes;
     work.heldBytes = 0;
+    --heldFiles_;
     work.stage = PictureWork::Stage::Done;
 }
 
@@ -136,6 +200,7 @@ void PicturePipeline::work() {
 
 void PicturePipeline::startWorkers() {
     if (!workers_.empty()) return;
+    keepLargeBlocksMapped();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = false;

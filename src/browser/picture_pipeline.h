@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,12 +24,8 @@ struct PictureWork {
     std::vector<std::string> warnings;  // the EXIF reader's lines about this picture, in order
     // Kept by the pipeline, under its mutex.
     Stage stage = Stage::Listed;
-    size_t heldBytes = 0;  // the file data's share of the read-ahead
+    size_t heldBytes = 0;  // the size of the file data's buffer
 };
-
-// Makes the thumbnail and reads the EXIF data of a picture read whole, collecting the EXIF
-// reader's warnings for it, then frees its file data. Any thread.
-void processPicture(PictureWork& work);
 
 // The pictures of one album between the reader, the workers and the writer. The reader reads
 // ahead of the writer within a bound of pictures and of bytes; the workers make the thumbnails
@@ -55,8 +52,10 @@ public:
     // Writer: starts the album (the workers too, when they are not running). Known pictures are
     // done at once. Before the reader is handed the album.
     void begin(std::vector<PictureWork>& pictures);
-    // Reader: waits until picture i may be read within the bounds.
-    void waitForRoom(size_t i);
+    // Reader: waits until picture i may be read within the bounds; a buffer for its file data,
+    // one that an earlier picture of the album gave back when one fits (null when none could
+    // be had).
+    std::unique_ptr<uint8_t[]> waitForRoom(size_t i);
     // Reader: picture i was read, or skipped when not wanted; either way it is passed on.
     void passRead(size_t i, bool wanted);
     // Reader: every picture of the album was passed on.
@@ -64,12 +63,19 @@ public:
     // Writer: waits until picture i is done and frees its place in the read-ahead.
     PictureWork& take(size_t i);
     // Writer: waits until the reader has passed every picture; the album is then the writer's
-    // alone again. Every picture must have been taken.
+    // alone again, and the buffers given back are freed. Every picture must have been taken.
     void end();
     // Ends the workers and waits for them. Not while an album is in hand.
     void stopWorkers();
 
 private:
+    struct Buffer {
+        std::unique_ptr<uint8_t[]> data;
+        size_t size = 0;
+    };
+
+    // A given-back buffer of at least size bytes, the smallest; null data when none fits.
+    Buffer spareBuffer(size_t size);
     void startWorkers();
     void work();
     // Does picture i's work on this thread; the lock is held on entry and on return.
@@ -77,6 +83,7 @@ private:
 
     const uint32_t workerCount_;
     const uint32_t readAheadLimit_;
+    const uint32_t heldFilesLimit_;  // files read and not yet worked on
     std::mutex mutex_;
     std::condition_variable queued_;  // a picture was read, or the workers are to stop
     std::condition_variable room_;    // the writer took a picture, or file data was freed
@@ -84,7 +91,10 @@ private:
     std::vector<PictureWork>* pictures_ = nullptr;
     std::deque<size_t> queue_;  // pictures read and not yet worked on, in picture order
     size_t taken_ = 0;
-    size_t heldBytes_ = 0;
+    size_t heldFiles_ = 0;
+    size_t heldBytes_ = 0;   // buffers of the pictures read and not yet worked on
+    std::vector<Buffer> spares_;  // buffers given back, to be read into again
+    size_t spareBytes_ = 0;
     bool allPassed_ = true;
     bool stopping_ = false;
     std::vector<std::thread> workers_;

@@ -10,7 +10,6 @@
 #include "app/my_frame.h"
 #include "app/new_album_command.h"
 #include "browser/browser.h"
-#include "browser/picture_file.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
 #include "gui_test_support.h"
@@ -163,12 +162,11 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameDuringAnAlbumCommitsWhatIsDone) {
     });
     browser::Browser& indexing = browser::Browser::instance();
     int reads = 0;  // on the reader thread
-    indexing.setFileReader([&](FileEntry& entry) {
+    indexing.setReadHook([&](const FileEntry&) {
         if (++reads == kCloseWhileReading + 1) wxTheApp->CallAfter([this] { frame_->Close(); });
-        return browser::readPictureFile(entry);
     });
     indexNewAlbum(canvas(), photos_.path());
-    indexing.setFileReader(browser::readPictureFile);
+    indexing.setReadHook(nullptr);
 
     ASSERT_EQ(cataloguedAlbums().size(), 1u) << "the album was committed";
     size_t kept = cataloguedAlbums()[0]->files.size();

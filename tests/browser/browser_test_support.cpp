@@ -8,7 +8,6 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "browser/picture_file.h"
 #include "tiff_builder.h"
 
 namespace browser_test {
@@ -84,13 +83,10 @@ void RecordingCallback::albumFinished(Album* album) {
 }
 
 void ReadLog::watch(browser::Browser& browser) {
-    browser.setFileReader([this](FileEntry& entry) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            paths_.push_back(entry.path);
-            if (std::this_thread::get_id() == browseThread_) onBrowseThread_ = true;
-        }
-        return browser::readPictureFile(entry);
+    browser.setReadHook([this](const FileEntry& entry) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        paths_.push_back(entry.path);
+        if (std::this_thread::get_id() == browseThread_) onBrowseThread_ = true;
     });
 }
 
