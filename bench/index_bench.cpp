@@ -7,6 +7,7 @@
 // cache, as in the measurements this bench answers.
 // usage: index_bench [FIXTURE_FOLDER]
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -44,6 +45,7 @@ constexpr int kGrain = 11;  // noise amplitude that brings a 12 MP picture to a 
 constexpr const char* kQuality = "92";
 constexpr int kRounds = 2;
 constexpr int kWalkRounds = 5;
+constexpr int kMemoryRounds = 3;
 constexpr double kTargetSpeedUp = 6.0;
 constexpr double kTargetReAddRatio = 3.0;
 constexpr double kTargetMemoryGrowth = 0.10;
@@ -314,14 +316,31 @@ double statusWalkSeconds(const std::string& folder) {
     return seconds;
 }
 
-// Peak resident memory in KB of indexing the folder in a process of its own.
-long peakMemoryKb(const std::string& folder) {
+struct MemoryUse {
+    double peakMb = 0;       // resident at most, from the kernel
+    double heapInUseMb = 0;  // still allocated once the browse returned
+};
+
+// Indexing the folder in a process of its own, which reports its heap at the end.
+MemoryUse indexingMemory(const std::string& folder) {
     std::string catalogueFolder = makeTempFolder("index-bench-catalogue");
+    std::string report = catalogueFolder + "/heap";
     rusage usage{};
-    if (waitFor(spawn({"/proc/self/exe", "--index-child", folder, catalogueFolder}), &usage) != 0)
+    if (waitFor(spawn({"/proc/self/exe", "--index-child", folder, catalogueFolder}, report.c_str()), &usage) != 0)
         fail("the indexing child failed");
+    MemoryUse use;
+    use.peakMb = usage.ru_maxrss / 1024.0;
+    use.heapInUseMb = std::atof(reinterpret_cast<const char*>(readBytes(report).data())) / double(1 << 20);
     std::filesystem::remove_all(catalogueFolder);
-    return usage.ru_maxrss;
+    return use;
+}
+
+// The median of kMemoryRounds runs, by peak.
+MemoryUse medianMemory(const std::string& folder) {
+    std::vector<MemoryUse> uses;
+    for (int round = 0; round < kMemoryRounds; ++round) uses.push_back(indexingMemory(folder));
+    std::sort(uses.begin(), uses.end(), [](const MemoryUse& a, const MemoryUse& b) { return a.peakMb < b.peakMb; });
+    return uses[uses.size() / 2];
 }
 
 int indexChild(const std::string& folder, const std::string& catalogueFolder) {
@@ -332,6 +351,8 @@ int indexChild(const std::string& folder, const std::string& catalogueFolder) {
     indexing.setWarningHandler(ignoreWarning);
     SilentReport report;
     indexing.browse(report, folder, nullptr);
+    struct mallinfo2 heap = mallinfo2();
+    std::printf("%zu\n", heap.uordblks + heap.hblkhd);
     return indexing.counts().indexed == 0 ? 1 : 0;
 }
 
@@ -377,11 +398,14 @@ void compareReAdd(const std::string& folder, size_t photos) {
 }
 
 void compareMemory(const std::string& folder, const std::string& manyFolder) {
-    long few = peakMemoryKb(folder);
-    long many = peakMemoryKb(manyFolder);
-    std::printf("peak memory indexing %d photos: %.1f MB; %d photos: %.1f MB; growth %.1f %% (target within %.0f %%)\n",
-                kPhotos, few / 1024.0, kManyPhotos, many / 1024.0, 100.0 * (many - few) / few,
-                100 * kTargetMemoryGrowth);
+    MemoryUse few = medianMemory(folder);
+    MemoryUse many = medianMemory(manyFolder);
+    std::printf("peak memory indexing %d photos: %.1f MB; %d photos: %.1f MB; growth %.1f %% (target within %.0f %%; "
+                "median of %d runs each)\n",
+                kPhotos, few.peakMb, kManyPhotos, many.peakMb, 100.0 * (many.peakMb - few.peakMb) / few.peakMb,
+                100 * kTargetMemoryGrowth, kMemoryRounds);
+    std::printf("heap still in use after indexing: %.2f MB and %.2f MB, %.2f KB more per photo\n", few.heapInUseMb,
+                many.heapInUseMb, (many.heapInUseMb - few.heapInUseMb) * 1024 / (kManyPhotos - kPhotos));
 }
 
 }  // namespace

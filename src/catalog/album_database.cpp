@@ -295,7 +295,8 @@ bool AlbumDatabase::insertThumbnail(const FileEntry& entry) {
         sqlite3_bind_int(statement, 2, entry.picture->width);
         sqlite3_bind_int(statement, 3, entry.picture->height);
         sqlite3_bind_int(statement, 4, int(blob.size()));
-        sqlite3_bind_blob(statement, 5, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
+        // The blob outlives the step, so SQLite need not copy hundreds of kilobytes.
+        sqlite3_bind_blob(statement, 5, blob.data(), int(blob.size()), SQLITE_STATIC);
     }
     int result = stepOrError(statement);
     if (result != SQLITE_DONE) err_ << "SQL error on " << entry.path << " : " << result << std::endl;
