@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,10 +91,9 @@ pid_t spawn(const std::vector<std::string>& arguments, const char* out = nullptr
     return pid;
 }
 
-int waitFor(pid_t pid, rusage* usage = nullptr) {
+int waitFor(pid_t pid) {
     int status = 0;
-    rusage ignored;
-    if (wait4(pid, &status, 0, usage ? usage : &ignored) < 0) fail("lost a child process");
+    if (waitpid(pid, &status, 0) < 0) fail("lost a child process");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -317,22 +315,32 @@ double statusWalkSeconds(const std::string& folder) {
 }
 
 struct MemoryUse {
-    double peakMb = 0;       // resident at most, from the kernel
+    double peakMb = 0;       // resident at most, as the process's own memory reports it
     double heapInUseMb = 0;  // still allocated once the browse returned
 };
 
-// Indexing the folder in a process of its own, which reports its heap at the end.
+// Indexing the folder in a process of its own, which reports its memory at the end. (The
+// kernel's maximum resident size of a child counts what its parent had at the fork.)
 MemoryUse indexingMemory(const std::string& folder) {
     std::string catalogueFolder = makeTempFolder("index-bench-catalogue");
-    std::string report = catalogueFolder + "/heap";
-    rusage usage{};
-    if (waitFor(spawn({"/proc/self/exe", "--index-child", folder, catalogueFolder}, report.c_str()), &usage) != 0)
+    std::string report = catalogueFolder + "/memory";
+    if (waitFor(spawn({"/proc/self/exe", "--index-child", folder, catalogueFolder}, report.c_str())) != 0)
         fail("the indexing child failed");
-    MemoryUse use;
-    use.peakMb = usage.ru_maxrss / 1024.0;
-    use.heapInUseMb = std::atof(reinterpret_cast<const char*>(readBytes(report).data())) / double(1 << 20);
+    Bytes text = readBytes(report);
+    text.push_back(0);
+    double peakKb = 0, heapBytes = 0;
+    if (std::sscanf(reinterpret_cast<const char*>(text.data()), "%lf %lf", &peakKb, &heapBytes) != 2)
+        fail("the indexing child reported no memory");
     std::filesystem::remove_all(catalogueFolder);
-    return use;
+    return {peakKb / 1024, heapBytes / double(1 << 20)};
+}
+
+// The peak resident size of this process in KB: the high-water mark since its program started.
+long residentHighWaterKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    fail("no VmHWM in /proc/self/status");
 }
 
 // The median of kMemoryRounds runs, by peak.
@@ -352,7 +360,7 @@ int indexChild(const std::string& folder, const std::string& catalogueFolder) {
     SilentReport report;
     indexing.browse(report, folder, nullptr);
     struct mallinfo2 heap = mallinfo2();
-    std::printf("%zu\n", heap.uordblks + heap.hblkhd);
+    std::printf("%ld %zu\n", residentHighWaterKb(), heap.uordblks + heap.hblkhd);
     return indexing.counts().indexed == 0 ? 1 : 0;
 }
 
