@@ -1,31 +1,239 @@
-// Indexing a folder of JPEGs into a fresh catalogue, against decoding the same files' thumbnails
-// alone from memory, in one run: what reading, EXIF, compression and the catalogue add to the
-// decoding. Best of a few rounds each.
+// Indexing a folder of camera-sized JPEGs: photos per second with 1, 2, 4, 8 workers and the
+// default, each beside libjpeg-turbo's djpeg -scale 1/8 run in as many processes on the same
+// files; adding the folder again beside a walk of the files' status; and the peak memory of
+// indexing 300 and 3,000 photos. The photos are made here from the fixture photos: each scaled
+// to 4000 x 3000 with grain (so that it codes to a camera's size), coded by cjpeg, and given its
+// fixture's EXIF segment. All files are read once before timing, so they come from the page
+// cache, as in the measurements this bench answers.
+// usage: index_bench [FIXTURE_FOLDER]
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/init.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "browser/browser.h"
 #include "browser/folder_scan.h"
-#include "browser/make_thumbnail.h"
 #include "browser/picture_file.h"
+
+extern char** environ;
 
 namespace {
 
-constexpr int kRounds = 3;
-constexpr double kTargetRatio = 1.2;
+constexpr int kWidth = 4000;  // 12 megapixels
+constexpr int kHeight = 3000;
+constexpr int kPhotos = 300;
+constexpr int kManyPhotos = 3000;  // hard links to the 300, for the memory comparison
+constexpr int kDistinctPictures = 24;
+constexpr int kGrain = 11;  // noise amplitude that brings a 12 MP picture to a camera's 3-4 MB
+constexpr const char* kQuality = "92";
+constexpr int kRounds = 2;
+constexpr int kWalkRounds = 5;
+constexpr int kMemoryRounds = 3;
+constexpr double kTargetSpeedUp = 6.0;
+constexpr double kTargetReAddRatio = 3.0;
+constexpr double kTargetMemoryGrowth = 0.10;
 
 using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<uint8_t>;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "index_bench: %s\n", message.c_str());
+    std::exit(1);
+}
+
+Bytes readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) fail("cannot write " + path);
+}
+
+std::string makeTempFolder(const char* name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) fail("cannot make a temporary folder");
+    return pattern;
+}
+
+// Runs a program with its arguments, standard output to out (null: inherited); its pid.
+pid_t spawn(const std::vector<std::string>& arguments, const char* out = nullptr) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) fail("cannot run " + arguments[0]);
+    return pid;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) fail("lost a child process");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// --- the photo set ---------------------------------------------------------------------------
+
+struct Fixture {
+    std::string path;
+    Bytes exifSegment;  // marker, length and payload of its APP1 EXIF segment
+};
+
+// The APP1 segment of a JPEG that holds EXIF data; empty when there is none.
+Bytes exifSegment(const Bytes& jpeg) {
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) {
+        size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (jpeg[at + 1] == 0xE1 && at + 2 + length <= jpeg.size() && std::memcmp(&jpeg[at + 4], "Exif", 4) == 0)
+            return Bytes(jpeg.begin() + long(at), jpeg.begin() + long(at + 2 + length));
+        at += 2 + length;
+    }
+    return {};
+}
+
+std::vector<Fixture> cameraFixtures(const std::string& folder) {
+    std::vector<Fixture> fixtures;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        if (!item.is_regular_file() || item.path().extension() != ".jpg") continue;
+        Bytes segment = exifSegment(readBytes(item.path()));
+        if (!segment.empty()) fixtures.push_back({item.path().string(), segment});
+    }
+    std::sort(fixtures.begin(), fixtures.end(), [](const Fixture& a, const Fixture& b) { return a.path < b.path; });
+    return fixtures;
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    Bytes rgb;
+};
+
+// The fixture decoded by djpeg into 8-bit RGB.
+Picture decodeWithDjpeg(const std::string& path, const std::string& scratch) {
+    std::string ppm = scratch + "/fixture.ppm";
+    if (waitFor(spawn({"djpeg", "-ppm", "-outfile", ppm, path})) != 0) fail("djpeg cannot decode " + path);
+    Bytes bytes = readBytes(ppm);
+    Picture picture;
+    int maximum = 0, used = 0;
+    if (std::sscanf(reinterpret_cast<const char*>(bytes.data()), "P6 %d %d %d%n", &picture.width, &picture.height,
+                    &maximum, &used) != 3)
+        fail("djpeg wrote no PPM for " + path);
+    picture.rgb.assign(bytes.begin() + used + 1, bytes.end());
+    return picture;
+}
+
+// The picture scaled to 4000 x 3000 (bilinear) with fixed grain, as a PPM.
+Bytes cameraSizedPpm(const Picture& source, uint32_t seed) {
+    std::string header = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
+    Bytes ppm(header.begin(), header.end());
+    ppm.resize(header.size() + size_t(kWidth) * kHeight * 3);
+    uint8_t* out = ppm.data() + header.size();
+    uint32_t noise = seed * 2654435761u + 1;
+    for (int y = 0; y < kHeight; ++y) {
+        float sy = std::min(float(source.height - 1), y * float(source.height) / kHeight);
+        int y0 = int(sy), y1 = std::min(y0 + 1, source.height - 1);
+        float fy = sy - y0;
+        for (int x = 0; x < kWidth; ++x) {
+            float sx = std::min(float(source.width - 1), x * float(source.width) / kWidth);
+            int x0 = int(sx), x1 = std::min(x0 + 1, source.width - 1);
+            float fx = sx - x0;
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int px, int py) { return float(source.rgb[(size_t(py) * source.width + px) * 3 + c]); };
+                float value = (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) +
+                              (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+                noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+                value += float(int(noise % (2 * kGrain + 1)) - kGrain);
+                *out++ = uint8_t(std::clamp(value, 0.0f, 255.0f));
+            }
+        }
+    }
+    return ppm;
+}
+
+// Codes distinct camera-sized pictures with cjpeg, as many at once as there are cores.
+std::vector<std::string> makeDistinctPictures(const std::vector<Fixture>& fixtures, const std::string& scratch) {
+    std::vector<Picture> sources;
+    for (const Fixture& fixture : fixtures) sources.push_back(decodeWithDjpeg(fixture.path, scratch));
+    std::vector<std::string> pictures;
+    std::vector<pid_t> running;
+    unsigned parallel = std::max(1u, std::thread::hardware_concurrency());
+    for (int k = 0; k < kDistinctPictures; ++k) {
+        std::string ppm = scratch + "/picture" + std::to_string(k) + ".ppm";
+        writeBytes(ppm, cameraSizedPpm(sources[size_t(k) % sources.size()], uint32_t(k)));
+        pictures.push_back(scratch + "/picture" + std::to_string(k) + ".jpg");
+        running.push_back(spawn({"cjpeg", "-quality", kQuality, "-sample", "2x1", "-outfile", pictures.back(), ppm}));
+        if (running.size() >= parallel || k + 1 == kDistinctPictures) {
+            for (pid_t pid : running)
+                if (waitFor(pid) != 0) fail("cjpeg failed");
+            running.clear();
+        }
+    }
+    for (int k = 0; k < kDistinctPictures; ++k) std::remove((scratch + "/picture" + std::to_string(k) + ".ppm").c_str());
+    return pictures;
+}
+
+// kPhotos photos in folder: the distinct pictures in turn, each after a fixture's EXIF segment.
+std::vector<std::string> makePhotoSet(const std::vector<Fixture>& fixtures, const std::string& folder,
+                                      const std::string& scratch) {
+    std::vector<std::string> pictures = makeDistinctPictures(fixtures, scratch);
+    std::vector<Bytes> coded;
+    for (const std::string& picture : pictures) coded.push_back(readBytes(picture));
+    std::vector<std::string> photos;
+    for (int i = 0; i < kPhotos; ++i) {
+        const Bytes& picture = coded[size_t(i) % coded.size()];
+        const Bytes& exif = fixtures[size_t(i) % fixtures.size()].exifSegment;
+        Bytes photo(picture.begin(), picture.begin() + 2);
+        photo.insert(photo.end(), exif.begin(), exif.end());
+        photo.insert(photo.end(), picture.begin() + 2, picture.end());
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i);
+        photos.push_back(folder + name);
+        writeBytes(photos.back(), photo);
+    }
+    return photos;
+}
+
+// kManyPhotos names in folder, hard links to the photos in turn: new paths, so new pictures.
+void linkManyPhotos(const std::vector<std::string>& photos, const std::string& folder) {
+    for (int i = 0; i < kManyPhotos; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%05d.JPG", i);
+        if (link(photos[size_t(i) % photos.size()].c_str(), (folder + name).c_str()) != 0) fail("cannot link");
+    }
+}
+
+int64_t readEveryByte(const std::vector<std::string>& photos) {
+    int64_t bytes = 0;
+    for (const std::string& photo : photos) bytes += int64_t(readBytes(photo).size());
+    return bytes;
+}
+
+// --- the measurements ------------------------------------------------------------------------
 
 class SilentReport : public browser::BrowserCallback {
 public:
@@ -35,96 +243,204 @@ public:
     void albumFinished(Album*) override {}
 };
 
-// The pictures that indexing takes from the folder and its subfolders, with their sizes.
-void collectPictures(const std::string& folder, std::vector<FileEntry*>& pictures) {
-    browser::FolderListing listing(folder);
-    std::string name;
-    while (listing.next(name)) {
-        std::string path = browser::childPath(folder, name);
-        common::FileStatus status;
-        if (!common::fileStatus(path, status)) continue;
-        browser::EntryClass kind = browser::classifyEntry(name, status);
-        if (kind == browser::EntryClass::Folder) collectPictures(path, pictures);
-        if (kind != browser::EntryClass::Picture) continue;
-        auto* entry = new FileEntry;
-        entry->setPath(path);
-        entry->fileSize = int32_t(status.size);
-        pictures.push_back(entry);
-    }
-}
+// The fixtures' maker notes give warnings; the bench does not print them.
+void ignoreWarning(const FileEntry&, const std::string&) {}
 
-// Seconds to decode every thumbnail, the files read beforehand; counts those that decoded.
-double decodeAlone(const std::vector<FileEntry*>& pictures, int& decoded) {
+struct IndexRun {
     double seconds = 0;
-    decoded = 0;
-    for (FileEntry* entry : pictures) {
-        browser::readPictureFile(*entry);
-        Clock::time_point start = Clock::now();
-        makeThumbnail(*entry);
-        seconds += secondsSince(start);
-        decoded += entry->decoded ? 1 : 0;
-        entry->picture.reset();
-        entry->fileData.reset();
-    }
-    return seconds;
-}
+    browser::BrowseCounts counts;
+};
 
-// Seconds to index the folder into a new catalogue in a temporary folder.
-double indexIntoFreshCatalogue(const std::string& folder, browser::BrowseCounts& counts) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "index-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    double seconds = 0;
+// Indexes the folder into a new catalogue with the workers; then, when reAdd is given, adds
+// the folder again into the same catalogue and keeps the best time and the bytes read.
+IndexRun indexFolder(const std::string& folder, uint32_t workers, IndexRun* reAdd = nullptr,
+                     int64_t* reAddBytes = nullptr) {
+    std::string catalogueFolder = makeTempFolder("index-bench-catalogue");
+    IndexRun run;
     {
         std::ostringstream messages;
-        AlbumDatabase catalogue(pattern, messages, std::cerr);
-        browser::Browser indexing(catalogue);
+        AlbumDatabase catalogue(catalogueFolder, messages, messages);
+        browser::Browser indexing(catalogue, workers);
+        indexing.setWarningHandler(ignoreWarning);
+        int64_t bytesRead = 0;  // by the reader thread, looked at between browses
+        indexing.setReadHook([&](const FileEntry& entry) { bytesRead += entry.fileSize; });
         SilentReport report;
         Clock::time_point start = Clock::now();
         indexing.browse(report, folder, nullptr);
-        seconds = secondsSince(start);
-        counts = indexing.counts();
+        run = {secondsSince(start), indexing.counts()};
+        for (int round = 0; reAdd && round < kWalkRounds; ++round) {
+            int64_t before = bytesRead;
+            start = Clock::now();
+            indexing.browse(report, folder, nullptr);
+            double seconds = secondsSince(start);
+            if (round == 0 || seconds < reAdd->seconds) *reAdd = {seconds, indexing.counts()};
+            *reAddBytes = bytesRead - before;
+        }
     }
-    std::filesystem::remove_all(pattern);
+    std::filesystem::remove_all(catalogueFolder);
+    return run;
+}
+
+// Seconds for djpeg -scale 1/8 over every photo, processes at once.
+double djpegSeconds(const std::vector<std::string>& photos, unsigned processes) {
+    Clock::time_point start = Clock::now();
+    std::vector<pid_t> running;
+    size_t next = 0;
+    while (next < photos.size() || !running.empty()) {
+        while (running.size() < processes && next < photos.size())
+            running.push_back(spawn({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", photos[next++]}));
+        int status = 0;
+        pid_t done = wait(&status);
+        running.erase(std::remove(running.begin(), running.end(), done), running.end());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("djpeg failed");
+    }
+    return secondsSince(start);
+}
+
+// Seconds to walk the folder and read every entry's file status, as the listing does.
+double statusWalkSeconds(const std::string& folder) {
+    Clock::time_point start = Clock::now();
+    browser::FolderListing listing(folder);
+    std::string name;
+    uint32_t pictures = 0;
+    while (listing.next(name)) {
+        common::FileStatus status;
+        if (common::fileStatus(browser::childPath(folder, name), status) &&
+            browser::classifyEntry(name, status) == browser::EntryClass::Picture)
+            ++pictures;
+    }
+    double seconds = secondsSince(start);
+    if (pictures == 0) fail("no pictures in " + folder);
     return seconds;
+}
+
+struct MemoryUse {
+    double peakMb = 0;       // resident at most, as the process's own memory reports it
+    double heapInUseMb = 0;  // still allocated once the browse returned
+};
+
+// Indexing the folder in a process of its own, which reports its memory at the end. (The
+// kernel's maximum resident size of a child counts what its parent had at the fork.)
+MemoryUse indexingMemory(const std::string& folder) {
+    std::string catalogueFolder = makeTempFolder("index-bench-catalogue");
+    std::string report = catalogueFolder + "/memory";
+    if (waitFor(spawn({"/proc/self/exe", "--index-child", folder, catalogueFolder}, report.c_str())) != 0)
+        fail("the indexing child failed");
+    Bytes text = readBytes(report);
+    text.push_back(0);
+    double peakKb = 0, heapBytes = 0;
+    if (std::sscanf(reinterpret_cast<const char*>(text.data()), "%lf %lf", &peakKb, &heapBytes) != 2)
+        fail("the indexing child reported no memory");
+    std::filesystem::remove_all(catalogueFolder);
+    return {peakKb / 1024, heapBytes / double(1 << 20)};
+}
+
+// The peak resident size of this process in KB: the high-water mark since its program started.
+long residentHighWaterKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    fail("no VmHWM in /proc/self/status");
+}
+
+// The median of kMemoryRounds runs, by peak.
+MemoryUse medianMemory(const std::string& folder) {
+    std::vector<MemoryUse> uses;
+    for (int round = 0; round < kMemoryRounds; ++round) uses.push_back(indexingMemory(folder));
+    std::sort(uses.begin(), uses.end(), [](const MemoryUse& a, const MemoryUse& b) { return a.peakMb < b.peakMb; });
+    return uses[uses.size() / 2];
+}
+
+int indexChild(const std::string& folder, const std::string& catalogueFolder) {
+    wxInitializer toolkit;
+    std::ostringstream messages;
+    AlbumDatabase catalogue(catalogueFolder, messages, messages);
+    browser::Browser indexing(catalogue);
+    indexing.setWarningHandler(ignoreWarning);
+    SilentReport report;
+    indexing.browse(report, folder, nullptr);
+    struct mallinfo2 heap = mallinfo2();
+    std::printf("%ld %zu\n", residentHighWaterKb(), heap.uordblks + heap.hblkhd);
+    return indexing.counts().indexed == 0 ? 1 : 0;
+}
+
+void compareRates(const std::string& folder, const std::vector<std::string>& photos) {
+    std::vector<uint32_t> workerCounts = {1, 2, 4, 8};
+    uint32_t defaults = browser::PicturePipeline::defaultWorkers();
+    if (std::find(workerCounts.begin(), workerCounts.end(), defaults) == workerCounts.end())
+        workerCounts.push_back(defaults);
+    double oneWorkerRate = 0, defaultRate = 0, defaultDjpegRate = 0;
+    std::printf("workers  indexing photos/s  djpeg -scale 1/8 photos/s (as many processes)  ratio\n");
+    for (uint32_t workers : workerCounts) {
+        double best = 1e30, bestDjpeg = 1e30;
+        IndexRun run;
+        for (int round = 0; round < kRounds; ++round) {
+            run = indexFolder(folder, workers);
+            best = std::min(best, run.seconds);
+            bestDjpeg = std::min(bestDjpeg, djpegSeconds(photos, workers));
+        }
+        if (run.counts.indexed != photos.size()) fail("not every photo was indexed");
+        double rate = photos.size() / best, djpegRate = photos.size() / bestDjpeg;
+        std::printf("%7u%s %17.1f  %45.1f  %5.2f\n", workers, workers == defaults ? "*" : " ", rate, djpegRate,
+                    rate / djpegRate);
+        if (workers == 1) oneWorkerRate = rate;
+        if (workers == defaults) defaultRate = rate, defaultDjpegRate = djpegRate;
+    }
+    std::printf("* the default (one worker per core, at most %u)\n", browser::PicturePipeline::kMostWorkers);
+    std::printf("default / one worker: %.2f (target at least %.1f with 8 or more cores)\n", defaultRate / oneWorkerRate,
+                kTargetSpeedUp);
+    std::printf("default / djpeg in as many processes: %.2f (target above 1)\n", defaultRate / defaultDjpegRate);
+}
+
+void compareReAdd(const std::string& folder, size_t photos) {
+    IndexRun reAdd;
+    int64_t bytes = 0;
+    indexFolder(folder, browser::PicturePipeline::defaultWorkers(), &reAdd, &bytes);
+    double walk = 1e30;
+    for (int round = 0; round < kWalkRounds; ++round) walk = std::min(walk, statusWalkSeconds(folder));
+    std::printf("re-adding the indexed folder: %.2f ms (%u known, %lld bytes read); walk of the file status: %.2f ms; "
+                "ratio %.2f (target under %.1f)\n",
+                reAdd.seconds * 1e3, reAdd.counts.known, static_cast<long long>(bytes), walk * 1e3,
+                reAdd.seconds / walk, kTargetReAddRatio);
+    if (reAdd.counts.known != photos) fail("the re-add did not find every photo known");
+}
+
+void compareMemory(const std::string& folder, const std::string& manyFolder) {
+    MemoryUse few = medianMemory(folder);
+    MemoryUse many = medianMemory(manyFolder);
+    std::printf("peak memory indexing %d photos: %.1f MB; %d photos: %.1f MB; growth %.1f %% (target within %.0f %%; "
+                "median of %d runs each)\n",
+                kPhotos, few.peakMb, kManyPhotos, many.peakMb, 100.0 * (many.peakMb - few.peakMb) / few.peakMb,
+                100 * kTargetMemoryGrowth, kMemoryRounds);
+    std::printf("heap still in use after indexing: %.2f MB and %.2f MB, %.2f KB more per photo\n", few.heapInUseMb,
+                many.heapInUseMb, (many.heapInUseMb - few.heapInUseMb) * 1024 / (kManyPhotos - kPhotos));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: index_bench FOLDER\n");
-        return 2;
+    if (argc == 4 && std::string(argv[1]) == "--index-child") return indexChild(argv[2], argv[3]);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
+    std::string fixtures = argc > 1 ? argv[1] : std::string(LUMAVISTA_SOURCE_DIR) + "/../shared/fixtures/photos";
+    std::vector<Fixture> cameras = cameraFixtures(fixtures);
+    if (cameras.empty()) fail("no fixture photos with EXIF data in " + fixtures);
+    std::string root = makeTempFolder("index-bench-photos");
+    std::string folder = root + "/photos", manyFolder = root + "/many";
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(manyFolder);
+    std::vector<std::string> photos = makePhotoSet(cameras, folder, root);
+    linkManyPhotos(photos, manyFolder);
+    int64_t bytes = readEveryByte(photos);
+    std::printf("%d photos of %d x %d, %.1f MB (%.2f MB each, EXIF of %zu fixture cameras), in the page cache; "
+                "%u cores\n",
+                kPhotos, kWidth, kHeight, bytes / 1e6, bytes / 1e6 / kPhotos, cameras.size(),
+                std::thread::hardware_concurrency());
+    {
+        wxInitializer toolkit;
+        compareRates(folder, photos);
+        compareReAdd(folder, photos.size());
     }
-    std::string folder = std::filesystem::absolute(argv[1]).lexically_normal().string();
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    wxInitializer toolkit;
-    std::vector<FileEntry*> pictures;
-    collectPictures(folder, pictures);
-    if (pictures.empty()) {
-        std::fprintf(stderr, "index_bench: no JPEG pictures in %s\n", folder.c_str());
-        return 1;
-    }
-    int64_t bytes = 0;
-    for (const FileEntry* entry : pictures) bytes += entry->fileSize;
-
-    double bestDecode = 1e30, bestIndex = 1e30;
-    int decoded = 0;
-    browser::BrowseCounts counts;
-    for (int round = 0; round < kRounds; ++round) {
-        bestDecode = std::min(bestDecode, decodeAlone(pictures, decoded));
-        bestIndex = std::min(bestIndex, indexIntoFreshCatalogue(folder, counts));
-    }
-    size_t count = pictures.size();
-    std::printf("%zu pictures, %.1f MB, %d decodable; best of %d rounds\n", count, double(bytes) / 1e6, decoded,
-                kRounds);
-    std::printf("indexing (read, decode, EXIF, LZO, SQLite): %7.3f s  %7.1f pictures/s  (%u indexed, %u failed)\n",
-                bestIndex, double(count) / bestIndex, counts.indexed, counts.failed);
-    std::printf("thumbnail decoding alone, from memory:       %7.3f s  %7.1f pictures/s\n", bestDecode,
-                double(count) / bestDecode);
-    std::printf("ratio indexing / decoding: %.3f (target at most %.1f)\n", bestIndex / bestDecode, kTargetRatio);
-    for (FileEntry* entry : pictures) delete entry;
+    compareMemory(folder, manyFolder);
+    std::filesystem::remove_all(root);
     return 0;
 }

@@ -66,7 +66,7 @@ std::vector<Photo> loadPhotos(const std::string& folder, tjhandle turbo) {
 bool decodeOurs(FileEntry& entry) {
     entry.picture.reset();
     makeThumbnail(entry);
-    return entry.decoded;
+    return entry.thumbnailMade;
 }
 
 bool decodeTurbo(const Photo& photo, tjhandle turbo) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "browser/make_thumbnail.h"
 #include "browser/picture_file.h"
-#include "decode/exif/read_exif.h"
+#include "browser/picture_warnings.h"
+#include "decode/jpeg_decoder.h"
 
 namespace browser {
 namespace {
@@ -38,14 +38,22 @@ FileEntry* makeFileEntry(Album& album, const std::string& path, const std::strin
     return entry;
 }
 
-// Drops the pictures that did not decode (the known ones among them) and orders the rest by date.
-void settlePictures(Album& album) {
-    auto undecoded = std::stable_partition(album.files.begin(), album.files.end(),
-                                           [](const FileEntry* entry) { return entry->decoded; });
-    std::for_each(undecoded, album.files.end(), [](FileEntry* entry) { delete entry; });
-    album.files.erase(undecoded, album.files.end());
+// Keeps the pictures that were indexed, in date order, and destroys the others: the known ones,
+// and those that could not be read, decoded or stored.
+void keepIndexedPicturesByDate(Album& album, const std::vector<bool>& indexed) {
+    std::vector<FileEntry*> kept;
+    for (size_t i = 0; i < album.files.size(); ++i) {
+        if (indexed[i])
+            kept.push_back(album.files[i]);
+        else
+            delete album.files[i];
+    }
+    album.files = std::move(kept);
     sortByPictureDate(album.files);
 }
+
+const char* const kCannotBeReadText = "cannot be read";
+const char* const kNoPictureText = "no picture decoded";
 
 }  // namespace
 
@@ -54,7 +62,10 @@ Browser& Browser::instance() {
     return *browser;
 }
 
-Browser::Browser(AlbumDatabase& database) : database_(database) { startReader(); }
+Browser::Browser(AlbumDatabase& database, uint32_t workers)
+    : pipeline_(workers), database_(database) {
+    startReader();
+}
 
 Browser::~Browser() { stopAndWait(); }
 
@@ -64,12 +75,14 @@ void Browser::browse(BrowserCallback& callback, const std::string& path, Album* 
     bool outermost = !isBrowsing();
     if (outermost) {
         counts_ = BrowseCounts();
+        failures_.clear();
         cancelled_ = false;
         // New album ids follow the largest one in the catalogue only once its albums are loaded.
         database_.folderAlbums();
     }
     {
         DepthGuard depth(depth_);
+        WarningCapture warnings;
         walkFolder(callback, path, parent);
     }
     if (outermost) endBrowse();
@@ -127,7 +140,6 @@ Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> alb
         storeFailed_ = false;
         Transaction transaction(database_);
         indexPictures(callback, *album);
-        settlePictures(*album);
         // In the pictures' own transaction: a process killed at any moment leaves either the
         // album with its pictures or neither, never pictures without their album.
         if (!database_.insertAlbum(*album)) storeFailed_ = true;
@@ -139,32 +151,64 @@ Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> alb
 }
 
 void Browser::indexPictures(BrowserCallback& callback, Album& album) {
-    handOver(album);
-    for (size_t i = 0; i < album.files.size(); ++i) {
-        takePicture(album, i);
-        FileEntry& entry = *album.files[i];
+    std::vector<PictureWork> pictures = listWork(album);
+    handOver(pictures);
+    std::vector<bool> indexed(pictures.size(), false);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        PictureWork& work = takePicture(pictures, i);
         // Once cancelled, the rest are only taken, so that the reader ends its album as usual.
-        if (!cancelled_) indexPicture(entry);
-        entry.fileData.reset();
-        if (!cancelled_) callback.albumProgress(&album, uint32_t(i));
+        if (cancelled_) continue;
+        indexed[i] = storePicture(work);
+        reportWarnings(work);
+        callback.albumProgress(&album, uint32_t(i));
     }
+    pipeline_.end();
+    keepIndexedPicturesByDate(album, indexed);
 }
 
-void Browser::indexPicture(FileEntry& entry) {
-    if (database_.knowsPicture(entry)) {
+std::vector<PictureWork> Browser::listWork(Album& album) {
+    std::vector<PictureWork> pictures(album.files.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        pictures[i].entry = album.files[i];
+        pictures[i].known = database_.knowsPicture(*album.files[i]);
+    }
+    return pictures;
+}
+
+bool Browser::storePicture(PictureWork& work) {
+    FileEntry& entry = *work.entry;
+    // Asked again now: a picture of this album written just before may have taken the guid.
+    if (work.known || database_.knowsPicture(entry)) {
         ++counts_.known;
-        return;
+        return false;
     }
-    makeThumbnail(entry);
-    if (!entry.decoded) {
+    if (!work.readWhole || !entry.thumbnailMade) {
         ++counts_.failed;
-        return;
+        reportFailure(work);
+        return false;
     }
-    ReadExif(entry);
     if (!database_.insertFileEntry(entry)) storeFailed_ = true;
     if (!database_.insertThumbnail(entry)) storeFailed_ = true;
     entry.picture.reset();
+    // Written: the EXIF page reads the grouped properties again when it shows the picture.
+    std::vector<ExifGroup>().swap(entry.exifProperties);
     ++counts_.indexed;
+    return true;
+}
+
+void Browser::reportFailure(const PictureWork& work) {
+    std::string reason = kCannotBeReadText;
+    if (work.readWhole) reason = work.errorCode != 0 ? jpeg_error_text(work.errorCode) : kNoPictureText;
+    failures_.push_back({work.entry->path, reason});
+}
+
+void Browser::reportWarnings(const PictureWork& work) {
+    for (const std::string& line : work.warnings) {
+        if (warningHandler_)
+            warningHandler_(*work.entry, line);
+        else
+            WarningCapture::forward(line);
+    }
 }
 
 void Browser::finishTransaction(Transaction& transaction, uint32_t indexedBefore) {
@@ -177,24 +221,24 @@ void Browser::finishTransaction(Transaction& transaction, uint32_t indexedBefore
     counts_.unstored += lost;
 }
 
-void Browser::handOver(Album& album) {
+void Browser::handOver(std::vector<PictureWork>& pictures) {
+    pipeline_.begin(pictures);
     ensureReader();
     if (!readerRunning_) return;
     {
         wxMutexLocker lock(mutex_);
-        album_ = &album;
+        pictures_ = &pictures;
     }
     condition_.Broadcast();
 }
 
-void Browser::takePicture(Album& album, size_t i) {
-    if (readerRunning_) {
-        filesRead_.Wait();
-        freeSlots_.Post();
-    } else if (!cancelled_) {
+PictureWork& Browser::takePicture(std::vector<PictureWork>& pictures, size_t i) {
+    if (!readerRunning_) {
         // Without a reader thread the GUI thread reads for itself rather than wait for ever.
-        readPictureFile(*album.files[i]);
+        readPicture(pictures, i);
+        if (i + 1 == pictures.size()) pipeline_.passAll();
     }
+    return pipeline_.take(i);
 }
 
 wxThread::ExitCode Browser::Entry() {
@@ -202,26 +246,29 @@ wxThread::ExitCode Browser::Entry() {
     for (;;) {
         // Waiting for the album itself, not just for a wake-up, makes the first hand-over safe
         // however late the thread gets here, and ignores spurious wake-ups.
-        while (!album_ && !stop_) condition_.Wait();
+        while (!pictures_ && !stop_) condition_.Wait();
         // An album handed over is read to its end even when a stop comes with it.
-        if (!album_) return 0;
-        readAlbum(*album_);
-        album_ = nullptr;
+        if (!pictures_) return 0;
+        readAlbum(*pictures_);
+        pictures_ = nullptr;
     }
 }
 
-void Browser::readAlbum(Album& album) {
-    uint32_t limit = readAheadLimit_;
-    size_t count = album.files.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!cancelled_) readPictureFile(*album.files[i]);
-        filesRead_.Post();
-        if (i >= limit) freeSlots_.Wait();
+void Browser::readAlbum(std::vector<PictureWork>& pictures) {
+    for (size_t i = 0; i < pictures.size(); ++i) readPicture(pictures, i);
+    pipeline_.passAll();
+}
+
+void Browser::readPicture(std::vector<PictureWork>& pictures, size_t i) {
+    PictureWork& work = pictures[i];
+    if (work.known) return;
+    bool wanted = !cancelled_;
+    if (wanted) {
+        std::unique_ptr<uint8_t[]> buffer = pipeline_.waitForRoom(i);
+        if (readHook_) readHook_(*work.entry);
+        work.readWhole = buffer && readPictureFileInto(*work.entry, std::move(buffer));
     }
-    // The GUI thread frees one slot per picture: the waits above and these add up to as many.
-    if (count < limit) limit = uint32_t(count);
-    readAheadLimit_ = limit;
-    for (uint32_t i = 0; i < limit; ++i) freeSlots_.Wait();
+    pipeline_.passRead(i, wanted);
 }
 
 void Browser::cancel() {
@@ -251,6 +298,7 @@ void Browser::stopAndWait() {
         return;
     }
     joinReader();
+    pipeline_.stopWorkers();
 }
 
 void Browser::joinReader() {

@@ -4,12 +4,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "browser/browser_callback.h"
 #include "browser/folder_scan.h"
+#include "browser/picture_pipeline.h"
 #include "catalog/album_database.h"
 
 namespace browser {
@@ -23,23 +25,30 @@ struct BrowseCounts {
     uint32_t unstored = 0;  // new pictures the catalogue could not keep; indexed again next time
 };
 
+// A picture of the browse that was not indexed because it could not be read or decoded.
+struct PictureFailure {
+    std::string path;
+    std::string reason;  // "cannot be read", or the decoder's error text
+};
+
 // Adds a folder and all its subfolders to the catalogue: one album per folder, and for each new
-// JPEG file a thumbnail and a picture row. The walk, the decoding and every catalogue write run
-// on the thread that calls browse, the GUI thread, which stays alive through the events that
-// progress reporting processes. The reader thread reads the files of the album being indexed
-// into memory ahead of it, so that reading and decoding overlap.
+// JPEG file a thumbnail and a picture row. The walk, every catalogue write and every callback
+// run on the thread that calls browse, the GUI thread, which stays alive through the events
+// that progress reporting processes. The reader thread reads the files of the album being
+// indexed ahead of it, skipping the pictures the catalogue knows; worker threads make the
+// thumbnails and read the EXIF data of the files read, and the GUI thread takes the results
+// in picture order, so that the catalogue and the reports do not depend on the workers.
 class Browser : public wxThreadHelper {
 public:
-    // How many files the reader may read beyond the one the GUI thread waits for.
-    static constexpr uint32_t kReadAheadLimit = 5;
-
     // The browser of the process, on the process-wide catalogue: made on first use, never
     // destroyed. The toolkit must be initialised.
     static Browser& instance();
 
-    // Starts the reader thread. The toolkit must be initialised.
-    explicit Browser(AlbumDatabase& database = AlbumDatabase::instance());
-    // Stops the reader and waits for it. Never while browse runs.
+    // Starts the reader thread; workers (at most PicturePipeline::kMostWorkers, 0 for none:
+    // the GUI thread then decodes) start with the first album. The toolkit must be initialised.
+    explicit Browser(AlbumDatabase& database = AlbumDatabase::instance(),
+                     uint32_t workers = PicturePipeline::defaultWorkers());
+    // Stops the reader and the workers and waits for them. Never while browse runs.
     ~Browser() override;
 
     // Indexes the folder at path as a new album below parent (null for a folder the user
@@ -56,14 +65,28 @@ public:
     // Ends the reader thread once it is idle; while a browse runs, when that browse ends.
     // Nothing waits for the thread. GUI thread.
     void stop();
-    // Stops the reader and waits until it has ended, as must be done before the toolkit is shut
-    // down. GUI thread; while a browse runs it only stops the reader once that browse ends.
+    // Stops the reader and the workers and waits until they have ended, as must be done before
+    // the toolkit is shut down. GUI thread; while a browse runs it only stops the reader once
+    // that browse ends.
     void stopAndWait();
 
-    // The read-ahead limit now: an album with fewer pictures lowers it for good.
-    uint32_t readAheadLimit() const { return readAheadLimit_; }
+    // How many pictures the reader may be ahead of the GUI thread.
+    uint32_t readAheadLimit() const { return pipeline_.readAheadLimit(); }
     // Totals of the running browse, or of the last one.
     const BrowseCounts& counts() const { return counts_; }
+    // The pictures of the running or last browse that failed, in the order they were taken.
+    const std::vector<PictureFailure>& failures() const { return failures_; }
+
+    // Receives the EXIF reader's warning lines about each picture, on the GUI thread, in picture
+    // order, just before the picture's progress is reported. Without one they go where the
+    // reader's warnings go, unchanged.
+    using WarningHandler = std::function<void(const FileEntry& entry, const std::string& line)>;
+    void setWarningHandler(WarningHandler handler) { warningHandler_ = std::move(handler); }
+
+    // Called just before each picture's file is read, on the reader thread (or on the GUI thread
+    // when no reader runs); tests and benchmarks count the reads. Set while no browse runs.
+    using ReadHook = std::function<void(const FileEntry& entry)>;
+    void setReadHook(ReadHook hook) { readHook_ = std::move(hook); }
 
 protected:
     // The reader thread: waits for an album, reads its files ahead of the GUI thread, and goes
@@ -77,14 +100,21 @@ private:
     // Indexes the listed album and hands it to the catalogue, which owns it from then on.
     Album* indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album);
     void indexPictures(BrowserCallback& callback, Album& album);
-    void indexPicture(FileEntry& entry);
+    // The album's pictures, each asked of the catalogue, so that known ones are never read.
+    std::vector<PictureWork> listWork(Album& album);
+    // Writes a picture's rows when it is new and made a thumbnail; counts it either way. True
+    // when it was indexed.
+    bool storePicture(PictureWork& work);
+    void reportFailure(const PictureWork& work);
+    void reportWarnings(const PictureWork& work);
     // Commits the album's transaction, or rolls it back when anything of the album failed to
     // be written; the pictures not kept move from indexed to unstored.
     void finishTransaction(Transaction& transaction, uint32_t indexedBefore);
-    // Waits until picture i is read and frees a slot for the reader.
-    void takePicture(Album& album, size_t i);
-    void handOver(Album& album);
-    void readAlbum(Album& album);
+    void handOver(std::vector<PictureWork>& pictures);
+    // Picture i for the GUI thread, read by the GUI thread itself when no reader runs.
+    PictureWork& takePicture(std::vector<PictureWork>& pictures, size_t i);
+    void readAlbum(std::vector<PictureWork>& pictures);
+    void readPicture(std::vector<PictureWork>& pictures, size_t i);
     void startReader();
     void signalStop();
     // Stops the reader and waits until it has ended.
@@ -96,13 +126,13 @@ private:
     // Reader thread state, in the order the hand-over uses it.
     wxMutex mutex_;  // held by the reader except while it waits on the condition
     wxCondition condition_{mutex_};
-    wxSemaphore freeSlots_{0, 0};  // posted by the GUI thread once per picture taken
-    wxSemaphore filesRead_{0, 0};  // posted by the reader once per file read
-    Album* album_ = nullptr;       // the album to read; set by the GUI thread, cleared by the reader
+    std::vector<PictureWork>* pictures_ = nullptr;  // the album to read; set by the GUI thread,
+                                                    // cleared by the reader
     bool stop_ = false;
-    std::atomic<uint32_t> readAheadLimit_{kReadAheadLimit};
     std::atomic<bool> cancelled_{false};
     bool readerRunning_ = false;  // started and not yet waited for
+    ReadHook readHook_;
+    PicturePipeline pipeline_;
 
     // GUI thread state of the running browse.
     AlbumDatabase& database_;
@@ -111,6 +141,8 @@ private:
     bool stopAfterBrowse_ = false;
     std::vector<FolderIdentity> walking_;  // the folders from the chosen one down to the current
     BrowseCounts counts_;
+    std::vector<PictureFailure> failures_;
+    WarningHandler warningHandler_;
     bool storeFailed_ = false;  // a catalogue write of the album in hand failed
 };
 

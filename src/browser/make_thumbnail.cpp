@@ -3,19 +3,20 @@
 #include "common/exceptions.h"
 #include "decode/decode_thumbnail.h"
 
-void makeThumbnail(FileEntry& entry) {
-    entry.decoded = true;
+int32_t makeThumbnail(FileEntry& entry) {
+    entry.thumbnailMade = true;
     DecodedThumbnail thumbnail;
     try {
         thumbnail = decodeThumbnail(entry.fileData.get(), entry.fileData ? entry.fileSize : 0);
         if (!thumbnail.begun) throw common::FileFormatException(browser::kCannotBeginText);
         if (thumbnail.errorCode != 0) throw common::FileFormatException(browser::kDecodingErrorText);
     } catch (const common::FileFormatException&) {
-        entry.decoded = false;
+        entry.thumbnailMade = false;
     }
     if (!thumbnail.pixels) {
-        entry.decoded = false;
-        return;
+        entry.thumbnailMade = false;
+        return thumbnail.errorCode;
     }
     entry.picture = std::make_unique<PixelBuffer>(thumbnail.width, thumbnail.height, thumbnail.pixels.release(), true);
+    return thumbnail.errorCode;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "catalog/file_entry.h"
 
 namespace browser {
@@ -11,7 +13,7 @@ constexpr const char* kDecodingErrorText = "Error during JPEG decoding";
 }  // namespace browser
 
 // Makes the entry's thumbnail from its file data (fileSize bytes; the padding behind them is not
-// read): the picture at one eighth of its size, blue, green, red. decoded tells whether it
-// worked. A picture whose coded data failed half-way keeps what was decoded, but is not decoded.
-// Throws nothing.
-void makeThumbnail(FileEntry& entry);
+// read): the picture at one eighth of its size, blue, green, red. thumbnailMade tells whether it
+// worked. A picture whose coded data failed half-way keeps what was decoded, but has no
+// thumbnail made. Returns the decoder's error code, 0 when it reported none. Throws nothing.
+int32_t makeThumbnail(FileEntry& entry);

@@ -40,7 +40,12 @@ bool readFileBytes(const std::string& path, uint8_t* data, size_t size) {
 
 bool readPictureFile(FileEntry& entry) {
     size_t size = entry.fileSize > 0 ? size_t(entry.fileSize) : 0;
-    entry.fileData.reset(new (std::nothrow) uint8_t[size + FileEntry::kFileDataPadding]);
+    return readPictureFileInto(entry, std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size + FileEntry::kFileDataPadding]));
+}
+
+bool readPictureFileInto(FileEntry& entry, std::unique_ptr<uint8_t[]> buffer) {
+    size_t size = entry.fileSize > 0 ? size_t(entry.fileSize) : 0;
+    entry.fileData = std::move(buffer);
     uint8_t* data = entry.fileData.get();
     if (!data) return false;
     bool complete = readFileBytes(entry.path, data, size);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "catalog/file_entry.h"
 
 namespace browser {
@@ -11,6 +13,9 @@ namespace browser {
 // half a picture. The file data stays null when no buffer could be had. True when the file's
 // bytes were read whole.
 bool readPictureFile(FileEntry& entry);
+// The same into a buffer of the caller's, of at least fileSize + FileEntry::kFileDataPadding
+// bytes, which becomes the file data (none when null).
+bool readPictureFileInto(FileEntry& entry, std::unique_ptr<uint8_t[]> buffer);
 
 // Points the entry at the file at path, with its size, and reads it as above. False when the
 // path is not a regular file small enough to be indexed, or cannot be read whole.

@@ -55,7 +55,10 @@ constexpr const char* kLoadAllFileEntriesSql =
     "height FROM fileEntries ORDER BY rowid;";
 // Prepared only, never run: it fails when the file is no database or lacks a table.
 constexpr const char* kTablesProbeSql = "SELECT 1 FROM albums, fileEntries, thumbnails;";
-constexpr const char* kStoredPathSql = "SELECT path FROM fileEntries WHERE guid=?;";
+// The known-check's one look-up per guid: its thumbnail, with the path of its picture row if any.
+constexpr const char* kThumbnailOwnerSql =
+    "SELECT fileEntries.path FROM thumbnails LEFT JOIN fileEntries ON fileEntries.guid = thumbnails.guid "
+    "WHERE thumbnails.guid=?;";
 
 // Resets a statement when the operation that uses it ends, however it ends.
 class ResetOnExit {
@@ -124,14 +127,14 @@ AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::
       loadAlbums_{kLoadAlbumsSql},
       loadFileEntries_{kLoadFileEntriesSql},
       loadAllFileEntries_{kLoadAllFileEntriesSql},
-      storedPath_{kStoredPathSql} {
+      thumbnailOwner_{kThumbnailOwnerSql} {
     open(folder);
 }
 
 AlbumDatabase::~AlbumDatabase() {
     for (Statement* statement : {&hasThumbnail_, &loadThumbnail_, &insertAlbum_, &insertFileEntry_,
                                  &insertThumbnail_, &loadAlbums_, &loadFileEntries_, &loadAllFileEntries_,
-                                 &storedPath_})
+                                 &thumbnailOwner_})
         sqlite3_finalize(statement->handle);
     sqlite3_close(connection_);
     for (Album* album : albums_) delete album;
@@ -313,7 +316,8 @@ bool AlbumDatabase::insertThumbnail(const FileEntry& entry) {
         sqlite3_bind_int(statement, 2, entry.picture->width);
         sqlite3_bind_int(statement, 3, entry.picture->height);
         sqlite3_bind_int(statement, 4, int(blob.size()));
-        sqlite3_bind_blob(statement, 5, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
+        // The blob outlives the step, so SQLite need not copy hundreds of kilobytes.
+        sqlite3_bind_blob(statement, 5, blob.data(), int(blob.size()), SQLITE_STATIC);
     }
     int result = stepOrError(statement);
     if (result != SQLITE_DONE) err_ << "SQL error on " << entry.path << " : " << result << std::endl;
@@ -329,12 +333,13 @@ bool AlbumDatabase::hasThumbnail(const FileEntry& entry) {
     return sqlite3_step(statement) == SQLITE_ROW;
 }
 
-bool AlbumDatabase::storedPath(int32_t guid, std::string& path) {
-    sqlite3_stmt* statement = prepared(storedPath_);
+bool AlbumDatabase::thumbnailOwner(int32_t guid, bool& hasRow, std::string& path) {
+    sqlite3_stmt* statement = prepared(thumbnailOwner_);
     if (!statement) return false;
     ResetOnExit reset(statement);
     sqlite3_bind_int(statement, 1, guid);
     if (sqlite3_step(statement) != SQLITE_ROW) return false;
+    hasRow = sqlite3_column_type(statement, 0) != SQLITE_NULL;
     path = columnText(statement, 0);
     return true;
 }
@@ -342,10 +347,11 @@ bool AlbumDatabase::storedPath(int32_t guid, std::string& path) {
 bool AlbumDatabase::knowsPicture(FileEntry& entry) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     for (int probe = 0; probe < kGuidProbes; ++probe) {
+        bool hasRow = false;
         std::string path;
-        if (!hasThumbnail(entry)) return false;
+        if (!thumbnailOwner(entry.guid, hasRow, path)) return false;
         // A thumbnail without its row, or the same path in another case, is this picture.
-        if (!storedPath(entry.guid, path) || common::equalsIgnoringAsciiCase(path, entry.path)) return true;
+        if (!hasRow || common::equalsIgnoringAsciiCase(path, entry.path)) return true;
         entry.guid = pictureGuid(entry.path, uint32_t(entry.guid) + 1);
     }
     return true;

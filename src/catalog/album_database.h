@@ -80,8 +80,8 @@ private:
     // Steps a prepared statement; without one, the code of why it could not be prepared.
     int stepOrError(sqlite3_stmt* statement) const;
     void loadAllFileEntries();
-    // The path of the picture row holding the guid; false when there is none.
-    bool storedPath(int32_t guid, std::string& path);
+    // Whether the guid has a thumbnail; if so, whether a picture row holds it, and its path.
+    bool thumbnailOwner(int32_t guid, bool& hasRow, std::string& path);
 
     std::ostream& out_;
     std::ostream& err_;
@@ -101,7 +101,7 @@ private:
     Statement loadAlbums_;
     Statement loadFileEntries_;
     Statement loadAllFileEntries_;
-    Statement storedPath_;
+    Statement thumbnailOwner_;
 };
 
 // Groups statements into one catalogue transaction: BEGIN when made, COMMIT when destroyed,

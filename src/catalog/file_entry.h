@@ -35,7 +35,7 @@ public:
     std::unique_ptr<PixelBuffer> picture;     // the thumbnail while it is in memory
     std::unique_ptr<uint8_t[]> fileData;      // fileSize bytes + kFileDataPadding, while read
     std::vector<ExifGroup> exifProperties;
-    bool decoded = false;
+    bool thumbnailMade = false;  // set by thumbnail creation when the picture decoded
 
     FileEntry() = default;
     explicit FileEntry(Album* album) : album(album) {}

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "browser/browser.h"
 #include "browser/folder_scan.h"
@@ -25,7 +26,8 @@ std::string counted(uint32_t count, const char* noun) {
 }
 
 // One line per album as it starts and as it ends; in between a bar redrawn in place on a
-// terminal, or plain progress lines elsewhere.
+// terminal, or plain progress lines elsewhere. Warnings about a picture go to standard error,
+// after its path.
 class TerminalReport : public browser::BrowserCallback {
 public:
     TerminalReport(const browser::Browser& indexing, bool terminal) : indexing_(indexing), terminal_(terminal) {}
@@ -36,6 +38,7 @@ public:
         before_ = indexing_.counts();
         listed_ = uint32_t(album->files.size());
         percent_ = 0;
+        done_ = 0;
         std::printf("Album %d: %s, %s\n", album->albumId, album->path.c_str(), counted(listed_, "picture").c_str());
         std::fflush(stdout);
     }
@@ -48,6 +51,19 @@ public:
         else if (percent / kLineStep > percent_ / kLineStep)
             std::printf("  %3u%%  %u/%u\n", percent, done, listed_);
         percent_ = percent;
+        done_ = done;
+        std::fflush(stdout);
+    }
+
+    // On a terminal the bar gives way to the warning and is drawn again below it.
+    void warning(const FileEntry& entry, const std::string& line) const {
+        bool barShown = terminal_ && done_ > 0;
+        if (barShown) std::printf("\r\033[K");
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s\n", entry.path.c_str(), line.c_str());
+        std::fflush(stderr);
+        if (!barShown) return;
+        drawBar(percent_, done_);
         std::fflush(stdout);
     }
 
@@ -58,6 +74,7 @@ public:
                     now.failed - before_.failed);
         if (now.unstored > before_.unstored) std::printf(", %u not stored", now.unstored - before_.unstored);
         std::printf("\n");
+        done_ = 0;
         std::fflush(stdout);
     }
 
@@ -73,7 +90,16 @@ private:
     browser::BrowseCounts before_;
     uint32_t listed_ = 0;
     uint32_t percent_ = 0;
+    uint32_t done_ = 0;  // pictures of the album reported so far
 };
+
+// The pictures that could not be indexed, each with why.
+void listFailures(const std::vector<browser::PictureFailure>& failures) {
+    if (failures.empty()) return;
+    std::printf("Failed:\n");
+    for (const browser::PictureFailure& failure : failures)
+        std::printf("  %s: %s\n", failure.path.c_str(), failure.reason.c_str());
+}
 
 // The folder as the catalogue keeps paths: absolute, without "." or ".." steps or a trailing
 // separator, since every byte of a picture's path goes into its guid.
@@ -101,12 +127,14 @@ int runIndex(const Arguments& arguments) {
     }
     browser::Browser indexing(*database);
     TerminalReport report(indexing, isatty(STDOUT_FILENO) != 0);
+    indexing.setWarningHandler([&](const FileEntry& entry, const std::string& line) { report.warning(entry, line); });
     indexing.browse(report, folder, nullptr);
     const browser::BrowseCounts& counts = indexing.counts();
     std::printf("%s, %s indexed, %u known, %u failed", counted(counts.albums, "album").c_str(),
                 counted(counts.indexed, "picture").c_str(), counts.known, counts.failed);
     if (counts.unstored > 0) std::printf(", %u not stored in the catalogue", counts.unstored);
     std::printf("\n");
+    listFailures(indexing.failures());
     return counts.unstored > 0 ? kExitFailure : kExitSuccess;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/my_frame.h"
 #include "app/album_tree_panel.h"
+#include "browser/browser.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
 #include "common/paths.h"
@@ -222,4 +223,32 @@ TEST_F(AlbumIndexingTest, DoubleClickOpensThePictureAndTheButtonsStepThroughItsA
     EXPECT_EQ(frame_->currentView(), MyFrame::kAlbumView);
     EXPECT_TRUE(imageViewButton->IsEnabled());
     canvas().rebuildGroups({});  // the album goes before the view
+}
+
+// The close comes in the middle of an album while the workers decode the pictures ahead: the
+// pictures done so far are committed with their album, and the frame closes once idle.
+TEST_F(AlbumIndexingTest, ClosingTheFrameDuringAnAlbumCommitsWhatIsDone) {
+    constexpr int kPictures = 40;
+    constexpr int kCloseWhileReading = 3;
+    writePictures(kPictures);
+    bool destroyed = false;
+    frame_->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) destroyed = true;
+        event.Skip();
+    });
+    browser::Browser& indexing = browser::Browser::instance();
+    int reads = 0;  // on the reader thread
+    indexing.setReadHook([&](const FileEntry&) {
+        if (++reads == kCloseWhileReading + 1) wxTheApp->CallAfter([this] { frame_->Close(); });
+    });
+    controller().indexNewAlbum(photos_.path());
+    indexing.setReadHook(nullptr);
+
+    ASSERT_EQ(cataloguedAlbums().size(), 1u) << "the album was committed";
+    size_t kept = cataloguedAlbums()[0]->files.size();
+    EXPECT_GE(kept, 1u);
+    EXPECT_LE(kept, size_t(kCloseWhileReading + 1)) << "the indexing ended at the close";
+    for (int pass = 0; pass < 3 && !destroyed; ++pass) wxTheApp->ProcessIdle();
+    EXPECT_TRUE(destroyed) << "the close went ahead once the indexing was over";
+    frame_ = nullptr;
 }

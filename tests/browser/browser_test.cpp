@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "browser/make_thumbnail.h"
 #include "browser/picture_file.h"
@@ -33,8 +35,6 @@ TEST_F(IndexingTest, AFolderWithoutPicturesGetsItsAlbumRowAndNoProgress) {
               (Strings{"started " + photos_.path() + " 0", "finished " + photos_.path() + " 0"}));
     EXPECT_EQ(query("SELECT albumId, parentId, path FROM albums"), Strings{"1\t0\t" + photos_.path()});
     EXPECT_EQ(query("SELECT COUNT(*) FROM fileEntries"), Strings{"0"});
-    // The reader was never handed the album: an empty one would have cut its limit to nothing.
-    EXPECT_EQ(browser().readAheadLimit(), browser::Browser::kReadAheadLimit);
     ASSERT_EQ(database().folderAlbums().size(), 1u);
     EXPECT_TRUE(database().folderAlbums()[0]->stored);
 }
@@ -63,17 +63,30 @@ TEST_F(IndexingTest, SmallAndHugeFilesAreSkippedAndAFolderNamedLikeAPictureIsWal
               Strings{"512\t8\t8"});
 }
 
-TEST_F(IndexingTest, AnAlbumOfThreePicturesLowersTheReadAheadLimitForGood) {
+// The reader stays within its read-ahead while the GUI thread is busy, and a small album does
+// not lower the read-ahead for the albums after it.
+TEST_F(IndexingTest, TheReaderStaysWithinItsReadAheadAfterASmallAlbum) {
+    useWorkers(2);
     makeFolder("three");
-    makeFolder("seven");
+    makeFolder("many");
     for (int i = 0; i < 3; ++i) writeJpeg("three/" + std::to_string(i) + ".jpg", uint32_t(i));
-    for (int i = 0; i < 7; ++i) writeJpeg("seven/" + std::to_string(i) + ".jpg", uint32_t(10 + i));
+    const size_t limit = browser().readAheadLimit();
+    for (size_t i = 0; i < limit + 10; ++i) writeJpeg("many/" + std::to_string(i) + ".jpg", uint32_t(10 + i));
     index("three");
-    EXPECT_EQ(browser().readAheadLimit(), 3u);
-    index("seven");
-    EXPECT_EQ(browser().readAheadLimit(), 3u);
-    EXPECT_EQ(indexedPaths().size(), 10u);
-    EXPECT_EQ(browser().counts().indexed, 7u);
+    size_t readBefore = reads_.count();
+    size_t readWhileBusy = 0;
+    callback_.onProgress = [&](Album&, uint32_t index) {
+        if (index != 0) return;
+        // Picture 0 is taken: the reader may read pictures 1 to limit, and no further.
+        for (int wait = 0; wait < 2000 && reads_.count() - readBefore < limit + 1; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        readWhileBusy = reads_.count() - readBefore;
+    };
+    index("many");
+    EXPECT_EQ(readWhileBusy, limit + 1);
+    EXPECT_EQ(browser().counts().indexed, limit + 10);
+    EXPECT_GE(limit, 5u);
 }
 
 TEST_F(IndexingTest, APictureThatDoesNotDecodeIsReportedAndDropped) {
@@ -338,8 +351,8 @@ TEST_F(IndexingTest, AStoppedReaderComesBackForTheNextAlbum) {
     browser().stop();
     index();
     EXPECT_EQ(indexedPaths(), Strings{photo("a.jpg")});
-    // Only the reader thread lowers the limit, after reading an album of one picture.
-    EXPECT_EQ(browser().readAheadLimit(), 1u) << "the files were not read by a reader thread";
+    EXPECT_EQ(reads_.count(), 1u);
+    EXPECT_TRUE(reads_.offTheBrowseThread()) << "the files were not read by a reader thread";
 
     // A stop asked for while a browse runs waits for its end.
     writeJpeg("b.jpg", 2);
@@ -359,7 +372,7 @@ TEST_F(IndexingTest, EveryCameraPhotoThatDecodesIsIndexed) {
         entry.fileSize = int32_t(status.size);
         browser::readPictureFile(entry);
         makeThumbnail(entry);
-        if (entry.decoded) decodable.push_back(path);
+        if (entry.thumbnailMade) decodable.push_back(path);
     }
     browser().browse(callback_, test_support::fixturePhotosFolder(), nullptr);
     EXPECT_EQ(indexedPaths(), sorted(decodable));

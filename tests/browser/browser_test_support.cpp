@@ -50,6 +50,13 @@ Bytes withExifDate(const Bytes& jpeg, const std::string& date) {
     return insertAfterStart(jpeg, exif_test::segment(kApp1Marker, tiff.payload()));
 }
 
+Bytes withMiscountedOrientation(const Bytes& jpeg) {
+    constexpr uint16_t kOrientationTag = 0x0112;
+    exif_test::TiffBuilder tiff;
+    tiff.shorts(tiff.addDirectory(), kOrientationTag, {1, 1});
+    return insertAfterStart(jpeg, exif_test::segment(kApp1Marker, tiff.payload()));
+}
+
 int32_t localTime(const std::string& date) {
     std::tm time{};
     std::sscanf(date.c_str(), "%d:%d:%d %d:%d:%d", &time.tm_year, &time.tm_mon, &time.tm_mday, &time.tm_hour,
@@ -75,6 +82,29 @@ void RecordingCallback::albumFinished(Album* album) {
     finished.push_back(album);
 }
 
+void ReadLog::watch(browser::Browser& browser) {
+    browser.setReadHook([this](const FileEntry& entry) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        paths_.push_back(entry.path);
+        if (std::this_thread::get_id() == browseThread_) onBrowseThread_ = true;
+    });
+}
+
+std::vector<std::string> ReadLog::paths() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return paths_;
+}
+
+size_t ReadLog::count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return paths_.size();
+}
+
+bool ReadLog::offTheBrowseThread() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !onBrowseThread_;
+}
+
 void IndexingTest::TearDown() { closeCatalogue(); }
 
 void IndexingTest::closeCatalogue() {
@@ -88,7 +118,10 @@ AlbumDatabase& IndexingTest::database() {
 }
 
 browser::Browser& IndexingTest::browser() {
-    if (!browser_) browser_ = std::make_unique<browser::Browser>(database());
+    if (!browser_) {
+        browser_ = std::make_unique<browser::Browser>(database(), workers_);
+        reads_.watch(*browser_);
+    }
     return *browser_;
 }
 

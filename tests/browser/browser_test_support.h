@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "browser/browser.h"
@@ -26,6 +28,8 @@ using test_support::makeJpeg;
 Bytes padJpeg(const Bytes& jpeg, size_t size);
 // The JPEG with an EXIF segment whose DateTime is date ("YYYY:MM:DD HH:MM:SS").
 Bytes withExifDate(const Bytes& jpeg, const std::string& date);
+// The JPEG with an EXIF segment whose Orientation holds two values, which the reader warns about.
+Bytes withMiscountedOrientation(const Bytes& jpeg);
 // Seconds since 1970 of a local "YYYY:MM:DD HH:MM:SS".
 int32_t localTime(const std::string& date);
 
@@ -44,13 +48,36 @@ public:
     std::function<void(Album&, uint32_t)> onProgress;
 };
 
+// Counts the files a browser's reader reads, and notes on which threads.
+class ReadLog {
+public:
+    // The browser's reads go through the log from now on.
+    void watch(browser::Browser& browser);
+
+    // The paths read so far, in the order they were read.
+    std::vector<std::string> paths() const;
+    size_t count() const;
+    // Whether every file was read on another thread than the one that made the log.
+    bool offTheBrowseThread() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> paths_;
+    bool onBrowseThread_ = false;
+    std::thread::id browseThread_ = std::this_thread::get_id();
+};
+
 // A fresh catalogue and a folder of pictures, both temporary, and a browser on the catalogue.
 class IndexingTest : public testing::Test {
 protected:
     void TearDown() override;
 
     AlbumDatabase& database();
+    // Made on first use with the workers of useWorkers, else one per core; its reads go
+    // through reads_.
     browser::Browser& browser();
+    // The workers of the browser to be made next.
+    void useWorkers(uint32_t workers) { workers_ = workers; }
     // Closes the catalogue and its browser, as at the end of a run; the next use opens it again.
     void closeCatalogue();
     // Browses the folder (relative to the pictures folder; empty for itself) with the callback.
@@ -76,10 +103,12 @@ protected:
     std::ostringstream err_;
     test_support::ConsoleCapture console_;  // kept off the user's console.log
     RecordingCallback callback_;
+    ReadLog reads_;
 
 private:
     std::unique_ptr<AlbumDatabase> database_;
     std::unique_ptr<browser::Browser> browser_;
+    uint32_t workers_ = browser::PicturePipeline::defaultWorkers();
 };
 
 // Skips a test that relies on file permissions, which do not stop the super-user.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -59,9 +60,9 @@ namespace {
 
 class InterruptedIndexingTest : public browser_test::IndexingTest {
 protected:
-    // Indexes the pictures folder in a child process that is killed at its moment number
-    // killAt; true when it finished before that.
-    bool indexKilledAt(int killAt, KillMode mode) {
+    // Indexes the pictures folder with the workers in a child process that is killed at its
+    // moment number killAt; true when it finished before that.
+    bool indexKilledAt(int killAt, KillMode mode, uint32_t workers) {
         int pipes[2];
         if (pipe(pipes) != 0) throw std::runtime_error("no pipe");
         pid_t child = fork();
@@ -71,7 +72,7 @@ protected:
             moments = {pipes[1], mode == KillMode::AtTheMoment ? killAt : 0, 0};
             std::ostringstream ignored;
             AlbumDatabase database(data_.path(), ignored, ignored);
-            browser::Browser indexing(database);
+            browser::Browser indexing(database, workers);
             ReportingCallback callback;
             indexing.browse(callback, photos_.path(), nullptr);
             indexing.stopAndWait();
@@ -119,21 +120,26 @@ protected:
 
 }  // namespace
 
+// With one worker and with several, which are still decoding pictures ahead when the kill comes;
+// each from an empty catalogue.
 TEST_F(InterruptedIndexingTest, EveryPictureRowBelongsToAnAlbumAfterAKillAtAnyMoment) {
     makePictures();
-    for (KillMode mode : {KillMode::AtTheMoment, KillMode::RightAfterTheMoment}) {
-        for (int killAt = 1;; ++killAt) {
-            SCOPED_TRACE("killed at moment " + std::to_string(killAt) +
-                         (mode == KillMode::AtTheMoment ? "" : " while running on"));
-            bool finished = indexKilledAt(killAt, mode);
-            expectConsistentCatalogue();
-            // Whatever the catalogue knows it shows: a known picture is never indexed again.
-            std::vector<std::string> indexed = indexedPaths();
-            std::set<std::string> shown = picturesInAlbums();
-            EXPECT_EQ(std::set<std::string>(indexed.begin(), indexed.end()), shown);
-            if (finished) break;
-            ASSERT_LT(killAt, 100) << "the indexing never finished";
+    for (uint32_t workers : {1u, 8u}) {
+        std::remove(data_.file(AlbumDatabase::kFileName).c_str());
+        for (KillMode mode : {KillMode::AtTheMoment, KillMode::RightAfterTheMoment}) {
+            for (int killAt = 1;; ++killAt) {
+                SCOPED_TRACE(std::to_string(workers) + " workers, killed at moment " + std::to_string(killAt) +
+                             (mode == KillMode::AtTheMoment ? "" : " while running on"));
+                bool finished = indexKilledAt(killAt, mode, workers);
+                expectConsistentCatalogue();
+                // Whatever the catalogue knows it shows: a known picture is never indexed again.
+                std::vector<std::string> indexed = indexedPaths();
+                std::set<std::string> shown = picturesInAlbums();
+                EXPECT_EQ(std::set<std::string>(indexed.begin(), indexed.end()), shown);
+                if (finished) break;
+                ASSERT_LT(killAt, 100) << "the indexing never finished";
+            }
         }
+        EXPECT_EQ(picturesInAlbums(), allPictures_);
     }
-    EXPECT_EQ(picturesInAlbums(), allPictures_);
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -506,3 +507,26 @@ TEST_F(CliTest, AGifIsReadWithItsPaletteAndTransparentPixelsInTheMaskColour) {
 }
 
 }  // namespace
+
+// Every warning names the picture it is about, and the pictures that failed are listed with
+// the decoder's reason after the summary.
+TEST_F(CliTest, IndexingNamesThePicturesOfWarningsAndFailures) {
+    test_support::writeFile(photos_.file("notes.jpg"), std::string(600, 'x'));
+    CliRun result = run({"index", photos_.path()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("1 picture indexed, 0 known, 1 failed\nFailed:\n  " + photos_.file("notes.jpg") + ": "),
+              std::string::npos)
+        << result.out;
+
+    REQUIRE_FIXTURE_PHOTOS();
+    std::string folder = std::filesystem::weakly_canonical(test_support::fixturePhotosFolder()).string();
+    CliRun cameras = run({"index", folder});
+    EXPECT_EQ(cameras.status, 0) << cameras.err;
+    std::istringstream lines(cameras.err);
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line); ++warnings) {
+        EXPECT_EQ(line.rfind(folder + "/", 0), 0u) << line;
+        EXPECT_NE(line.find(".jpg: exif: "), std::string::npos) << line;
+    }
+    EXPECT_GT(warnings, 0) << "the camera photos' maker notes give warnings";
+}

@@ -64,7 +64,7 @@ TEST(MakeThumbnail, DecodedFlagAndPicture) {
         FileEntry entry;
         setFileData(entry, c.file);
         makeThumbnail(entry);
-        EXPECT_EQ(entry.decoded, c.decoded);
+        EXPECT_EQ(entry.thumbnailMade, c.decoded);
         ASSERT_EQ(entry.picture != nullptr, c.hasPicture);
         if (!entry.picture) continue;
         const PixelBuffer& thumbnail = *entry.picture;
@@ -84,7 +84,7 @@ TEST(MakeThumbnail, GreyPictureGivesEqualBytes) {
     FileEntry entry;
     setFileData(entry, picture(64, 40, TJSAMP_GRAY));
     makeThumbnail(entry);
-    ASSERT_TRUE(entry.decoded);
+    ASSERT_TRUE(entry.thumbnailMade);
     const PixelBuffer& thumbnail = *entry.picture;
     for (int64_t i = 0; i < thumbnail.byteCount(); i += 3) {
         ASSERT_EQ(thumbnail.pixels[i], thumbnail.pixels[i + 1]);
@@ -109,6 +109,6 @@ TEST(MakeThumbnail, EntryWithoutFileData) {
     FileEntry entry;
     entry.fileSize = 5000;
     makeThumbnail(entry);
-    EXPECT_FALSE(entry.decoded);
+    EXPECT_FALSE(entry.thumbnailMade);
     EXPECT_EQ(entry.picture, nullptr);
 }

@@ -1,0 +1,127 @@
+// Indexing with several workers: the same catalogue and the same reports as with one, known
+// pictures never read, and pictures of one album that claim one guid kept apart.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "browser_test_support.h"
+#include "decode/jpeg_decoder.h"
+
+namespace {
+
+using browser_test::Bytes;
+using browser_test::IndexingTest;
+using Strings = std::vector<std::string>;
+
+// Everything one indexing leaves behind and reports.
+struct IndexingRecord {
+    Strings albums, pictures, thumbnails, events, failures, warnings;
+};
+
+class ParallelIndexingTest : public IndexingTest {
+protected:
+    // Pictures of many sizes, so that workers finish out of order; some broken, some warned
+    // about, some dated; and the camera photos when they are at hand.
+    void makeMixedPictures() {
+        makeFolder("mixed");
+        for (int i = 0; i < 40; ++i) {
+            std::string name = "mixed/" + std::to_string(i) + ".jpg";
+            Bytes jpeg = browser_test::makeJpeg(32 + 37 * (i % 9), 24 + 29 * (i % 7), uint32_t(i), i % 5 == 0);
+            if (i % 6 == 0) jpeg = browser_test::withMiscountedOrientation(jpeg);
+            if (i % 4 == 1) jpeg = browser_test::withExifDate(jpeg, "2004:0" + std::to_string(1 + i % 9) + ":01 12:00:00");
+            if (i % 13 == 7) std::fill(jpeg.begin() + 2, jpeg.end(), 0);
+            write(name, jpeg);
+        }
+        if (!test_support::fixturePhotosFolder().empty())
+            ASSERT_EQ(symlink(test_support::fixturePhotosFolder().c_str(), photo("cameras").c_str()), 0);
+    }
+
+    IndexingRecord indexWithWorkers(uint32_t workers) {
+        closeCatalogue();
+        std::remove(data_.file(AlbumDatabase::kFileName).c_str());
+        callback_ = browser_test::RecordingCallback();
+        useWorkers(workers);
+        IndexingRecord record;
+        browser().setWarningHandler(
+            [&](const FileEntry& entry, const std::string& line) { record.warnings.push_back(entry.path + ": " + line); });
+        index();
+        record.albums = query("SELECT * FROM albums ORDER BY rowid");
+        record.pictures = query("SELECT * FROM fileEntries ORDER BY rowid");
+        record.thumbnails = query("SELECT guid, width, height, thumbSize, hex(thumbnail) FROM thumbnails ORDER BY rowid");
+        record.events = callback_.events;
+        for (const browser::PictureFailure& failure : browser().failures())
+            record.failures.push_back(failure.path + ": " + failure.reason);
+        return record;
+    }
+};
+
+}  // namespace
+
+TEST_F(ParallelIndexingTest, EightWorkersWriteTheCatalogueAndReportsOfOne) {
+    makeMixedPictures();
+    IndexingRecord one = indexWithWorkers(1);
+    IndexingRecord eight = indexWithWorkers(8);
+    EXPECT_EQ(one.albums, eight.albums);
+    EXPECT_EQ(one.pictures, eight.pictures);
+    EXPECT_EQ(one.thumbnails, eight.thumbnails);
+    EXPECT_EQ(one.events, eight.events);
+    EXPECT_EQ(one.failures, eight.failures);
+    EXPECT_EQ(one.warnings, eight.warnings);
+    // The comparison saw real work: pictures written, failures and warnings named.
+    EXPECT_GE(one.pictures.size(), 36u);
+    EXPECT_EQ(one.thumbnails.size(), one.pictures.size());
+    EXPECT_GE(one.failures.size(), 3u);
+    EXPECT_NE(std::find(one.failures.begin(), one.failures.end(),
+                        photo("mixed/7.jpg") + ": " + jpeg_error_text(jpeg_error::kHeaderDataEnds)),
+              one.failures.end())
+        << testing::PrintToString(one.failures);
+    std::string warned = photo("mixed/0.jpg") + ": exif: field count mismatch";
+    EXPECT_NE(std::find_if(one.warnings.begin(), one.warnings.end(),
+                           [&](const std::string& line) { return line.rfind(warned, 0) == 0; }),
+              one.warnings.end())
+        << testing::PrintToString(one.warnings);
+    expectConsistentCatalogue();
+}
+
+TEST_F(ParallelIndexingTest, AKnownPictureIsNeverRead) {
+    makeFolder("sub");
+    writeJpeg("a.jpg", 1);
+    writeJpeg("sub/b.jpg", 2);
+    index();
+    EXPECT_EQ(reads_.count(), 2u);
+    writeJpeg("c.jpg", 3);
+    index();
+    Strings reads = reads_.paths();
+    EXPECT_EQ(Strings(reads.begin() + 2, reads.end()), Strings{photo("c.jpg")});
+    EXPECT_EQ(browser().counts().known, 2u);
+    EXPECT_EQ(browser().counts().indexed, 1u);
+    ASSERT_EQ(callback_.finished.size(), 4u);
+    EXPECT_EQ(callback_.finished[2]->files.size(), 1u) << "the known picture is dropped from the new album";
+    EXPECT_EQ(callback_.events.back(), "finished " + photo("sub") + " 0");
+}
+
+// Two names that differ in case only, made in the same second, have one guid: the second is
+// the same picture to the catalogue, as if it had been indexed before, and the album is kept.
+TEST_F(ParallelIndexingTest, TwoPicturesOfOneAlbumWithOneGuidKeepTheAlbum) {
+    std::string folder;
+    for (int attempt = 0; attempt < 5 && folder.empty(); ++attempt) {
+        std::string candidate = "case" + std::to_string(attempt);
+        makeFolder(candidate);
+        writeJpeg(candidate + "/x.jpg", 1);
+        writeJpeg(candidate + "/X.jpg", 2);
+        common::FileStatus lower, upper;
+        ASSERT_TRUE(common::fileStatus(photo(candidate + "/x.jpg"), lower));
+        ASSERT_TRUE(common::fileStatus(photo(candidate + "/X.jpg"), upper));
+        if (lower.creationTime == upper.creationTime) folder = candidate;
+    }
+    ASSERT_FALSE(folder.empty()) << "no two files made within one second";
+    index(folder);
+    EXPECT_EQ(browser().counts().indexed, 1u);
+    EXPECT_EQ(browser().counts().known, 1u);
+    EXPECT_EQ(browser().counts().unstored, 0u) << err_.str() << console_.text();
+    EXPECT_EQ(indexedPaths().size(), 1u);
+    expectConsistentCatalogue();
+}
