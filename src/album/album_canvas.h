@@ -87,6 +87,9 @@ public:
     // scrollbar column.
     void scrollBy(int delta);
     // -- more painting operations go here --
+    // One group's visible rows of [top, bottom) through one off-screen strip; sets its cell
+    // width for the context's width and marks its thumbnails as kept.
+    void paintGroup(wxDC& dc, AlbumGroup& group, int position, int top, int bottom);
 
     // Interaction (album_interaction.cpp).
     // -- interaction operations go here --
@@ -115,6 +118,16 @@ protected:
     // Painting: paint handler, strips, scrollbar, scrolling, thumbnail cache (album_paint.cpp).
     void bindPaintingEvents();
     // -- painting state and helpers go here --
+    // Releases and destroys every group, with nothing left referring to their items.
+    void destroyGroups();
+    void onPaint(wxPaintEvent& event);
+    // Window height, knob and mark of the last scrollbar drawing.
+    struct ScrollbarDrawn {
+        int height = -1;
+        int knob = 0;
+        int mark = 0;
+    };
+    ScrollbarDrawn scrollbarDrawn_;
 
     // Interaction: mouse, keys, wheel, timer, fader, drop target (album_interaction.cpp).
     void bindInteractionEvents();
