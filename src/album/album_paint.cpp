@@ -2,6 +2,8 @@
 #include <wx/region.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "album/album_cache.h"
 #include "album/album_canvas.h"
@@ -55,16 +57,54 @@ void AlbumCanvas::bindPaintingEvents() {
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});  // painting covers every pixel itself
 }
 
+void AlbumCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
+    bufferValid_ = false;
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
 void AlbumCanvas::onPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    for (wxRegionIterator rect(GetUpdateRegion()); rect; ++rect)
-        paintRange(dc, rect.GetY(), rect.GetY() + rect.GetHeight(), scrollPosition_);
+    drawScrollbar(dc, false);
+    if (!prepareContentBuffers()) {
+        for (wxRegionIterator rect(GetUpdateRegion()); rect; ++rect)
+            paintContent(dc, rect.GetY(), rect.GetY() + rect.GetHeight(), scrollPosition_);
+        return;
+    }
+    if (!bufferValid_ || bufferPosition_ != scrollPosition_) paintContentBuffer();
+    const wxRect content(0, 0, contentBuffer_.GetWidth() - kScrollbarWidth, contentBuffer_.GetHeight());
+    wxDCClipper clip(dc, content);
+    dc.DrawBitmap(contentBuffer_, 0, 0);
+}
+
+bool AlbumCanvas::prepareContentBuffers() {
+    // As wide as the window, so that strips and cells are laid out as on the window itself;
+    // the scrollbar column of the buffers stays unused.
+    const wxSize size = GetClientSize();
+    const int width = size.GetWidth(), height = size.GetHeight();
+    if (width <= kScrollbarWidth || height <= 0) return false;
+    if (!contentBuffer_.IsOk() || contentBuffer_.GetWidth() != width || contentBuffer_.GetHeight() != height) {
+        contentBuffer_ = gfx::makeScreenBitmap(width, height);
+        spareBuffer_ = gfx::makeScreenBitmap(width, height);
+        bufferValid_ = false;
+    }
+    return true;
+}
+
+void AlbumCanvas::paintContentBuffer() {
+    wxMemoryDC buffer(contentBuffer_);
+    paintContent(buffer, 0, contentBuffer_.GetHeight(), scrollPosition_);
+    bufferPosition_ = scrollPosition_;
+    bufferValid_ = true;
 }
 
 void AlbumCanvas::paintRange(wxDC& dc, int top, int bottom, int position) {
+    drawScrollbar(dc, (scrollMode_ & kScrollingBit) != 0);
+    paintContent(dc, top, bottom, position);
+}
+
+void AlbumCanvas::paintContent(wxDC& dc, int top, int bottom, int position) {
     const bool scrolling = (scrollMode_ & kScrollingBit) != 0;
     if (position == -1) position = scrollPosition_;
-    drawScrollbar(dc, scrolling);
     // Content rows, compared unsigned as the layout is.
     const uint32_t contentTop = uint32_t(top + position), contentBottom = uint32_t(bottom + position);
     uint32_t y = 0;
@@ -102,20 +142,43 @@ void AlbumCanvas::drawScrollbar(wxDC& dc, bool skipIfUnchanged) {
     const int height = size.GetHeight();
     const int mark = album_scrollbar::markPosition(height, totalHeight_, scrollPosition_);
     const int knob = album_scrollbar::knobPosition(height, knobDelta_);
-    if (skipIfUnchanged && height == scrollbarDrawn_.height && knob == scrollbarDrawn_.knob &&
-        mark == scrollbarDrawn_.mark)
-        return;
-    scrollbarDrawn_ = {height, knob, mark};
+    const bool unchanged = height == scrollbarDrawn_.height && knob == scrollbarDrawn_.knob &&
+                           mark == scrollbarDrawn_.mark && scrollbarBitmap_.IsOk();
+    if (skipIfUnchanged && unchanged) return;
     if (height <= 0) return;
-    wxImage column = album_scrollbar::composeScrollbar(album_scrollbar::stripImage(), height, mark, knob);
-    gfx::drawBitmap(dc, wxBitmap(column), size.GetWidth() - kScrollbarWidth, 0);
+    if (!unchanged) {
+        scrollbarDrawn_ = {height, knob, mark};
+        scrollbarBitmap_ =
+            wxBitmap(album_scrollbar::composeScrollbar(album_scrollbar::stripImage(), height, mark, knob));
+    }
+    gfx::drawBitmap(dc, scrollbarBitmap_, size.GetWidth() - kScrollbarWidth, 0);
 }
 
 void AlbumCanvas::scrollBy(int delta) {
-    const wxSize size = GetSize();
     const int32_t old = scrollPosition_;
     setScrollPosition(int64_t(old) + delta);
     if (scrollPosition_ == old) return;
-    const wxRect content(0, 0, size.GetWidth() - kScrollbarWidth, size.GetHeight());
-    ScrollWindow(0, old - scrollPosition_, &content);
+    if (!moveContentBuffer(old)) bufferValid_ = false;
+    // The content buffer holds the moved rows and the new strip: the paint only copies it. The
+    // whole window is invalidated, because GTK repaints it all anyway and a partial update
+    // region makes that copy several times slower.
+    wxWindow::Refresh(false);
+}
+
+bool AlbumCanvas::moveContentBuffer(int32_t oldPosition) {
+    if (!bufferValid_ || bufferPosition_ != oldPosition || !prepareContentBuffers() || !bufferValid_) return false;
+    const int height = contentBuffer_.GetHeight(), shift = oldPosition - scrollPosition_;
+    if (std::abs(shift) >= height) return false;
+    {
+        wxMemoryDC to(spareBuffer_);
+        to.DrawBitmap(contentBuffer_, 0, shift);
+        // Scrolling down uncovers rows at the bottom, scrolling up at the top.
+        if (shift < 0)
+            paintContent(to, height + shift, height, scrollPosition_);
+        else
+            paintContent(to, 0, shift, scrollPosition_);
+    }
+    std::swap(contentBuffer_, spareBuffer_);
+    bufferPosition_ = scrollPosition_;
+    return true;
 }
