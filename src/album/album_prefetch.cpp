@@ -73,8 +73,11 @@ void AlbumPrefetch::stopPrefetch() {
         stop_ = true;
         condition_->Broadcast();
     }
-    // The ended thread's object is deleted by the next start().
     if (running()) GetThread()->Wait();
+    // A joinable thread's object outlives its end until it is deleted.
+    wxCriticalSectionLocker lock(m_critSection);
+    delete m_thread;
+    m_thread = nullptr;
 }
 
 void* AlbumPrefetch::Entry() {
