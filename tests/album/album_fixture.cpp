@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/utils.h>
 
 #include <ostream>
 
@@ -59,6 +60,16 @@ void AlbumCanvasTest::resizeClient(int width, int height) {
     frame_->SetClientSize(width, height);
     canvas_->SetSize(0, 0, width, height);
     wxTheApp->Yield();
+}
+
+void AlbumCanvasTest::paintWindow() {
+    canvas_->Update();
+    for (int i = 0; i < 200 && !canvas_->showsPosition(canvas_->scrollPosition()); ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield();
+        canvas_->Update();
+    }
+    ASSERT_TRUE(canvas_->showsPosition(canvas_->scrollPosition())) << "the window was not painted";
 }
 
 Album* AlbumCanvasTest::makeAlbum(int count, const std::function<std::unique_ptr<PixelBuffer>(int)>& thumbnail,

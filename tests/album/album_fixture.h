@@ -22,6 +22,9 @@ public:
     using AlbumCanvas::AlbumCanvas;
     void setMode(ScrollMode mode) { scrollMode_ = mode; }
     void moveTo(int64_t position) { setScrollPosition(position); }
+    // What the last paint put on the window left of the scrollbar column, as the window keeps it.
+    wxImage shownContent() const { return contentBuffer_.IsOk() ? contentBuffer_.ConvertToImage() : wxImage(); }
+    bool showsPosition(int32_t position) const { return bufferValid_ && bufferPosition_ == position; }
 };
 
 // Colours of the four quarters of a test thumbnail, as red, green, blue.
@@ -46,6 +49,8 @@ protected:
     Album* makeFlatAlbum(int count, int width = 160, int height = 120, const wxColour& colour = *wxGREEN);
     void showAlbums(const std::vector<Album*>& albums) { canvas_->rebuildGroups(albums); }
     void resizeClient(int width, int height);
+    // Lets the window paint itself, for as long as it takes the X server to show it.
+    void paintWindow();
 
     // Paints window rows [top, bottom) into a window-sized picture first filled with black.
     wxImage paintToImage(int top, int bottom);

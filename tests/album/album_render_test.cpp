@@ -231,3 +231,44 @@ TEST(ScrollbarComposition, LowWindowsAndAMissingStrip) {
 
 }  // namespace
 }  // namespace album_test
+
+namespace album_test {
+namespace {
+
+// Scrolling moves what the window shows and paints only the uncovered strip; the result must
+// be what a paint of the whole window at the new position gives.
+TEST_F(AlbumCanvasTest, ScrollingShowsWhatAWholePaintShows) {
+    showAlbums({makeFlatAlbum(40, 160, 120, *wxRED), makeFlatAlbum(40, 120, 160, *wxBLUE), makeFlatAlbum(40)});
+    canvas_->Refresh(false);
+    paintWindow();
+    canvas_->setMode(ScrollAnimating);
+    for (int delta : {40, 40, 200, 13, -40, -90, 40, 7, 599, -300}) {
+        SCOPED_TRACE(testing::Message() << "step " << delta << " to " << canvas_->scrollPosition() + delta);
+        canvas_->scrollBy(delta);
+        paintWindow();
+        wxImage shown = canvas_->shownContent();
+        wxImage whole = paintToImage(0, kClientHeight);
+        for (int y = 0; y < kClientHeight; y += 7)
+            for (int x = 3; x < kClientWidth - 24; x += 61)
+                ASSERT_EQ(pixelAt(shown, x, y), pixelAt(whole, x, y)) << x << ", " << y;
+    }
+    canvas_->setMode(ScrollIdle);
+}
+
+TEST_F(AlbumCanvasTest, AlbumFinishedDuringIndexingShowsItsGroupAtTheNextPaint) {
+    showAlbums({makeFlatAlbum(3)});
+    canvas_->Refresh(false);
+    paintWindow();
+    const int newTop = canvas_->totalHeight();
+    canvas_->albumFinished(makeFlatAlbum(2));
+    ASSERT_EQ(canvas_->groups().size(), 2u);
+    EXPECT_EQ(group(1).top, newTop);
+    paintWindow();
+    EXPECT_EQ(pixelAt(canvas_->shownContent(), 600, newTop + 21), album_colours::kHeaderBand);
+    // An album without pictures gets no group.
+    canvas_->albumFinished(makeFlatAlbum(0));
+    EXPECT_EQ(canvas_->groups().size(), 2u);
+}
+
+}  // namespace
+}  // namespace album_test
