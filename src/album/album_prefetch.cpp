@@ -39,6 +39,7 @@ bool AlbumPrefetch::isLastRequest(bool backward, int32_t start, const AlbumGroup
 void AlbumPrefetch::requestPrefetch(bool backward, int32_t start, AlbumGroup* group) {
     // The request fields are only written on this thread, so the filters need no lock.
     if (isLastRequest(backward, start, group) || busy_ || !group) return;
+    if (!running()) start();
     wxMutexLocker lock(*mutex_);
     start_ = start;
     group_ = group;

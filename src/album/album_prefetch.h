@@ -21,7 +21,8 @@ public:
     void start();
     // Asks for one row's worth (the group's columns) of thumbnails from item start on, towards
     // lower indices when backward. A repeat of the last request is ignored, and so is any
-    // request while the thread works: nothing queues behind a running request.
+    // request while the thread works: nothing queues behind a running request. The first
+    // request starts the thread when nothing has started it yet.
     void requestPrefetch(bool backward, int32_t start, AlbumGroup* group);
     // Drops a request not yet begun, makes a running one end after the item in hand and waits
     // until the thread is idle; afterwards no request names any group. GUI thread.
