@@ -1,12 +1,15 @@
 # The libraries Lumavista builds on, as imported targets:
 #   PkgConfig::SQLITE3, PkgConfig::LZO2 (engines), lumavista::wxbase, lumavista::wxgui (toolkit),
-#   PkgConfig::TURBOJPEG (tests make and check pictures with it, the thumbnail bench races it),
+#   PkgConfig::TURBOJPEG (lumavista-cli reads and writes JPEG with it, tests make and check
+#   pictures with it, the thumbnail bench races it), PkgConfig::PNG and GIF::GIF (lumavista-cli),
 #   and, for the benchmarks, PkgConfig::LIBEXIF and PkgConfig::MAGICKPP.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(LZO2 REQUIRED IMPORTED_TARGET lzo2)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+find_package(GIF REQUIRED)
 
 # FindwxWidgets reports through variables, so each component set gets its own interface target.
 function(lumavista_wx_target target)

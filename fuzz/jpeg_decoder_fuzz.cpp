@@ -1,4 +1,5 @@
-// The thumbnail decoder on any bytes: init, begin (twice), decode_rgb, release (twice).
+// The thumbnail decoder on any bytes: init, begin (twice), decode_rgb, release (twice). Every
+// error it reports must be one of its table, with a text.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int64_t i = 0; i < int64_t(width) * height * 3; ++i) sum = sum + pixels[i];
         }
     }
+    if (decoder.error_code() != 0 && jpeg_error_text(decoder.error_code()) == jpeg_error::kUnknownErrorText)
+        __builtin_trap();
     decoder.release();
     decoder.release();
     return 0;

@@ -28,6 +28,7 @@ AlbumCanvas::AlbumCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id,
 // The reader is idle here (the frame outlives every indexing), so waiting for it costs nothing
 // and leaves no thread behind at shut-down.
 AlbumCanvas::~AlbumCanvas() {
+    if (HasCapture()) ReleaseMouse();  // a knob drag may be going on
     delete timer_;
     timer_ = nullptr;
     AlbumPrefetch::instance().dropAndWait();
@@ -94,6 +95,7 @@ void AlbumCanvas::clearSelectionState() {
     currentItem_ = nullptr;
     currentGroup_ = nullptr;
     navigationPosition_ = 0;
+    hoveredItem_ = nullptr;
 }
 
 void AlbumCanvas::setThumbnailSize(uint32_t size) {
@@ -126,25 +128,41 @@ void AlbumCanvas::recomputeLayout() {
 void AlbumCanvas::onSize(wxSizeEvent&) { recomputeLayout(); }
 
 void AlbumCanvas::stepPicture(bool backward) {
+    uint32_t position = navigationPosition_;
+    if (AlbumItem* item = stepTarget(backward, position)) {
+        currentItem_ = item;
+        navigationPosition_ = position;
+    }
+}
+
+FileEntry* AlbumCanvas::neighbourEntry(bool backward) const {
+    uint32_t position = navigationPosition_;
+    AlbumItem* item = currentEntry() ? stepTarget(backward, position) : nullptr;
+    return item ? item->entry : nullptr;
+}
+
+AlbumItem* AlbumCanvas::stepTarget(bool backward, uint32_t& position) const {
     const size_t n = selection_.size();
     if (n > 1) {
         auto element = selection_.begin();
-        std::advance(element, std::min<size_t>(navigationPosition_, n));
+        std::advance(element, std::min<size_t>(position, n));
         const size_t step = backward ? n - 1 : 1;
-        navigationPosition_ = uint32_t((navigationPosition_ + step) % n);
         for (size_t i = 0; i < step; ++i) {
             if (element == selection_.end() || std::next(element) == selection_.end())
                 element = selection_.begin();
             else
                 ++element;
         }
-        currentItem_ = *element;
-        return;
+        // The position follows the element reached: after a double-click it is the picture's
+        // index in its group, which may lie past the selection, and a position kept there
+        // would make the next step show the same picture again.
+        position = uint32_t(std::distance(selection_.begin(), element));
+        return *element;
     }
-    if (!currentGroup_ || currentGroup_->items.empty()) return;
+    if (!currentGroup_ || currentGroup_->items.empty()) return nullptr;
     const uint32_t k = uint32_t(currentGroup_->items.size());
-    navigationPosition_ = (navigationPosition_ + (backward ? k - 1 : 1)) % k;
-    currentItem_ = currentGroup_->items[navigationPosition_].get();
+    position = (position + (backward ? k - 1 : 1)) % k;
+    return currentGroup_->items[position].get();
 }
 
 bool AlbumCanvas::isIndexing() const { return browser::Browser::instance().isBrowsing(); }

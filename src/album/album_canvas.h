@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/dc.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -70,6 +71,9 @@ public:
     // Moves currentItem one step back or forward, wrapping: within the selection when more than
     // one picture is selected, else within the current group. Nothing without a current group.
     void stepPicture(bool backward);
+    // The picture a step back or forward would make current, without stepping; null when
+    // there is no current picture or nowhere to step.
+    FileEntry* neighbourEntry(bool backward) const;
 
     // While a folder is being indexed, this view and the reader must not go away.
     bool isIndexing() const;
@@ -97,6 +101,20 @@ public:
 
     // Interaction (album_interaction.cpp).
     // -- interaction operations go here --
+    // The group and the picture under a window point; the item is set only when the point lies
+    // on the drawn picture itself.
+    struct Hit {
+        AlbumGroup* group = nullptr;
+        AlbumItem* item = nullptr;
+    };
+    Hit hitTest(const wxPoint& point) const;
+    // Goes to a scroll position (clamped): animated when it is near, cross-faded when it is
+    // farther than twice the window height plus 150 pixels. Nothing while the knob is dragged.
+    void scrollTo(int32_t target);
+    // Scrolls to the group that shows the album; nothing when none does.
+    void scrollToAlbum(const Album* album);
+    // Scrolls to the start of the previous or next group, or to the top or the end.
+    void jumpToAlbum(bool backward);
 
     // Read access for the controller, the information book and the tests.
     int32_t scrollPosition() const { return scrollPosition_; }
@@ -118,6 +136,9 @@ protected:
     uint32_t clientWidth() const;
     void appendGroup(Album* album);
     void clearSelectionState();
+    // Where a step leads from navigation position `position`, which it advances; null without a
+    // current group (and one picture or none selected).
+    AlbumItem* stepTarget(bool backward, uint32_t& position) const;
 
     // Painting: paint handler, strips, scrollbar, scrolling, thumbnail cache (album_paint.cpp).
     void bindPaintingEvents();
@@ -147,6 +168,54 @@ protected:
     // Interaction: mouse, keys, wheel, timer, fader, drop target (album_interaction.cpp).
     void bindInteractionEvents();
     // -- interaction state and helpers go here --
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onDoubleClick(wxMouseEvent& event);
+    void onRightDown(wxMouseEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onWheel(wxMouseEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
+    void onTimer(wxTimerEvent& event);
+
+    // Selection by a click with the Control and Shift states; then the information book and
+    // the host are told, even when nothing changed.
+    void click(const wxPoint& point, bool control, bool shift);
+    // What a double-click on an item does: it becomes current and the host opens it.
+    void openItem(AlbumGroup* group, AlbumItem* item);
+    // Makes the item the one selected picture, as a plain click does.
+    void selectOnly(AlbumGroup* group, AlbumItem* item);
+    // The information book (updateInfos, showDate, updateExif), then the host.
+    void tellSelectionChanged();
+    void hover(const wxPoint& point);
+    void startKnobDrag(int y);
+    void endKnobDrag();
+    // One timer tick with the milliseconds since the previous one: the scroll distance for the
+    // mode, the content moved by it and the scrollbar redrawn.
+    void scrollTick(long elapsed);
+    int32_t animationDelta();
+    void fadeTo(int32_t target);
+    // scrollBy, then the scrollbar column as a tick redraws it.
+    void scrollContentBy(int32_t delta);
+    // Keyboard moves of the current picture within its group.
+    void moveCurrentItem(int columnStep, int rowStep);
+    void bringRowIntoView(const AlbumGroup& group, const AlbumItem& item);
+    // The picture keys act on: the current one, else the first selected one.
+    AlbumItem* keyboardItem() const;
+    // The group that holds the item.
+    AlbumGroup* groupOf(const AlbumItem* item) const;
+    // The group shown at the top of the window, null without groups.
+    AlbumGroup* groupAtTop() const;
+
+    int32_t dragStartY_ = 0;
+    long lastTick_ = 0;
+    wxStopWatch clock_;
+    int32_t animationStart_ = 0;
+    int32_t animationDistance_ = 0;
+    double animationProgress_ = 0.0;
+    double animationSpeed_ = 7.0;
+    AlbumItem* hoveredItem_ = nullptr;
+    int wheelRemainder_ = 0;  // wheel rotation not yet turned into whole pixels
 
     int32_t scrollPosition_ = 0;
     AlbumController* controller_ = nullptr;

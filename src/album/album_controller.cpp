@@ -2,6 +2,9 @@
 
 #include <wx/dirdlg.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "album/album_canvas.h"
 #include "album/album_host.h"
 #include "browser/browser.h"
@@ -11,7 +14,52 @@
 #include "gfx/path_text.h"
 #include "gfx/picture_folder.h"
 
-AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas) : host_(host), canvas_(canvas) {}
+namespace {
+
+struct ThumbnailSizeEntry {
+    const char* label;
+    uint32_t size;
+};
+// In menu order, from id kSizeTiny on.
+constexpr ThumbnailSizeEntry kThumbnailSizes[] = {
+    {"Tiny", 48}, {"Small", 80}, {"Normal", 112}, {"Large", 160}, {"Huge", 224},
+};
+
+using EntryOrder = std::function<bool(const FileEntry*, const FileEntry*)>;
+
+EntryOrder entryOrder(wxWindowID order) {
+    if (order == AlbumController::kSortByDate)
+        return [](const FileEntry* a, const FileEntry* b) { return a->pictureDate < b->pictureDate; };
+    // std::string compares its bytes as unsigned characters, so "Zebra" comes before "apple".
+    if (order == AlbumController::kSortByName)
+        return [](const FileEntry* a, const FileEntry* b) { return a->name < b->name; };
+    return [](const FileEntry* a, const FileEntry* b) { return uint32_t(a->fileSize) < uint32_t(b->fileSize); };
+}
+
+wxMenu* makeSizeMenu() {
+    auto* menu = new wxMenu;
+    for (size_t i = 0; i < std::size(kThumbnailSizes); ++i)
+        menu->Append(AlbumController::kSizeTiny + int(i), kThumbnailSizes[i].label);
+    return menu;
+}
+
+wxMenu* makeSortMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(AlbumController::kSortByDate, "Date");
+    menu->Append(AlbumController::kSortByName, "Name");
+    menu->Append(AlbumController::kSortBySize, "Size");
+    return menu;
+}
+
+}  // namespace
+
+AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas) : host_(host), canvas_(canvas) {
+    Bind(wxEVT_MENU, &AlbumController::onSortCommand, this, kSortByDate, kLastSortId);
+    Bind(wxEVT_MENU, &AlbumController::onSizeCommand, this, kSizeTiny, kSizeHuge);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { toggleAlbumList(); }, kAlbumsByMonth);
+    // The canvas turns a right click into a context menu event, which comes here first.
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showPopupMenu(); });
+}
 
 void AlbumController::addAlbum(Album* album) {
     if (!tree_) return;
@@ -20,6 +68,42 @@ void AlbumController::addAlbum(Album* album) {
     if (album->parentId != 0 && found != albumItems_.end()) parent = found->second;
     wxTreeItemId item = tree_->AppendItem(parent, gfx::pathText(album->name), -1, -1, new AlbumTreeData(album));
     albumItems_[album->albumId] = item;
+    // A root without children cannot be expanded; the first album shows it open.
+    if (parent == tree_->GetRootItem() && tree_->GetChildrenCount(parent, false) == 1) tree_->Expand(parent);
+}
+
+std::unique_ptr<wxMenu> AlbumController::makePopupMenu() const {
+    auto menu = std::make_unique<wxMenu>();
+    // Batch conversion and date correction are not offered yet; their entries show so, disabled.
+    menu->Append(kNoCommand, "Batch Convert")->Enable(false);
+    menu->Append(kNoCommand, "Correct Date")->Enable(false);
+    menu->AppendSeparator();
+    menu->Append(kNoCommand, "Thumbnail Size", makeSizeMenu());
+    menu->Append(kNoCommand, "Sort by", makeSortMenu());
+    menu->AppendCheckItem(kAlbumsByMonth, "Albums by Month")->Check(showingMonths());
+    return menu;
+}
+
+void AlbumController::showPopupMenu() {
+    std::unique_ptr<wxMenu> menu = makePopupMenu();
+    canvas_->PopupMenu(menu.get());
+}
+
+void AlbumController::onSortCommand(wxCommandEvent& event) { sortGroups(event.GetId()); }
+
+void AlbumController::sortGroups(wxWindowID order) {
+    const EntryOrder before = entryOrder(order);
+    for (const auto& group : canvas_->groups()) {
+        auto& items = group->items;
+        std::sort(items.begin(), items.end(),
+                  [&before](const auto& a, const auto& b) { return before(a->entry, b->entry); });
+        for (size_t i = 0; i < items.size(); ++i) items[i]->index = uint32_t(i);
+    }
+    canvas_->Refresh(true);
+}
+
+void AlbumController::onSizeCommand(wxCommandEvent& event) {
+    canvas_->setThumbnailSize(kThumbnailSizes[event.GetId() - kSizeTiny].size);
 }
 
 void AlbumController::toggleAlbumList() {
@@ -33,6 +117,19 @@ void AlbumController::toggleAlbumList() {
 void AlbumController::showAlbumList(bool months) {
     if (showingMonths() != months) toggleAlbumList();
 }
+
+void AlbumController::goToAlbum(Album* album, bool monthAlbum) {
+    showAlbumList(monthAlbum);
+    scrollCanvasToAlbum(album);
+}
+
+void AlbumController::onTreeSelectionChanged(wxTreeEvent& event) {
+    if (!tree_ || !event.GetItem().IsOk()) return;
+    auto* data = dynamic_cast<AlbumTreeData*>(tree_->GetItemData(event.GetItem()));
+    if (data && data->album) goToAlbum(data->album, false);
+}
+
+void AlbumController::scrollCanvasToAlbum(Album* album) { canvas_->scrollToAlbum(album); }
 
 void AlbumController::runNewAlbumCommand() {
     if (canvas_->isIndexing()) return;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <wx/event.h>
+#include <wx/menu.h>
 #include <wx/treectrl.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 class Album;
@@ -13,11 +15,22 @@ class AlbumHost;
 class AlbumInfoView;
 
 // The event handler that serves the album view: pushed onto the canvas, it sees the canvas's
-// events first. It fills the album tree, switches between folder albums and month albums, and
-// runs the album tree panel's tools.
+// events first. It owns the view's context menu (thumbnail size, sort order, folder or month
+// albums), fills the album tree and answers its selection, and runs the album tree panel's tools.
 class AlbumController : public wxEvtHandler {
 public:
     static constexpr const char* kChooserTitle = "Select the Album";
+
+    // Menu ids of the context menu.
+    static constexpr wxWindowID kSortByDate = 1121;
+    static constexpr wxWindowID kSortByName = 1122;
+    static constexpr wxWindowID kSortBySize = 1123;
+    static constexpr wxWindowID kLastSortId = 1124;  // no entry; sorts by size like 1123
+    static constexpr wxWindowID kSizeTiny = 1131;
+    static constexpr wxWindowID kSizeHuge = 1135;
+    static constexpr wxWindowID kAlbumsByMonth = 1140;
+    // "Batch Convert", "Correct Date" and the two submenu entries: nothing handles it.
+    static constexpr wxWindowID kNoCommand = 4001;
 
     AlbumController(AlbumHost* host, AlbumCanvas* canvas);
 
@@ -25,11 +38,23 @@ public:
     // parent has none (yet). Nothing without a tree.
     virtual void addAlbum(Album* album);
 
+    // The context menu, popped up on the canvas at the pointer; the choice comes back as a menu
+    // command through the canvas's handler chain.
+    void showPopupMenu();
+    // The menu showPopupMenu shows, with "Albums by Month" checked while month albums are shown.
+    std::unique_ptr<wxMenu> makePopupMenu() const;
+
     // Folder albums <-> month albums; the canvas is rebuilt and goes back to the top.
     void toggleAlbumList();
     // toggleAlbumList only when the other list than the one asked for is shown.
     void showAlbumList(bool months);
     bool showingMonths() const { return showingMonths_ != 0; }
+    // Shows the list the album belongs to (month albums or folder albums), then the album.
+    void goToAlbum(Album* album, bool monthAlbum);
+
+    // The album tree's selection: an album item shows its album among the folder albums; the
+    // root does nothing.
+    void onTreeSelectionChanged(wxTreeEvent& event);
 
     // The "New" tool: asks for a folder with "Select the Album", starting in the picture
     // folder, and indexes it. Cancelling does nothing; so does the command while indexing runs.
@@ -47,7 +72,14 @@ public:
     wxTreeCtrl* tree() const { return tree_; }
     AlbumInfoView* infoBook() const { return infoBook_; }
 
+protected:
+    // Brings the album's group into view; nothing when the canvas has no group for it.
+    virtual void scrollCanvasToAlbum(Album* album);
+
 private:
+    void onSortCommand(wxCommandEvent& event);
+    void onSizeCommand(wxCommandEvent& event);
+    void sortGroups(wxWindowID order);
     // The folder chosen in "Select the Album"; empty when cancelled.
     std::string chooseAlbumFolder();
 

@@ -2,7 +2,9 @@
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/sysopt.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
 #include "album/album_controller.h"
 #include "catalog/album_database.h"
@@ -13,34 +15,68 @@
 namespace {
 
 const wxSize kPanelSize{205, 200};
+const wxPoint kTreePosition{1, 400};
+const wxSize kTreeSize{197, 200};
+constexpr int kTreeIndent = 4;
+constexpr int kTreeFontPoints = 10;
 const wxSize kToolBarSize{205, 48};
 const wxSize kToolPictureSize{22, 22};
 const wxSize kInfoBookSize{197, 400};
+constexpr int kTreeProportion = 2;
+constexpr int kBorder = 4;
 constexpr const char* kNewToolPicture = "22_add.png";
+constexpr const char* kOptionsToolPicture = "22_configure.png";
+
+wxTreeCtrl* buildTree(AlbumController& controller, wxWindow* panel) {
+    auto* tree = new wxTreeCtrl(panel, kAlbumTreeId, kTreePosition, kTreeSize,
+                                wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_FULL_ROW_HIGHLIGHT |
+                                    wxSIMPLE_BORDER,
+                                wxDefaultValidator, "treeCtrl");
+    controller.setTree(tree);
+    tree->SetFont(albumTreeFont());
+    wxTreeItemId root = tree->AddRoot(kAllAlbumsText);
+    tree->SetIndent(kTreeIndent);
+    tree->SetItemBold(root);
+    tree->Expand(root);
+    tree->Bind(wxEVT_TREE_SEL_CHANGED, &AlbumController::onTreeSelectionChanged, &controller, kAlbumTreeId);
+    return tree;
+}
 
 wxToolBar* buildToolBar(AlbumController& controller, wxWindow* panel) {
+    // Tool pictures keep their own colours rather than the system's.
+    wxSystemOptions::SetOption("msw.remap", 0);
     auto* toolBar = new wxToolBar(panel, wxID_ANY, wxDefaultPosition, kToolBarSize,
                                   wxNO_BORDER | wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT, "toolbar");
     toolBar->SetBackgroundColour(gfx::panelColour());
     toolBar->SetToolBitmapSize(kToolPictureSize);
     toolBar->AddTool(kNewAlbumTool, "New", gfx::loadIconBitmap(kNewToolPicture), wxEmptyString, wxITEM_NORMAL);
+    toolBar->AddTool(kOptionsTool, "Options", gfx::loadIconBitmap(kOptionsToolPicture), wxEmptyString,
+                     wxITEM_NORMAL);
     toolBar->Realize();
     toolBar->Bind(wxEVT_TOOL, [&controller](wxCommandEvent&) { controller.runNewAlbumCommand(); }, kNewAlbumTool);
+    toolBar->Bind(wxEVT_TOOL, [&controller](wxCommandEvent&) { controller.showPopupMenu(); }, kOptionsTool);
     return toolBar;
 }
 
 }  // namespace
 
+const wxFont& albumTreeFont() {
+    static const wxFont font(wxFontInfo(kTreeFontPoints).Family(wxFONTFAMILY_DECORATIVE).AntiAliased());
+    return font;
+}
+
 wxWindow* buildAlbumTreePanel(AlbumController& controller, wxWindow* parent) {
     auto* panel = new wxPanel(parent, wxID_ANY, wxPoint(0, 0), kPanelSize, wxNO_BORDER | wxTAB_TRAVERSAL, "panel");
     panel->SetBackgroundColour(gfx::panelColour());
+    wxTreeCtrl* tree = buildTree(controller, panel);
     wxToolBar* toolBar = buildToolBar(controller, panel);
     auto* infoBook = new AlbumInfoBook(panel, &controller, wxID_ANY, wxPoint(0, 0), kInfoBookSize,
                                        wxCLIP_CHILDREN | wxNO_BORDER);
     controller.setInfoBook(infoBook);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(toolBar, 0, wxALL, 0);
-    sizer->Add(infoBook, 0, wxEXPAND | wxALL, 4);
+    sizer->Add(tree, kTreeProportion, wxEXPAND | wxALL, kBorder);
+    sizer->Add(infoBook, 0, wxEXPAND | wxALL, kBorder);
     panel->SetSizer(sizer);
     panel->Layout();
     return panel;

@@ -3,10 +3,8 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
-#include "album/album_info_view.h"
 #include "app/album_tree_panel.h"
 #include "catalog/album_database.h"
-#include "catalog/file_entry.h"
 #include "gfx/button_pictures.h"
 #include "gfx/colours.h"
 #include "gfx/image_button.h"
@@ -84,6 +82,7 @@ void MyFrame::createViews() {
     albumCanvas_->SetBackgroundColour(gfx::canvasColour());
     imageCanvas_ = new ImageCanvas(this, wxID_ANY, wxPoint(0, 0), kImageCanvasSize);
     imageCanvas_->SetBackgroundColour(gfx::canvasColour());
+    imageCanvas_->setHost(this);
     imageCanvas_->Hide();
     albumController_ = std::make_unique<AlbumController>(this, albumCanvas_);
     albumCanvas_->setController(albumController_.get());
@@ -136,10 +135,11 @@ void MyFrame::switchToImageView() {
     albumViewButton_->Enable();
     imageViewButton_->Disable();
     swapSidePanelContent(albumTreePanel_, filterPanel_);
-    imageCanvas_->setPicture(albumCanvas_->currentEntry());
+    showCurrentPicture();
     swapView(albumCanvas_, imageCanvas_);
     Refresh(true);
     enableNavigation(true);
+    imageCanvas_->SetFocus();
 }
 
 void MyFrame::switchToAlbumView() {
@@ -153,14 +153,10 @@ void MyFrame::switchToAlbumView() {
     Refresh(true);
 }
 
+// The album view tells the information book itself before it calls this.
 void MyFrame::selectionChanged() {
-    FileEntry* current = albumCanvas_->currentEntry();
-    imageViewButton_->Enable(current || albumCanvas_->selectionSize() > 0);
-    if (AlbumInfoView* book = albumController_->infoBook()) {
-        book->updateInfos();
-        if (current) book->showDate(current->pictureDate);
-        book->updateExif();
-    }
+    const bool somethingToShow = albumCanvas_->currentEntry() || albumCanvas_->selectionSize() > 0;
+    imageViewButton_->Enable(currentView_ == kAlbumView && somethingToShow);
 }
 
 void MyFrame::showStatusText(const std::string& text) {
@@ -172,24 +168,29 @@ wxWindow* MyFrame::shownView() const { return mainSizer_->GetItem(size_t(kViewCe
 wxWindow* MyFrame::sidePanelContent() const { return sideSizer_->GetItem(size_t(0))->GetWindow(); }
 
 void MyFrame::onClose(wxCloseEvent& event) {
-    if (!albumCanvas_ || !albumCanvas_->isIndexing()) {
+    if (!busyWithWork()) {
         event.Skip();  // the default handling destroys the frame
         return;
     }
-    // Events run inside the indexing: destroying the views now would pull them from under it.
-    // The indexing ends after the picture in hand and commits; the frame goes once it is over.
+    // Events run inside the indexing and the filters: destroying the views now would pull them
+    // from under it. The indexing ends after the picture in hand and commits, a filter runs to
+    // its end; the frame goes once the work is over.
     if (event.CanVeto()) event.Veto();
     if (closeDeferred_) return;
     closeDeferred_ = true;
-    albumCanvas_->stopIndexing();
+    if (albumCanvas_->isIndexing()) albumCanvas_->stopIndexing();
     Bind(wxEVT_IDLE, &MyFrame::onIdleAfterDeferredClose, this);
 }
 
 void MyFrame::onIdleAfterDeferredClose(wxIdleEvent& event) {
     event.Skip();
-    if (albumCanvas_->isIndexing()) return;
+    if (busyWithWork()) return;
     Unbind(wxEVT_IDLE, &MyFrame::onIdleAfterDeferredClose, this);
     Close(true);
+}
+
+bool MyFrame::busyWithWork() const {
+    return (albumCanvas_ && albumCanvas_->isIndexing()) || (filterPanel_ && filterPanel_->isRunning());
 }
 
 void MyFrame::onViewSwitch(wxCommandEvent& event) {
@@ -199,12 +200,28 @@ void MyFrame::onViewSwitch(wxCommandEvent& event) {
         switchToImageView();
 }
 
-void MyFrame::onStepPicture(wxCommandEvent& event) {
+void MyFrame::onStepPicture(wxCommandEvent& event) { stepPicture(event.GetId() == kPreviousButton); }
+
+void MyFrame::stepPicture(bool backward) {
     if (!imageCanvas_ || !albumCanvas_->currentEntry()) return;
-    albumCanvas_->stepPicture(event.GetId() == kPreviousButton);
-    imageCanvas_->setPicture(albumCanvas_->currentEntry());
+    albumCanvas_->stepPicture(backward);
+    showCurrentPicture();
     imageCanvas_->Refresh(false);
     imageCanvas_->Update();
+    if (currentView_ == kImageView) imageCanvas_->SetFocus();
+}
+
+void MyFrame::showPicture(FileEntry* entry) {
+    imageCanvas_->setPicture(entry);
+    if (entry && imageCanvas_->displayState() == ImageCanvas::NoPicture) showStatusText("Cannot show " + entry->path);
+    imageCanvas_->prefetch(neighbourPictures());
+}
+
+std::vector<FileEntry*> MyFrame::neighbourPictures() const {
+    std::vector<FileEntry*> neighbours;
+    for (bool backward : {false, true})
+        if (FileEntry* entry = albumCanvas_->neighbourEntry(backward)) neighbours.push_back(entry);
+    return neighbours;
 }
 
 void MyFrame::swapView(wxWindow* from, wxWindow* to) {

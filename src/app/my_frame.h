@@ -10,13 +10,14 @@
 #include "album/album_host.h"
 #include "app/status_bar.h"
 #include "image/image_canvas.h"
+#include "image/image_host.h"
 #include "transform/panel/filter_panel.h"
 
 // The one top-level window: a 2 x 2 grid with the view-switch buttons and the navigation
 // buttons on top, the side panel at the bottom left and the current view at the bottom
 // right. It switches between the album view and the image view and steps through pictures
 // in the image view.
-class MyFrame : public wxFrame, public AlbumHost {
+class MyFrame : public wxFrame, public AlbumHost, public ImageHost {
 public:
     static constexpr wxWindowID kAlbumViewButton = 101;
     static constexpr wxWindowID kImageViewButton = 102;
@@ -31,10 +32,17 @@ public:
     // Does nothing when that view is already shown.
     void switchToImageView() override;
     void switchToAlbumView();
-    // Enables the image-view button when the album view has a current picture or a selection,
-    // and has the information book follow the selection.
+    // In the album view, enables the image-view button when the album view has a current
+    // picture or a selection. The album view calls it at every change of its selection.
     void selectionChanged() override;
     void showStatusText(const std::string& text) override;
+    // The image view's keys: the navigation buttons' step, and the way back to the album view.
+    void stepPicture(bool backward) override;
+    void showAlbumView() override { switchToAlbumView(); }
+    // Gives the image view a picture, says so in the status bar when it cannot be shown, and
+    // has the album view's pictures one step either way decoded ahead. The album view's current
+    // picture goes this way; a test or a debugging session can hand one in directly.
+    void showPicture(FileEntry* entry);
 
     int currentView() const { return currentView_; }
     StatusBar* statusBar() const { return statusBar_; }
@@ -57,11 +65,15 @@ private:
     wxWindow* createSidePanel();
     void layOut(wxWindow* viewSwitchPanel, wxWindow* navigationPanel, wxWindow* sidePanel);
 
-    // A close while a folder is being indexed waits until the indexing has ended.
+    // A close while a folder is being indexed or a filter runs waits until the work has ended:
+    // events run inside it, and destroying the views would pull them from under it.
+    bool busyWithWork() const;
     void onClose(wxCloseEvent& event);
     void onIdleAfterDeferredClose(wxIdleEvent& event);
     void onViewSwitch(wxCommandEvent& event);
     void onStepPicture(wxCommandEvent& event);
+    void showCurrentPicture() { showPicture(albumCanvas_->currentEntry()); }
+    std::vector<FileEntry*> neighbourPictures() const;
     void swapView(wxWindow* from, wxWindow* to);
     void swapSidePanelContent(wxWindow* from, wxWindow* to);
     void enableNavigation(bool enable);

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "catalog/thumbnail_blob.h"
@@ -51,6 +53,8 @@ constexpr const char* kLoadFileEntriesSql =
 constexpr const char* kLoadAllFileEntriesSql =
     "SELECT albumId, guid, path, fileSize, modificationDate, pictureDate, ranking, comment, orientation, width, "
     "height FROM fileEntries ORDER BY rowid;";
+// Prepared only, never run: it fails when the file is no database or lacks a table.
+constexpr const char* kTablesProbeSql = "SELECT 1 FROM albums, fileEntries, thumbnails;";
 constexpr const char* kStoredPathSql = "SELECT path FROM fileEntries WHERE guid=?;";
 
 // Resets a statement when the operation that uses it ends, however it ends.
@@ -139,20 +143,37 @@ void AlbumDatabase::open(const std::string& folder) {
     bool exists = fileHasContent(filePath_);
     if (!exists) {
         out_ << "Creating the Album DataBase in " << folder << std::endl;
-        common::makeFolders(folder);
+        if (!common::makeFolders(folder)) unusable_ = "cannot make the folder " + folder + ": " + std::strerror(errno);
     }
     // The catalogue's own mutex guards the connection, so SQLite's per-call locking is not needed.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(filePath_.c_str(), &connection_, flags, nullptr) != SQLITE_OK) {
         openError_ = sqlite3_errmsg(connection_);
         out_ << "Can't open database : " << openError_ << std::endl;
+        if (unusable_.empty()) unusable_ = openError_;
         sqlite3_close(connection_);
         connection_ = nullptr;
     } else {
         sqlite3_busy_timeout(connection_, kBusyTimeoutMilliseconds);
         if (!exists) createSchema();
+        checkTables();
     }
     execute(kSynchronousOff);
+}
+
+void AlbumDatabase::checkTables() {
+    sqlite3_stmt* probe = nullptr;
+    if (sqlite3_prepare_v2(connection_, kTablesProbeSql, -1, &probe, nullptr) != SQLITE_OK)
+        unusable_ = sqlite3_errmsg(connection_);
+    sqlite3_finalize(probe);
+}
+
+bool AlbumDatabase::usable(Use use, std::string& reason) const {
+    if (unusable_.empty() && use == Use::Writing && sqlite3_db_readonly(connection_, "main") == 1)
+        reason = sqlite3_errstr(SQLITE_READONLY);
+    else
+        reason = unusable_;
+    return reason.empty();
 }
 
 void AlbumDatabase::createSchema() {

@@ -28,6 +28,11 @@ public:
     AlbumDatabase(const AlbumDatabase&) = delete;
     AlbumDatabase& operator=(const AlbumDatabase&) = delete;
 
+    enum class Use { Reading, Writing };
+    // Whether the catalogue can serve the use; when it cannot, reason says why: the folder or
+    // the file could not be made or opened, the file is no catalogue, or it is read-only.
+    bool usable(Use use, std::string& reason) const;
+
     // Runs one statement that returns no rows; on failure reports "SQL error: " to the
     // diagnostic console unless quiet. True on success.
     bool execute(const std::string& sql, bool quiet = false);
@@ -69,6 +74,8 @@ private:
 
     void open(const std::string& folder);
     void createSchema();
+    // Notes why the opened file cannot serve as the catalogue, if it cannot; prints nothing.
+    void checkTables();
     sqlite3_stmt* prepared(Statement& statement);
     // Steps a prepared statement; without one, the code of why it could not be prepared.
     int stepOrError(sqlite3_stmt* statement) const;
@@ -82,6 +89,7 @@ private:
     sqlite3* connection_ = nullptr;
     std::string filePath_;
     std::string openError_;
+    std::string unusable_;  // why the catalogue cannot be used at all; empty when it can
     std::vector<Album*> albums_;
     int32_t nextAlbumId_ = 1;
 

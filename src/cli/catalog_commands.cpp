@@ -38,7 +38,9 @@ bool parseAlbumId(const std::string& text, int32_t& id) {
 
 int runAlbums(const Arguments& arguments) {
     if (!arguments.empty()) return usageError("albums");
-    for (const Album* album : AlbumDatabase::instance().folderAlbums())
+    AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Reading);
+    if (!database) return kExitFailure;
+    for (const Album* album : database->folderAlbums())
         std::printf("%d\t%d\t%zu\t%s\n", album->albumId, album->parentId, album->files.size(), album->path.c_str());
     return kExitSuccess;
 }
@@ -47,8 +49,10 @@ int runPictures(const Arguments& arguments) {
     int32_t albumId = 0;
     if (arguments.size() > 1 || (arguments.size() == 1 && !parseAlbumId(arguments[0], albumId)))
         return usageError("pictures");
+    AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Reading);
+    if (!database) return kExitFailure;
     bool found = false;
-    for (const Album* album : AlbumDatabase::instance().folderAlbums()) {
+    for (const Album* album : database->folderAlbums()) {
         if (!arguments.empty() && album->albumId != albumId) continue;
         found = true;
         printPictures(*album);

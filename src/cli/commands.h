@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "catalog/album_database.h"
 
 // The commands of lumavista-cli. Each gets the arguments after its name and returns the exit
 // status: 0 success, 1 the work failed, 2 bad usage.
@@ -19,14 +22,29 @@ struct Command {
     int (*run)(const Arguments& arguments);
 };
 
+// The command of that name; null if none.
+const Command* findCommand(const char* name);
+// The usage of the program and every command.
+void printUsage(std::FILE* stream);
 // Prints "usage: lumavista-cli <name> <usage>" on standard error and returns kExitUsage.
 int usageError(const char* name);
+
+// The status, unless what the command printed did not reach standard output (a full disk, a
+// closed pipe): then the command failed.
+int checkedStandardOutput(int status);
+
+// The process-wide catalogue when it can serve the use; otherwise says why on standard error
+// and returns null.
+AlbumDatabase* usableCatalogue(AlbumDatabase::Use use);
 
 int runAlbums(const Arguments& arguments);
 int runPictures(const Arguments& arguments);
 int runExif(const Arguments& arguments);
 int runFilter(const Arguments& arguments);
-int runIndex(const Arguments& arguments);
 int runThumb(const Arguments& arguments);
+// The indexing, in the indexer program: the only command that needs the toolkit's threads.
+int runIndex(const Arguments& arguments);
+// Runs the indexer program in this process's place with the arguments; returns only on failure.
+int startIndexer(const Arguments& arguments);
 
 }  // namespace cli

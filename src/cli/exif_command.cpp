@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "browser/picture_file.h"
 #include "catalog/file_entry.h"
 #include "cli/commands.h"
+#include "cli/picture_files.h"
 #include "common/console.h"
 #include "decode/exif/exif_reader.h"
 #include "decode/exif/read_exif.h"
@@ -43,27 +43,39 @@ void printProperties(const exif::ExifData& data) {
     }
 }
 
-}  // namespace
-
-int runExif(const Arguments& arguments) {
-    bool raw = arguments.size() == 2 && arguments[0] == "--raw";
-    bool plain = arguments.size() == 1 && arguments[0] != "--raw";
-    if (!raw && !plain) return usageError("exif");
-    const std::string& path = arguments.back();
+// One file's EXIF data; false when the file cannot be read.
+bool printExif(const std::string& path, bool raw, bool header, bool first) {
     FileEntry entry;
-    if (!browser::loadPictureFile(path, entry)) {
-        std::fprintf(stderr, "lumavista-cli: cannot read \"%s\"\n", path.c_str());
-        return kExitFailure;
-    }
-    // Read errors of the file belong to this command's user, not to the catalogue's log.
-    common::console().setSink([](const std::string& line) { std::fprintf(stderr, "lumavista-cli: %s\n", line.c_str()); });
+    if (!loadPictureFileOrReport(path, entry)) return false;
+    // As tail shows several files: a header line before each, a blank line between them.
+    if (header) std::printf("%s==> %s <==\n", first ? "" : "\n", path.c_str());
     if (raw) {
         ReadExif(entry, printProperties);
     } else {
         ReadExif(entry);
         printGroups(entry);
     }
-    return kExitSuccess;
+    // The read errors on standard error follow the lines of their own file.
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace
+
+int runExif(const Arguments& arguments) {
+    bool raw = !arguments.empty() && arguments[0] == "--raw";
+    Arguments files(arguments.begin() + (raw ? 1 : 0), arguments.end());
+    if (files.empty()) return usageError("exif");
+    // Read errors of the file belong to this command's user, not to the catalogue's log.
+    common::console().setSink([](const std::string& line) { std::fprintf(stderr, "lumavista-cli: %s\n", line.c_str()); });
+    bool allRead = true;
+    bool first = true;
+    for (const std::string& path : files) {
+        bool read = printExif(path, raw, files.size() > 1, first);
+        first = first && !read;
+        allRead = allRead && read;
+    }
+    return allRead ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/picture_files.h"
+#include "common/ascii.h"
 #include "transform/filters.h"
 
 namespace cli {
@@ -34,6 +35,18 @@ bool sliderValues(const transform::Transform& filter, const Arguments& given, st
     return true;
 }
 
+// The filter of that label or class name, as transform::findFilter knows them, in any letter case.
+const transform::FilterEntry* filterNamed(const std::string& name) {
+    for (const transform::FilterEntry& entry : transform::kFilters) {
+        std::string className = entry.className;
+        std::string bareClassName = className.substr(className.rfind(':') + 1);
+        for (const std::string& known : {std::string(entry.label), className, bareClassName}) {
+            if (common::equalsIgnoringAsciiCase(name, known)) return transform::findFilter(known);
+        }
+    }
+    return nullptr;
+}
+
 void printFilters() {
     std::fprintf(stderr, "filters:\n");
     for (const transform::FilterEntry& entry : transform::kFilters) {
@@ -49,7 +62,7 @@ void printFilters() {
 
 int runFilter(const Arguments& arguments) {
     if (arguments.size() < 3) return usageError("filter");
-    const transform::FilterEntry* entry = transform::findFilter(arguments[0]);
+    const transform::FilterEntry* entry = filterNamed(arguments[0]);
     if (!entry) {
         std::fprintf(stderr, "lumavista-cli: unknown filter \"%s\"\n", arguments[0].c_str());
         printFilters();
@@ -63,9 +76,11 @@ int runFilter(const Arguments& arguments) {
         printFilters();
         return usageError("filter");
     }
-    std::unique_ptr<PixelBuffer> source = readPicture(arguments[1]);
+    if (!checkOutputName(arguments[2])) return kExitUsage;
+    std::string reason;
+    std::unique_ptr<PixelBuffer> source = readPicture(arguments[1], reason);
     if (!source) {
-        std::fprintf(stderr, "lumavista-cli: cannot read the picture %s\n", arguments[1].c_str());
+        std::fprintf(stderr, "lumavista-cli: cannot read %s: %s\n", arguments[1].c_str(), reason.c_str());
         return kExitFailure;
     }
     PixelBuffer destination(source->width, source->height);
@@ -73,11 +88,7 @@ int runFilter(const Arguments& arguments) {
         std::fprintf(stderr, "lumavista-cli: the filter failed on %s\n", arguments[1].c_str());
         return kExitFailure;
     }
-    if (!writePicture(arguments[2], destination, ByteOrder::RedGreenBlue)) {
-        std::fprintf(stderr, "lumavista-cli: cannot write %s\n", arguments[2].c_str());
-        return kExitFailure;
-    }
-    return kExitSuccess;
+    return writePicture(arguments[2], destination, ByteOrder::RedGreenBlue) ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace cli

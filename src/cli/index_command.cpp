@@ -92,12 +92,14 @@ int runIndex(const Arguments& arguments) {
         std::fprintf(stderr, "lumavista-cli: cannot list the folder \"%s\"\n", folder.c_str());
         return kExitFailure;
     }
+    AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Writing);
+    if (!database) return kExitFailure;
     wxInitializer toolkit;
     if (!toolkit.IsOk()) {
         std::fprintf(stderr, "lumavista-cli: cannot start the toolkit\n");
         return kExitFailure;
     }
-    browser::Browser indexing(AlbumDatabase::instance());
+    browser::Browser indexing(*database);
     TerminalReport report(indexing, isatty(STDOUT_FILENO) != 0);
     indexing.browse(report, folder, nullptr);
     const browser::BrowseCounts& counts = indexing.counts();

@@ -4,47 +4,37 @@
 
 #include "cli/commands.h"
 
-namespace cli {
 namespace {
 
-const Command kCommands[] = {
-    {"albums", "", runAlbums},
-    {"pictures", "[ALBUM_ID]", runPictures},
-    {"exif", "[--raw] FILE", runExif},
-    {"filter", "NAME IN OUT [VALUE...]", runFilter},
-    {"index", "FOLDER", runIndex},
-    {"thumb", "FILE OUT", runThumb},
-};
+// The words that ask for the usage instead of a command.
+const char* const kHelpWords[] = {"--help", "-h", "help"};
+constexpr const char* kVersionWord = "--version";
 
-void printUsage() {
-    std::fprintf(stderr, "usage: lumavista-cli COMMAND [ARGUMENTS]\ncommands:\n");
-    for (const Command& command : kCommands) std::fprintf(stderr, "  %s %s\n", command.name, command.usage);
+bool asksForHelp(const char* word) {
+    for (const char* help : kHelpWords) {
+        if (std::strcmp(word, help) == 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-int usageError(const char* name) {
-    for (const Command& command : kCommands) {
-        if (std::strcmp(command.name, name) == 0) {
-            std::fprintf(stderr, "usage: lumavista-cli %s %s\n", command.name, command.usage);
-            return kExitUsage;
-        }
-    }
-    printUsage();
-    return kExitUsage;
-}
-
-}  // namespace cli
-
 int main(int argc, char** argv) {
     if (argc < 2) {
-        cli::printUsage();
+        cli::printUsage(stderr);
         return cli::kExitUsage;
     }
-    for (const cli::Command& command : cli::kCommands) {
-        if (std::strcmp(command.name, argv[1]) == 0) return command.run(cli::Arguments(argv + 2, argv + argc));
+    if (argc == 2 && asksForHelp(argv[1])) {
+        cli::printUsage(stdout);
+        return cli::checkedStandardOutput(cli::kExitSuccess);
     }
+    if (argc == 2 && std::strcmp(argv[1], kVersionWord) == 0) {
+        std::printf("lumavista-cli %s\n", LUMAVISTA_VERSION);
+        return cli::checkedStandardOutput(cli::kExitSuccess);
+    }
+    if (const cli::Command* command = cli::findCommand(argv[1]))
+        return cli::checkedStandardOutput(command->run(cli::Arguments(argv + 2, argv + argc)));
     std::fprintf(stderr, "lumavista-cli: unknown command \"%s\"\n", argv[1]);
-    cli::printUsage();
+    cli::printUsage(stderr);
     return cli::kExitUsage;
 }

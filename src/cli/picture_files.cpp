@@ -1,71 +1,197 @@
 #include "cli/picture_files.h"
 
-#include <wx/image.h>
-#include <wx/init.h>
-#include <wx/log.h>
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <turbojpeg.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "browser/picture_file.h"
+#include "common/ascii.h"
 
 namespace cli {
 namespace {
 
-// The toolkit's image handlers need its base library initialised once per process.
-void ensureImageHandlers() {
-    static wxInitializer initializer;
-    static bool registered = false;
-    if (registered) return;
-    wxLog::EnableLogging(false);  // failures are reported by the commands, once
-    wxInitAllImageHandlers();
-    registered = true;
-}
+using Bytes = std::vector<unsigned char>;
 
-bool endsWith(const std::string& text, const char* suffix) {
-    size_t length = std::strlen(suffix);
-    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
-}
+// What the companion writes as JPEG: a photo's usual quality and chroma subsampling.
+constexpr int kJpegQuality = 90;
+constexpr int kJpegSubsampling = TJSAMP_420;
 
-// The picture's pixels in red, green, blue order, in a buffer that wxImage may take over.
-unsigned char* redGreenBlueCopy(const PixelBuffer& picture, ByteOrder order) {
-    size_t size = size_t(picture.byteCount());
-    auto* copy = static_cast<unsigned char*>(malloc(size ? size : 1));
-    std::memcpy(copy, picture.pixels, size);
+const struct {
+    const char* extension;
+    PictureFormat format;
+} kOutputFormats[] = {
+    {".png", PictureFormat::Png},
+    {".ppm", PictureFormat::Ppm},
+    {".jpg", PictureFormat::Jpeg},
+    {".jpeg", PictureFormat::Jpeg},
+};
+
+// The picture's pixels in red, green, blue order.
+Bytes redGreenBlue(const PixelBuffer& picture, ByteOrder order) {
+    Bytes rgb(picture.pixels, picture.pixels + picture.byteCount());
     if (order == ByteOrder::BlueGreenRed) {
-        for (size_t i = 0; i + 2 < size; i += 3) std::swap(copy[i], copy[i + 2]);
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) std::swap(rgb[i], rgb[i + 2]);
     }
-    return copy;
+    return rgb;
 }
 
-bool writePpm(const std::string& path, const unsigned char* rgb, const PixelBuffer& picture) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
-    size_t size = size_t(picture.byteCount());
-    bool written = std::fwrite(rgb, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
+Bytes ppmBytes(const Bytes& rgb, const PixelBuffer& picture) {
+    std::string header = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
+    Bytes bytes(header.begin(), header.end());
+    bytes.insert(bytes.end(), rgb.begin(), rgb.end());
+    return bytes;
+}
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// libpng's errors jump out of this: nothing here may need destroying on the way.
+void writePngRows(png_structp png, png_infop info, const Bytes& rgb, const PixelBuffer& picture) {
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < picture.height; ++y) png_write_row(png, rgb.data() + size_t(y) * size_t(picture.stride));
+    png_write_end(png, info);
+}
+
+bool pngBytes(const Bytes& rgb, const PixelBuffer& picture, Bytes& bytes) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool encoded = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(png, &bytes, appendPngBytes, nullptr);
+        writePngRows(png, info, rgb, picture);
+        encoded = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return encoded;
+}
+
+bool jpegBytes(const Bytes& rgb, const PixelBuffer& picture, Bytes& bytes) {
+    tjhandle compressor = tjInitCompress();
+    if (!compressor) return false;
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    bool compressed = tjCompress2(compressor, rgb.data(), picture.width, 0, picture.height, TJPF_RGB, &jpeg, &size,
+                                  kJpegSubsampling, kJpegQuality, 0) == 0;
+    if (compressed) bytes.assign(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(compressor);
+    return compressed;
+}
+
+bool encode(PictureFormat format, const PixelBuffer& picture, ByteOrder order, Bytes& bytes) {
+    Bytes rgb = redGreenBlue(picture, order);
+    switch (format) {
+        case PictureFormat::Png:
+            return pngBytes(rgb, picture, bytes);
+        case PictureFormat::Ppm:
+            bytes = ppmBytes(rgb, picture);
+            return true;
+        case PictureFormat::Jpeg:
+            return jpegBytes(rgb, picture, bytes);
+    }
+    return false;
+}
+
+bool writeAll(int descriptor, const unsigned char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(descriptor, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = EIO;
+        if (written <= 0) return false;
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+// Writes the bytes as the file's whole content, checking every write and the close.
+bool writeWholeFile(const std::string& path, const Bytes& bytes, std::string& reason) {
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    struct stat status;
+    // Only a regular file is ours to remove: the path may name a device such as /dev/full.
+    bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    bool written = writeAll(descriptor, bytes.data(), bytes.size());
+    int writeError = errno;
+    bool closed = ::close(descriptor) == 0;
+    if (written && closed) return true;
+    reason = std::strerror(written ? errno : writeError);
+    if (regular) ::unlink(path.c_str());
+    return false;
 }
 
 }  // namespace
 
-std::unique_ptr<PixelBuffer> readPicture(const std::string& path) {
-    ensureImageHandlers();
-    wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) return nullptr;
-    auto picture = std::make_unique<PixelBuffer>(image.GetWidth(), image.GetHeight());
-    std::memcpy(picture->pixels, image.GetData(), size_t(picture->byteCount()));
-    return picture;
+bool outputFormat(const std::string& path, PictureFormat& format) {
+    size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    // A name without an extension (a device such as /dev/stdout) asks for nothing: PNG.
+    if (dot == std::string::npos || dot == 0) {
+        format = PictureFormat::Png;
+        return true;
+    }
+    for (const auto& known : kOutputFormats) {
+        if (common::equalsIgnoringAsciiCase(name.substr(dot), known.extension)) {
+            format = known.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool checkOutputName(const std::string& path) {
+    PictureFormat format;
+    if (outputFormat(path, format)) return true;
+    std::fprintf(stderr, "lumavista-cli: cannot write %s: the name must end in .png, .ppm, .jpg or .jpeg, or have no extension\n",
+                 path.c_str());
+    return false;
+}
+
+std::string unreadableReason(const std::string& path, const std::string& notAPicture) {
+    int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file < 0) return std::strerror(errno);
+    struct stat status;
+    bool statusKnown = fstat(file, &status) == 0;
+    int statusError = errno;
+    ::close(file);
+    if (!statusKnown) return std::strerror(statusError);
+    if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+    return S_ISREG(status.st_mode) ? notAPicture : "not a regular file";
+}
+
+bool loadPictureFileOrReport(const std::string& path, FileEntry& entry) {
+    if (browser::loadPictureFile(path, entry)) return true;
+    std::string reason = unreadableReason(path, "too large, or changed while it was read");
+    std::fprintf(stderr, "lumavista-cli: cannot read %s: %s\n", path.c_str(), reason.c_str());
+    return false;
 }
 
 bool writePicture(const std::string& path, const PixelBuffer& picture, ByteOrder order) {
-    ensureImageHandlers();
-    unsigned char* rgb = redGreenBlueCopy(picture, order);
-    if (endsWith(path, ".ppm") || endsWith(path, ".PPM")) {
-        bool written = writePpm(path, rgb, picture);
-        free(rgb);
-        return written;
-    }
-    wxImage image(picture.width, picture.height, rgb);  // takes over the malloc'ed pixels
-    return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    PictureFormat format;
+    if (!outputFormat(path, format)) return checkOutputName(path);
+    std::string reason = "the picture cannot be encoded";
+    Bytes bytes;
+    if (encode(format, picture, order, bytes) && writeWholeFile(path, bytes, reason)) return true;
+    std::fprintf(stderr, "lumavista-cli: cannot write %s: %s\n", path.c_str(), reason.c_str());
+    return false;
 }
 
 }  // namespace cli

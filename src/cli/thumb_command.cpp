@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "browser/picture_file.h"
 #include "catalog/file_entry.h"
 #include "cli/commands.h"
 #include "cli/picture_files.h"
@@ -15,11 +14,9 @@ int runThumb(const Arguments& arguments) {
     if (arguments.size() != 2) return usageError("thumb");
     const std::string& input = arguments[0];
     const std::string& output = arguments[1];
+    if (!checkOutputName(output)) return kExitUsage;
     FileEntry entry;
-    if (!browser::loadPictureFile(input, entry)) {
-        std::fprintf(stderr, "lumavista-cli: cannot read %s\n", input.c_str());
-        return kExitFailure;
-    }
+    if (!loadPictureFileOrReport(input, entry)) return kExitFailure;
     DecodedThumbnail thumbnail = decodeThumbnail(entry.fileData.get(), entry.fileSize);
     if (thumbnail.errorCode != 0 || !thumbnail.pixels) {
         std::fprintf(stderr, "lumavista-cli: %s: JPEG decoder error %d (%s)\n", input.c_str(), thumbnail.errorCode,
@@ -27,11 +24,7 @@ int runThumb(const Arguments& arguments) {
         return kExitFailure;
     }
     PixelBuffer picture(thumbnail.width, thumbnail.height, thumbnail.pixels.release(), true);
-    if (!writePicture(output, picture, ByteOrder::BlueGreenRed)) {
-        std::fprintf(stderr, "lumavista-cli: cannot write %s\n", output.c_str());
-        return kExitFailure;
-    }
-    return kExitSuccess;
+    return writePicture(output, picture, ByteOrder::BlueGreenRed) ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace cli

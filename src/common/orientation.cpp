@@ -1,28 +1,28 @@
 #include "common/orientation.h"
 
-#include <cstring>
+#include <cstddef>
 
 namespace common {
 namespace {
 
 bool changesPicture(int32_t orientation) { return orientation >= kMirrored && orientation <= kTurnedRight; }
 
-// Where source pixel (x, y) of a w x h picture lands in the upright picture.
+// Where the upright picture keeps source pixel (x, y) of a w x h picture: X = ax + by + c,
+// Y = dx + ey + f, so that each source row is written with one constant step.
 struct Placement {
-    int32_t x;
-    int32_t y;
+    int32_t a, b, c, d, e, f;
 };
 
-Placement uprightPlace(int32_t orientation, int32_t x, int32_t y, int32_t w, int32_t h) {
+Placement uprightPlacement(int32_t orientation, int32_t w, int32_t h) {
     switch (orientation) {
-        case kMirrored: return {w - 1 - x, y};
-        case kUpsideDown: return {w - 1 - x, h - 1 - y};
-        case kMirroredUpsideDown: return {x, h - 1 - y};
-        case kTransposed: return {y, x};
-        case kTurnedLeft: return {h - 1 - y, x};
-        case kTransverse: return {h - 1 - y, w - 1 - x};
-        case kTurnedRight: return {y, w - 1 - x};
-        default: return {x, y};
+        case kMirrored: return {-1, 0, w - 1, 0, 1, 0};
+        case kUpsideDown: return {-1, 0, w - 1, 0, -1, h - 1};
+        case kMirroredUpsideDown: return {1, 0, 0, 0, -1, h - 1};
+        case kTransposed: return {0, 1, 0, 1, 0, 0};
+        case kTurnedLeft: return {0, -1, h - 1, 1, 0, 0};
+        case kTransverse: return {0, -1, h - 1, -1, 0, w - 1};
+        case kTurnedRight: return {0, 1, 0, -1, 0, w - 1};
+        default: return {1, 0, 0, 0, 1, 0};
     }
 }
 
@@ -38,11 +38,18 @@ void copyUpright(const PixelBuffer& source, int32_t orientation, PixelBuffer& de
     destination.bytesPerPixel = PixelBuffer::kBytesPerPixel;
     if (source.pixelCount() == 0) return;
     const int32_t sourceStride = source.stride > 0 ? source.stride : w * PixelBuffer::kBytesPerPixel;
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* row = source.pixels + size_t(y) * sourceStride;
-        for (int32_t x = 0; x < w; ++x) {
-            Placement to = uprightPlace(orientation, x, y, w, h);
-            std::memcpy(destination.pixels + size_t(to.y) * destination.stride + size_t(to.x) * 3, row + size_t(x) * 3, 3);
+    const Placement p = uprightPlacement(orientation, w, h);
+    const ptrdiff_t stride = destination.stride, pixel = PixelBuffer::kBytesPerPixel;
+    const ptrdiff_t stepX = p.d * stride + p.a * pixel;
+    const ptrdiff_t stepY = p.e * stride + p.b * pixel;
+    uint8_t* rowStart = destination.pixels + p.f * stride + p.c * pixel;
+    for (int32_t y = 0; y < h; ++y, rowStart += stepY) {
+        const uint8_t* from = source.pixels + size_t(y) * sourceStride;
+        uint8_t* to = rowStart;
+        for (int32_t x = 0; x < w; ++x, from += pixel, to += stepX) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
         }
     }
 }

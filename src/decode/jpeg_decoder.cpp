@@ -3,6 +3,7 @@
 #include "decode/jpeg_decoder.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "decode/jpeg_markers.h"
@@ -18,6 +19,14 @@ constexpr int32_t kHuffmanValueBytes = 256;
 constexpr int32_t kMaxHuffmanCodes = 255;
 
 int32_t ceilDiv(int32_t value, int32_t divisor) { return (value + divisor - 1) / divisor; }
+
+// Three components are red, green and blue when an Adobe segment says so (transform 0) or, with
+// no Adobe segment, when their identifiers are 'R', 'G' and 'B'; otherwise Y, Cb and Cr.
+bool codedAsRgb(int32_t adobeTransform, const int32_t* componentIds) {
+    constexpr int32_t kAdobeUntransformed = 0;
+    if (adobeTransform != jpeg_decoder::kNoAdobeSegment) return adobeTransform == kAdobeUntransformed;
+    return componentIds[0] == 'R' && componentIds[1] == 'G' && componentIds[2] == 'B';
+}
 
 }  // namespace
 
@@ -50,10 +59,10 @@ void jpeg_decoder::release() {
         huffman_values[slot] = nullptr;
         huffman_lookup[slot] = nullptr;
     }
-    for (int16_t*& table : quantisation) table = nullptr;
+    for (int16_t*& table : quantisation_tables) table = nullptr;
     sample_row = nullptr;
     line_buffer = nullptr;
-    in_position = in_end = in_start = interval_start = nullptr;
+    in_position = in_end = in_start = nullptr;
 }
 
 // ---- Header reader --------------------------------------------------------------------------
@@ -110,26 +119,38 @@ int32_t jpeg_decoder::read_marker_code() {
     }
 }
 
-// Reads table and restart segments and skips the others until a frame, scan or image marker,
-// whose code it returns; -1 on an error.
+// Acts on each marker as jpeg_marker::kMarkers says until a frame, scan or image marker, whose
+// code it returns; -1 on an error.
 int32_t jpeg_decoder::process_markers() {
-    using namespace jpeg_marker;
+    using jpeg_marker::Action;
     while (!failed()) {
         int32_t code = read_marker_code();
         if (code < 0) return -1;
-        if (isFrame(code) || code == kSoi || code == kEoi || code == kSos) return code;
-        if (code == kDht)
-            read_huffman_tables();
-        else if (code == kDqt)
-            read_quantisation_tables();
-        else if (code == kDri)
-            read_restart_interval();
-        else if (code == kDac)
-            raise(kArithmeticCoding);
-        else if (code == kTem || code == kJpg || isRestart(code))
-            raise(kUnexpectedMarker);
-        else
-            skip_segment();
+        switch (jpeg_marker::actionOf(code)) {
+            case Action::HandOver:
+                return code;
+            case Action::ReadHuffmanTables:
+                read_huffman_tables();
+                break;
+            case Action::ReadQuantisationTables:
+                read_quantisation_tables();
+                break;
+            case Action::ReadRestartInterval:
+                read_restart_interval();
+                break;
+            case Action::ReadAdobeSegment:
+                read_adobe_segment();
+                break;
+            case Action::RefuseArithmetic:
+                raise(kArithmeticCoding);
+                break;
+            case Action::RefuseUnexpected:
+                raise(kUnexpectedMarker);
+                break;
+            case Action::SkipSegment:
+                skip_segment();
+                break;
+        }
     }
     return -1;
 }
@@ -185,12 +206,12 @@ bool jpeg_decoder::read_quantisation_tables() {
         uint32_t id = index & 15;
         bool sixteenBits = (index >> 4) != 0;
         if (id >= 4) return raise(kBadQuantisationId);
-        if (!quantisation[id]) {
-            quantisation[id] = static_cast<int16_t*>(allocate(kQuantisationValues * sizeof(int16_t)));
+        if (!quantisation_tables[id]) {
+            quantisation_tables[id] = static_cast<int16_t*>(allocate(kQuantisationValues * sizeof(int16_t)));
             if (failed()) return false;
         }
         for (int32_t i = 0; i < kQuantisationValues; ++i)
-            quantisation[id][i] = int16_t(sixteenBits ? read_word() : read_byte());
+            quantisation_tables[id][i] = int16_t(sixteenBits ? read_word() : read_byte());
         if (failed()) return false;
         int32_t tableBytes = 1 + kQuantisationValues * (sixteenBits ? 2 : 1);
         if (remaining < tableBytes) return raise(kShortQuantisationTable);
@@ -203,6 +224,18 @@ bool jpeg_decoder::read_restart_interval() {
     if (read_word() != 4 && !failed()) return raise(kBadRestartLength);
     restart_interval = int32_t(read_word());
     return !failed();
+}
+
+// "Adobe", version, two flag words, then the colour transform: 0 for RGB, 1 for YCbCr.
+bool jpeg_decoder::read_adobe_segment() {
+    static constexpr uint8_t kSignature[] = {'A', 'd', 'o', 'b', 'e'};
+    constexpr int32_t kTransformOffset = 11;
+    int32_t remaining = read_segment_length(kBadSegmentLength);
+    if (remaining < 0) return false;
+    if (remaining > kTransformOffset && in_end - in_position > kTransformOffset &&
+        std::memcmp(in_position, kSignature, sizeof kSignature) == 0)
+        adobe_transform = in_position[kTransformOffset];
+    return skip_bytes(remaining);
 }
 
 bool jpeg_decoder::skip_segment() {
@@ -226,9 +259,9 @@ bool jpeg_decoder::read_frame_header() {
     for (int32_t c = 0; c < frame_components; ++c) {
         component_id[c] = int32_t(read_byte());
         uint32_t sampling = read_byte();
-        component_h[c] = int32_t(sampling >> 4);
-        component_v[c] = int32_t(sampling & 15);
-        component_quantisation[c] = int32_t(read_byte());
+        component_h_sampling[c] = int32_t(sampling >> 4);
+        component_v_sampling[c] = int32_t(sampling & 15);
+        component_quantisation_id[c] = int32_t(read_byte());
     }
     return !failed();
 }
@@ -239,12 +272,12 @@ void jpeg_decoder::init(jpeg_decoder_stream* source) {
     stream = source;
     if (stream) {
         stream->open();
-        total_bytes = stream->size() > 0 ? stream->size() : 0;
+        input_size = stream->size() > 0 ? stream->size() : 0;
         in_start = stream->data();
-        if (!in_start) total_bytes = 0;
+        if (!in_start) input_size = 0;
     }
     in_position = in_start;
-    in_end = in_start + total_bytes;
+    in_end = in_start + input_size;
     if (find_start_of_image()) {
         int32_t code = process_markers();
         if (code == jpeg_marker::kSof0 || code == jpeg_marker::kSof1) {
@@ -279,15 +312,16 @@ int jpeg_decoder::begin() {
 
 bool jpeg_decoder::choose_colour_mode() {
     if (frame_components == 1) {
-        if (component_h[0] == 0 || component_v[0] == 0) return raise(kZeroSampling);
+        if (component_h_sampling[0] == 0 || component_v_sampling[0] == 0) return raise(kZeroSampling);
         colour_mode = 0;
         mcu_width = mcu_height = 8;
         grid_blocks_per_mcu = 1;
         line_bytes_per_pixel = 1;
     } else if (frame_components == 3) {
-        bool chromaFull = component_h[1] == 1 && component_v[1] == 1 && component_h[2] == 1 && component_v[2] == 1;
-        int32_t h = component_h[0];
-        int32_t v = component_v[0];
+        bool chromaFull = component_h_sampling[1] == 1 && component_v_sampling[1] == 1 &&
+                          component_h_sampling[2] == 1 && component_v_sampling[2] == 1;
+        int32_t h = component_h_sampling[0];
+        int32_t v = component_v_sampling[0];
         if (!chromaFull || h < 1 || h > 2 || v < 1 || v > 2) return raise(kBadSampling);
         // 1x1 -> mode 1, 2x1 -> 2, 1x2 -> 3, 2x2 -> 4.
         colour_mode = (h == 1 && v == 1) ? 1 : (v == 1 ? 2 : (h == 1 ? 3 : 4));
@@ -295,11 +329,11 @@ bool jpeg_decoder::choose_colour_mode() {
         mcu_height = 8 * v;
         grid_blocks_per_mcu = h * v + 2;
         line_bytes_per_pixel = 4;
+        components_are_rgb = codedAsRgb(adobe_transform, component_id);
     } else {
         return raise(kBadComponentCount);
     }
     grid_mcus_per_row = ceilDiv(image_width, mcu_width);
-    grid_mcu_rows = ceilDiv(image_height, mcu_height);
     return true;
 }
 
@@ -332,9 +366,9 @@ bool jpeg_decoder::open_first_scan() {
     if (!read_scan_header() || !check_scan_references() || !lay_out_mcus()) return false;
     if (!make_huffman_lookups() || !check_quantisation_tables()) return false;
     for (int32_t& prediction : dc_prediction) prediction = 0;
-    restarts_left = restart_interval;
-    next_restart = 0;
-    start_interval(in_position);
+    mcus_until_restart = restart_interval;
+    next_restart_number = 0;
+    restart_entropy_reader(in_position);
     return true;
 }
 
@@ -393,12 +427,12 @@ bool jpeg_decoder::lay_out_mcus() {
     int32_t maxH = 1;
     int32_t maxV = 1;
     for (int32_t c = 0; c < frame_components; ++c) {
-        if (component_h[c] > maxH) maxH = component_h[c];
-        if (component_v[c] > maxV) maxV = component_v[c];
+        if (component_h_sampling[c] > maxH) maxH = component_h_sampling[c];
+        if (component_v_sampling[c] > maxV) maxV = component_v_sampling[c];
     }
     for (int32_t c = 0; c < frame_components; ++c) {
-        component_width_blocks[c] = ceilDiv(ceilDiv(component_h[c] * image_width, maxH), 8);
-        component_height_blocks[c] = ceilDiv(ceilDiv(component_v[c] * image_height, maxV), 8);
+        component_width_blocks[c] = ceilDiv(ceilDiv(component_h_sampling[c] * image_width, maxH), 8);
+        component_height_blocks[c] = ceilDiv(ceilDiv(component_v_sampling[c] * image_height, maxV), 8);
     }
     if (scan_components == 1) {
         int32_t c = scan_component[0];
@@ -412,20 +446,20 @@ bool jpeg_decoder::lay_out_mcus() {
         blocks_per_mcu = 0;
         for (int32_t i = 0; i < scan_components; ++i) {
             int32_t c = scan_component[i];
-            for (int32_t b = 0; b < component_h[c] * component_v[c]; ++b) mcu_block_component[blocks_per_mcu++] = c;
+            for (int32_t b = 0; b < component_h_sampling[c] * component_v_sampling[c]; ++b)
+                mcu_block_component[blocks_per_mcu++] = c;
         }
     }
-    blocks_per_mcu_row = blocks_per_mcu * mcus_per_row;
     // With every component in the scan and the sampling of a colour mode, the scan's MCUs are
     // the picture grid's, by which the sample row is sized.
-    return blocks_per_mcu_row <= sample_row_size || raise(kTooManyBlocks);
+    return blocks_per_mcu * mcus_per_row <= sample_row_size || raise(kTooManyBlocks);
 }
 
 bool jpeg_decoder::check_quantisation_tables() {
     for (int32_t i = 0; i < scan_components; ++i) {
-        int32_t id = component_quantisation[scan_component[i]];
+        int32_t id = component_quantisation_id[scan_component[i]];
         if (id > 3) return raise(kQuantisationIdAboveThree);
-        if (!quantisation[id]) return raise(kUndefinedQuantisationTable);
+        if (!quantisation_tables[id]) return raise(kUndefinedQuantisationTable);
     }
     return true;
 }
@@ -433,52 +467,8 @@ bool jpeg_decoder::check_quantisation_tables() {
 // ---- Error texts ----------------------------------------------------------------------------
 
 const char* jpeg_error_text(int32_t code) {
-    struct Text {
-        int32_t code;
-        const char* text;
-    };
-    static const Text kTexts[] = {
-        {kTooManyHuffmanCodes, "a Huffman table has more than 255 codes"},
-        {kBadHuffmanSlot, "a Huffman table slot is 8 or more"},
-        {kShortHuffmanSegment, "a DHT segment is too short"},
-        {kShortQuantisationSegment, "a DQT segment is shorter than 2 bytes"},
-        {kBadQuantisationId, "a quantisation table id is 4 or more"},
-        {kBadPrecision, "the sample precision is not 8 bits"},
-        {kBadHeight, "the height is not 1 to 8192"},
-        {kBadWidth, "the width is not 1 to 8192"},
-        {kTooManyFrameComponents, "the frame has more than 4 components"},
-        {kBadFrameLength, "the frame header's length does not match its components"},
-        {kBadSegmentLength, "a marker segment has a length below 2"},
-        {kBadRestartLength, "a DRI segment's length is not 4"},
-        {kBadScanLength, "a scan header's length or component count is wrong"},
-        {kUnknownScanComponent, "a scan names a component the frame does not have"},
-        {kArithmeticCoding, "arithmetic coding is not supported"},
-        {kUnexpectedMarker, "a marker stands where it may not"},
-        {kNoStartOfImage, "no start of image"},
-        {kUnsupportedFrame, "the frame type is not supported"},
-        {kShortQuantisationTable, "a DQT segment is shorter than its tables"},
-        {kTooManyAllocations, "too many allocations"},
-        {kUndefinedQuantisationTable, "a quantisation table is missing"},
-        {kBadComponentCount, "the picture has neither 1 nor 3 components"},
-        {kBadSampling, "the sampling factors are not supported"},
-        {kRestartMarkerMissing, "the expected restart marker is missing"},
-        {kTooManyBlocks, "too many blocks in one MCU row"},
-        {kHeaderDataEnds, "the data ends before the coded data"},
-        {kQuantisationIdAboveThree, "a quantisation table id is above 3"},
-        {kZeroSampling, "a sampling factor is 0"},
-        {kOutOfMemory, "out of memory"},
-        {kComponentListedTwice, "a scan lists a component twice"},
-        {kScanMissesComponents, "the first scan does not hold every component"},
-        {kNotDcFirstScan, "the first progressive scan is not a DC scan"},
-        {kDcTableAboveThree, "a scan names a DC table above 3"},
-        {kAcTableAboveThree, "a scan names an AC table above 3"},
-        {kUndefinedHuffmanTable, "a Huffman table is missing"},
-        {kHuffmanCodesOverflow, "a Huffman table's codes do not fit their lengths"},
-        {kTooManyHuffmanNodes, "a Huffman table needs more than 256 tree nodes"},
-        {kDcCategoryAboveFifteen, "a DC category above 15"},
-    };
-    for (const Text& entry : kTexts) {
-        if (entry.code == code) return entry.text;
+    for (const Description& description : kDescriptions) {
+        if (description.code == code) return description.text;
     }
-    return "unknown error";
+    return kUnknownErrorText;
 }

@@ -136,8 +136,8 @@ int32_t makePlainTables(jpeg_huffman_lookup& table, const uint8_t* counts, const
 
 void makeWideDcTable(jpeg_huffman_lookup& table) {
     for (uint32_t pattern = 0; pattern < (1u << kDcWideBits); ++pattern)
-        table.wide[pattern] = wideDcEntry(table, pattern);
-    table.wide_ready = true;
+        table.wide_lookup[pattern] = wideDcEntry(table, pattern);
+    table.wide_lookup_ready = true;
 }
 
 void makeWideAcTable(jpeg_huffman_lookup& table) {
@@ -148,8 +148,8 @@ void makeWideAcTable(jpeg_huffman_lookup& table) {
         for (uint32_t rest = 0; rest < (1u << known); ++rest)
             windows[(1 << known) - 1 + rest] = wideAcEntry(table, known, rest, windows);
     }
-    std::memcpy(table.wide, windows + (1 << kAcWideBits) - 1, sizeof table.wide);
-    table.wide_ready = true;
+    std::memcpy(table.wide_lookup, windows + (1 << kAcWideBits) - 1, sizeof table.wide_lookup);
+    table.wide_lookup_ready = true;
 }
 
 }  // namespace jpeg_huffman
@@ -171,10 +171,10 @@ bool jpeg_decoder::make_huffman_lookups() {
     for (int32_t i = 0; i < scan_components; ++i) {
         int32_t c = scan_component[i];
         jpeg_huffman_lookup& dc = *huffman_lookup[component_dc_slot[c]];
-        if (!dc.wide_ready) jpeg_huffman::makeWideDcTable(dc);
+        if (!dc.wide_lookup_ready) jpeg_huffman::makeWideDcTable(dc);
         if (progressive) continue;
         jpeg_huffman_lookup& ac = *huffman_lookup[component_ac_slot[c]];
-        if (!ac.wide_ready) jpeg_huffman::makeWideAcTable(ac);
+        if (!ac.wide_lookup_ready) jpeg_huffman::makeWideAcTable(ac);
     }
     return true;
 }

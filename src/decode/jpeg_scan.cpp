@@ -10,10 +10,10 @@ using namespace jpeg_huffman;
 
 namespace {
 
-constexpr int32_t kRestartSearchBudget = 1536;
+constexpr uint8_t kLostSample = 128;  // the sample of a block whose DC is 0: grey
 constexpr int32_t kBufferBits = 64;
 constexpr int32_t kRefillTarget = 56;
-constexpr int32_t kPlainBits = 32;  // the longest code (16 bits) with its extra bits (15)
+constexpr int32_t kLongestCodeAndExtraBits = 32;  // a 16-bit code with its extra bits (15)
 constexpr int32_t kBlockCoefficients = 64;
 
 // The entropy reader while a row is decoded: locals that the compiler keeps in registers, so it
@@ -21,13 +21,7 @@ constexpr int32_t kBlockCoefficients = 64;
 struct BitReader {
     uint64_t buffer = 0;  // next bit at the top; bits past the valid ones are zero or the true next bits
     const uint8_t* position = nullptr;
-    int32_t bits = 0;
-};
-
-struct InputEnd {
-    const uint8_t* end;
-    int32_t& stuffed;
-    int32_t& filled;
+    int32_t valid_bits = 0;
 };
 
 uint64_t loadBigEndian(const uint8_t* bytes) {
@@ -43,42 +37,39 @@ bool holdsByteFF(uint64_t word) {
 
 // Byte by byte: 0xFF 0x00 gives 0xFF; at a marker or the end of the data the reader stays and
 // supplies 0xFF bytes (one-bits).
-__attribute__((noinline)) BitReader refillSlowly(BitReader reader, InputEnd input) {
-    while (reader.bits < kRefillTarget) {
+__attribute__((noinline)) BitReader refillSlowly(BitReader reader, const uint8_t* end) {
+    while (reader.valid_bits < kRefillTarget) {
         uint64_t byte = 0xFF;
         const uint8_t* position = reader.position;
-        if (position < input.end && *position != 0xFF) {
+        if (position < end && *position != 0xFF) {
             byte = *position;
             reader.position = position + 1;
-        } else if (position < input.end && input.end - position > 1 && position[1] == 0) {
+        } else if (position < end && end - position > 1 && position[1] == 0) {
             reader.position = position + 2;
-            ++input.stuffed;
-        } else {
-            ++input.filled;
         }
-        reader.buffer |= byte << (kRefillTarget - reader.bits);
-        reader.bits += 8;
+        reader.buffer |= byte << (kRefillTarget - reader.valid_bits);
+        reader.valid_bits += 8;
     }
     return reader;
 }
 
 // Eight bytes at once when none of them is 0xFF.
-inline void refill(BitReader& reader, const InputEnd& input) {
-    if (input.end - reader.position >= 8) {
+inline void refill(BitReader& reader, const uint8_t* end) {
+    if (end - reader.position >= 8) {
         uint64_t word = loadBigEndian(reader.position);
         if (!holdsByteFF(word)) {
-            reader.buffer |= word >> reader.bits;
-            reader.position += (63 - reader.bits) >> 3;
-            reader.bits |= kRefillTarget;
+            reader.buffer |= word >> reader.valid_bits;
+            reader.position += (63 - reader.valid_bits) >> 3;
+            reader.valid_bits |= kRefillTarget;
             return;
         }
     }
-    reader = refillSlowly(reader, input);
+    reader = refillSlowly(reader, end);
 }
 
 inline void drop(BitReader& reader, int32_t count) {
     reader.buffer <<= count;
-    reader.bits -= count;
+    reader.valid_bits -= count;
 }
 
 template <int kBits>
@@ -87,11 +78,11 @@ inline uint32_t peek(const BitReader& reader) {
 }
 
 // Walks over one block's AC codes: only where they end matters.
-inline void skipAcCodes(BitReader& reader, const InputEnd& input, const jpeg_huffman_lookup& table) {
+inline void skipAcCodes(BitReader& reader, const uint8_t* end, const jpeg_huffman_lookup& table) {
     int32_t k = 1;
     do {
-        if (reader.bits < kAcWideBits) refill(reader, input);
-        uint32_t entry = table.wide[peek<kAcWideBits>(reader)];
+        if (reader.valid_bits < kAcWideBits) refill(reader, end);
+        uint32_t entry = table.wide_lookup[peek<kAcWideBits>(reader)];
         if (k + acStepBeforeLast(entry) < kBlockCoefficients) {
             drop(reader, acDropAll(entry));
             k += acStepAll(entry);
@@ -99,7 +90,7 @@ inline void skipAcCodes(BitReader& reader, const InputEnd& input, const jpeg_huf
             drop(reader, acDropFirst(entry));
             k += acStepFirst(entry);
         } else {
-            if (reader.bits < kPlainBits) refill(reader, input);
+            if (reader.valid_bits < kLongestCodeAndExtraBits) refill(reader, end);
             Symbol symbol = decodePlain(table, reader.buffer);
             drop(reader, symbol.length + (symbol.value & 15));
             k += acStep(symbol.value);
@@ -108,16 +99,16 @@ inline void skipAcCodes(BitReader& reader, const InputEnd& input, const jpeg_huf
 }
 
 // The DC difference of one block; false on a category above 15.
-inline bool decodeDcDifference(BitReader& reader, const InputEnd& input, const jpeg_huffman_lookup& table,
+inline bool decodeDcDifference(BitReader& reader, const uint8_t* end, const jpeg_huffman_lookup& table,
                                int32_t& difference) {
-    if (reader.bits < kDcWideBits) refill(reader, input);
-    uint32_t entry = table.wide[peek<kDcWideBits>(reader)];
+    if (reader.valid_bits < kDcWideBits) refill(reader, end);
+    uint32_t entry = table.wide_lookup[peek<kDcWideBits>(reader)];
     if (entry & kDcKnown) {
         drop(reader, int32_t(entry & 31));
         difference = int32_t(entry) >> 16;
         return true;
     }
-    if (reader.bits < kPlainBits) refill(reader, input);
+    if (reader.valid_bits < kLongestCodeAndExtraBits) refill(reader, end);
     Symbol symbol = decodePlain(table, reader.buffer);
     if (symbol.value > kMaxDcCategory) return false;
     drop(reader, symbol.length);
@@ -137,60 +128,60 @@ inline uint8_t dcSample(int32_t coefficient) { return clampToByte((coefficient +
 
 }  // namespace
 
-void jpeg_decoder::start_interval(const uint8_t* position) {
+void jpeg_decoder::restart_entropy_reader(const uint8_t* position) {
     in_position = position;
-    interval_start = position;
     bit_buffer = 0;
     bits_left = 0;
-    stuffed_bytes = 0;
-    filled_bytes = 0;
 }
 
-// Where a reader that fetches two bytes whenever its 16-bit window runs out would stand now:
-// it fetched 4 bytes when it started and 2 more for each 16 bits taken. The restart marker is
-// searched from there.
-const uint8_t* jpeg_decoder::plain_reader_position() const {
-    int64_t fetched = (in_position - interval_start) - stuffed_bytes;
-    int64_t taken = 8 * (fetched + filled_bytes) - bits_left;
-    int64_t plainFetched = 4 + 2 * (taken / 16);
-    const uint8_t* position = in_position;
-    if (plainFetched < fetched) {
-        // Back over the bytes this reader fetched ahead; a 0x00 after 0xFF was stuffed.
-        for (int64_t n = fetched - plainFetched; n > 0; --n)
-            position -= (position - interval_start >= 2 && position[-1] == 0 && position[-2] == 0xFF) ? 2 : 1;
-        return position;
+namespace {
+
+// The code byte of the first marker from position on that is a restart marker or ends the coded
+// data, skipping fill bytes, stuffed bytes and reserved codes; null when the data ends first.
+const uint8_t* nextMarkerInCodedData(const uint8_t* position, const uint8_t* end) {
+    for (;;) {
+        position = static_cast<const uint8_t*>(std::memchr(position, 0xFF, size_t(end - position)));
+        if (!position) return nullptr;
+        while (position < end && *position == 0xFF) ++position;
+        if (position == end) return nullptr;
+        int32_t code = *position;
+        if (jpeg_marker::isRestart(code) || jpeg_marker::endsCodedData(code)) return position;
     }
-    for (int64_t n = plainFetched - fetched; n > 0; --n) {
-        if (position >= in_end) break;
-        if (*position != 0xFF) {
-            ++position;
-        } else if (in_end - position > 1 && position[1] == 0) {
-            position += 2;
-        } else {
-            break;
-        }
-    }
-    return position;
 }
 
-bool jpeg_decoder::process_restart() {
-    const uint8_t* position = plain_reader_position();
-    int32_t budget = kRestartSearchBudget;
-    uint32_t byte = 0;
-    do {
-        if (budget-- == 0 || position >= in_end) return raise(kRestartMarkerMissing);
-        byte = *position++;
-    } while (byte != 0xFF);
-    do {
-        if (budget-- == 0 || position >= in_end) return raise(kRestartMarkerMissing);
-        byte = *position++;
-    } while (byte == 0xFF);
-    if (int32_t(byte) != jpeg_marker::kRst0 + next_restart) return raise(kRestartMarkerMissing);
+}  // namespace
+
+// At the end of an interval. The entropy reader never passes a marker, so the first marker after
+// in_position ends the interval's data, whatever damage came before it. The expected RSTn starts
+// the next interval; another one names how many intervals (modulo 8) were lost, which stay grey,
+// unless those lie past the end of the scan. No restart marker at all: the rest is lost.
+void jpeg_decoder::begin_next_interval(int32_t scan_mcus_left) {
     for (int32_t& prediction : dc_prediction) prediction = 0;
-    restarts_left = restart_interval;
-    next_restart = (next_restart + 1) & 7;
-    start_interval(position);
-    return true;
+    mcus_until_restart = restart_interval;
+    const uint8_t* marker = nextMarkerInCodedData(in_position, in_end);
+    if (!marker || !jpeg_marker::isRestart(*marker)) {
+        lost_mcus = scan_mcus_left;
+        restart_entropy_reader(marker ? marker - 1 : in_end);
+        return;
+    }
+    int32_t number = *marker - jpeg_marker::kRst0;
+    int32_t intervalsLost = (number - next_restart_number) & 7;
+    if (int64_t(intervalsLost) * restart_interval >= scan_mcus_left) intervalsLost = 0;
+    lost_mcus = intervalsLost * restart_interval;
+    next_restart_number = (number + 1) & 7;
+    restart_entropy_reader(marker + 1);
+}
+
+// At a restart point: grey samples for the lost MCUs of this row, after starting the next
+// interval when none are pending. Returns their number; mcus_until_restart stays 0 while more
+// are lost after this row.
+int32_t jpeg_decoder::next_interval_or_lost_mcus(int32_t scan_mcus_left, int32_t row_mcus_left, uint8_t* samples) {
+    if (lost_mcus == 0) begin_next_interval(scan_mcus_left);
+    const int32_t lostHere = lost_mcus < row_mcus_left ? lost_mcus : row_mcus_left;
+    std::memset(samples, kLostSample, size_t(lostHere) * size_t(blocks_per_mcu));
+    lost_mcus -= lostHere;
+    mcus_until_restart = lost_mcus != 0 ? 0 : restart_interval;
+    return lostHere;
 }
 
 // One MCU row of the scan into sample_row. The hot loop of the decoder.
@@ -206,7 +197,7 @@ bool jpeg_decoder::decode_mcu_row_blocks() {
     const int32_t blockCount = blocks_per_mcu;
     for (int32_t b = 0; b < blockCount; ++b) {
         int32_t c = mcu_block_component[b];
-        uint32_t quantiser = uint32_t(int32_t(quantisation[component_quantisation[c]][0]));
+        uint32_t quantiser = uint32_t(int32_t(quantisation_tables[component_quantisation_id[c]][0]));
         blocks[b] = {huffman_lookup[component_dc_slot[c]], kDcOnly ? nullptr : huffman_lookup[component_ac_slot[c]], c,
                      kDcOnly ? quantiser << successive_low : quantiser};
     }
@@ -214,49 +205,55 @@ bool jpeg_decoder::decode_mcu_row_blocks() {
     for (int32_t c = 0; c < kMaxComponents; ++c) prediction[c] = dc_prediction[c];
     const int32_t mcuCount = mcus_per_row;
     const int32_t interval = restart_interval;
-    int32_t left = restarts_left;
-    InputEnd input{in_end, stuffed_bytes, filled_bytes};
+    const int32_t scanMcusLeft = (mcu_rows - mcu_rows_decoded) * mcuCount;
+    int32_t mcusUntilRestart = mcus_until_restart;
+    const uint8_t* const end = in_end;
     BitReader reader;
-    reader.buffer = bit_buffer;
-    reader.position = in_position;
-    reader.bits = bits_left;
-    uint8_t* sample = sample_row;
+    auto loadReader = [&] {
+        reader.buffer = bit_buffer;
+        reader.position = in_position;
+        reader.valid_bits = bits_left;
+    };
     auto saveReader = [&] {
         bit_buffer = reader.buffer;
         in_position = reader.position;
-        bits_left = reader.bits;
-        restarts_left = left;
+        bits_left = reader.valid_bits;
+        mcus_until_restart = mcusUntilRestart;
         for (int32_t c = 0; c < kMaxComponents; ++c) dc_prediction[c] = prediction[c];
     };
+    loadReader();
+    uint8_t* sample = sample_row;
 
     for (int32_t mcu = 0; mcu < mcuCount; ++mcu) {
         if (interval != 0) {
-            if (left == 0) {
+            if (mcusUntilRestart == 0) {
                 saveReader();
-                if (!process_restart()) return false;
-                reader.buffer = bit_buffer;
-                reader.position = in_position;
-                reader.bits = bits_left;
-                left = restarts_left;
+                const int32_t lostHere = next_interval_or_lost_mcus(scanMcusLeft - mcu, mcuCount - mcu, sample);
+                loadReader();
+                mcusUntilRestart = mcus_until_restart;
                 for (int32_t& p : prediction) p = 0;
+                sample += lostHere * blockCount;
+                mcu += lostHere;
+                if (mcu == mcuCount) break;
             }
-            --left;
+            --mcusUntilRestart;
         }
         for (int32_t b = 0; b < blockCount; ++b) {
             const BlockTables& tables = blocks[b];
             int32_t difference = 0;
-            if (!decodeDcDifference(reader, input, *tables.dc, difference)) {
+            if (!decodeDcDifference(reader, end, *tables.dc, difference)) {
                 saveReader();
                 return raise(kDcCategoryAboveFifteen);
             }
             // Wrapping sums: a damaged file may push the prediction anywhere.
-            int32_t& p = prediction[tables.component];
-            p = int32_t(uint32_t(p) + uint32_t(difference));
-            *sample++ = dcSample(int16_t(uint32_t(p) * tables.quantiser));
-            if (!kDcOnly) skipAcCodes(reader, input, *tables.ac);
+            int32_t& componentPrediction = prediction[tables.component];
+            componentPrediction = int32_t(uint32_t(componentPrediction) + uint32_t(difference));
+            *sample++ = dcSample(int16_t(uint32_t(componentPrediction) * tables.quantiser));
+            if (!kDcOnly) skipAcCodes(reader, end, *tables.ac);
         }
     }
     saveReader();
+    ++mcu_rows_decoded;
     return true;
 }
 
@@ -271,6 +268,10 @@ void jpeg_decoder::build_output_row(bool lower_blocks) {
     const uint8_t* samples = sample_row;
     if (colour_mode == 0) {
         for (int32_t m = 0; m < grid_mcus_per_row; ++m, out += 3) out[0] = out[1] = out[2] = samples[m];
+        return;
+    }
+    if (components_are_rgb) {
+        build_rgb_output_row(lower_blocks);
         return;
     }
     const int32_t pixelsPerMcu = mcu_width / 8;
@@ -291,6 +292,22 @@ void jpeg_decoder::build_output_row(bool lower_blocks) {
     }
 }
 
+// The samples of red, green and blue blocks as they are, blue first.
+void jpeg_decoder::build_rgb_output_row(bool lower_blocks) {
+    uint8_t* out = line_buffer;
+    const uint8_t* samples = sample_row;
+    const int32_t pixelsPerMcu = mcu_width / 8;
+    const int32_t redBlocks = grid_blocks_per_mcu - 2;
+    const int32_t firstRed = lower_blocks ? pixelsPerMcu : 0;
+    for (int32_t m = 0; m < grid_mcus_per_row; ++m, samples += grid_blocks_per_mcu) {
+        for (int32_t x = 0; x < pixelsPerMcu; ++x, out += 3) {
+            out[0] = samples[redBlocks + 1];
+            out[1] = samples[redBlocks];
+            out[2] = samples[firstRed + x];
+        }
+    }
+}
+
 uint8_t* jpeg_decoder::decode_rgb(int32_t& output_width, int32_t& output_height) {
     output_width = 0;
     output_height = 0;
@@ -298,8 +315,7 @@ uint8_t* jpeg_decoder::decode_rgb(int32_t& output_width, int32_t& output_height)
     const int32_t width = (image_width + 7) / 8;
     const int32_t height = (image_height + 7) / 8;
     const int32_t rowBytes = width * 3;
-    output_size = rowBytes * height;
-    output = new (std::nothrow) uint8_t[size_t(output_size)]();
+    uint8_t* output = new (std::nothrow) uint8_t[size_t(rowBytes) * size_t(height)]();
     if (!output) {
         raise(kOutOfMemory);
         release();

@@ -1,8 +1,187 @@
 #include "image/image_canvas.h"
 
+#include <wx/dcclient.h>
+
+#include <algorithm>
+
+#include "catalog/file_entry.h"
+#include "gfx/colours.h"
+#include "image/image_host.h"
+#include "image/picture_loading.h"
+#include "image/picture_prefetch.h"
+
+namespace {
+
+// The margin between the fitted picture and the window's edges, each way.
+constexpr int kFitMargin = 21;
+// The zoom a newly loaded picture starts from: below the fit zoom of any usable window.
+constexpr double kLoadZoom = 0.01;
+// No scaled side beyond this, so that sizes stay well inside the scroll range.
+constexpr double kLargestScaledSide = double(1 << 24);
+// Pictures decoded ahead are kept up to this many bytes (three 24-megapixel pictures).
+constexpr int64_t kPrefetchBytes = int64_t(256) << 20;
+
+image_view::PictureKey keyOf(const FileEntry& entry) { return {entry.path, entry.orientation}; }
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(ImageCanvas, wxScrolledWindow);
+
+wxBEGIN_EVENT_TABLE(ImageCanvas, wxScrolledWindow)
+    EVT_ERASE_BACKGROUND(ImageCanvas::onEraseBackground)
+    EVT_PAINT(ImageCanvas::onPaint)
+    EVT_SIZE(ImageCanvas::onSize)
+    EVT_LEFT_DOWN(ImageCanvas::onMouseButton)
+    EVT_LEFT_UP(ImageCanvas::onMouseButton)
+    EVT_RIGHT_DOWN(ImageCanvas::onMouseButton)
+    EVT_RIGHT_UP(ImageCanvas::onMouseButton)
+    EVT_MOTION(ImageCanvas::onMotion)
+    EVT_MOUSEWHEEL(ImageCanvas::onWheel)
+    EVT_KEY_DOWN(ImageCanvas::onKeyDown)
+wxEND_EVENT_TABLE()
+
+ImageCanvas::ImageCanvas() : bitmaps_(std::make_unique<CanvasBitmaps>(this)) {}
+
 ImageCanvas::ImageCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
-    : wxScrolledWindow(parent, id, position, size, wxHSCROLL | wxVSCROLL, "panel") {}
+    : wxScrolledWindow(parent, id, position, size, wxHSCROLL | wxVSCROLL, "panel"),
+      bitmaps_(std::make_unique<CanvasBitmaps>(this)) {
+    const wxSize full = GetSize();
+    SetScrollbars(1, 1, full.GetWidth() + 1, full.GetHeight() + 1, 0, 0);
+}
+
+ImageCanvas::~ImageCanvas() = default;
 
 void ImageCanvas::setPicture(FileEntry* entry) {
-    if (entry) picture_ = entry;
+    if (!entry || (entry == lastPicture_ && entry->path == lastPath_)) {
+        fastDraw_ = true;
+        return;
+    }
+    lastPicture_ = entry;
+    lastPath_ = entry->path;
+    ++generation_;
+    for (CanvasBitmaps::Bitmap& slot : bitmaps_->slots) slot.reset();
+    bitmaps_->renderer.forget();
+    loadPicture(entry);
+    if (!bitmaps_->slots[CanvasBitmaps::kCurrent]) {
+        // Nothing to show; the same entry is tried again next time.
+        state_ = NoPicture;
+        lastPicture_ = nullptr;
+        lastPath_.clear();
+        SetScrollbars(1, 1, 0, 0, 0, 0, true);
+        return;
+    }
+    state_ = Picture;
+    zoom_ = fitZoom(kLoadZoom);
+    setVirtualArea(false);
+    fastDraw_ = true;
+}
+
+void ImageCanvas::loadPicture(FileEntry* entry) {
+    const image_view::PictureKey key = keyOf(*entry);
+    CanvasBitmaps::Bitmap picture = prefetcher().take(key);
+    if (!picture) {
+        picture = image_view::loadPicture(key.path, key.orientation, false);
+        if (picture) prefetcher().keep(key, picture);
+    }
+    bitmaps_->slots[CanvasBitmaps::kCurrent] = std::move(picture);
+}
+
+std::unique_ptr<PixelBuffer> ImageCanvas::currentPicture() {
+    const CanvasBitmaps::Bitmap& current = bitmaps_->slots[CanvasBitmaps::kCurrent];
+    if (state_ == NoPicture || !current) return nullptr;
+    return current->copyPixels();
+}
+
+void ImageCanvas::showPreview(const PixelBuffer& buffer) {
+    if (state_ == NoPicture || buffer.pixelCount() == 0) return;
+    bitmaps_->slots[CanvasBitmaps::kPreview] = gfx::PictureBitmap::copyOf(buffer);
+    state_ = Preview;
+    Refresh(true);
+}
+
+void ImageCanvas::keepPreview() {
+    if (state_ == NoPicture) return;
+    CanvasBitmaps::Bitmap& preview = bitmaps_->slots[CanvasBitmaps::kPreview];
+    if (preview) bitmaps_->slots[CanvasBitmaps::kCurrent] = std::move(preview);
+    preview.reset();
+    state_ = Kept;
+    Refresh(true);
+}
+
+void ImageCanvas::cancelPreview() {
+    if (state_ == NoPicture) return;
+    bitmaps_->slots[CanvasBitmaps::kPreview].reset();
+    state_ = Picture;
+    Refresh(true);
+}
+
+double ImageCanvas::fitZoom(double zoom) const {
+    const wxSize picture = pictureSize();
+    if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0) return zoom;
+    const wxSize full = GetSize();
+    const int a = full.GetWidth() - kFitMargin, b = full.GetHeight() - kFitMargin;
+    if (a > picture.GetWidth() * zoom && b > picture.GetHeight() * zoom)
+        return std::min(double(a) / picture.GetWidth(), double(b) / picture.GetHeight());
+    return zoom;
+}
+
+wxSize ImageCanvas::pictureSize() const {
+    const CanvasBitmaps::Bitmap& current = bitmaps_->slots[CanvasBitmaps::kCurrent];
+    return current ? wxSize(current->width(), current->height()) : wxSize(0, 0);
+}
+
+double ImageCanvas::largestZoom() const {
+    const wxSize picture = pictureSize();
+    return kLargestScaledSide / std::max(1, std::max(picture.GetWidth(), picture.GetHeight()));
+}
+
+void ImageCanvas::prefetch(const std::vector<FileEntry*>& entries) {
+    std::vector<image_view::PictureKey> keys;
+    for (FileEntry* entry : entries)
+        if (entry) keys.push_back(keyOf(*entry));
+    prefetcher().want(keys);
+}
+
+image_view::PicturePrefetch& ImageCanvas::prefetcher() {
+    if (!prefetch_) prefetch_ = std::make_unique<image_view::PicturePrefetch>(kPrefetchBytes);
+    return *prefetch_;
+}
+
+void ImageCanvas::setVirtualArea(bool repaint) {
+    const wxSize picture = pictureSize();
+    SetScrollbars(1, 1, int(picture.GetWidth() * zoom_), int(picture.GetHeight() * zoom_), 0, 0, !repaint);
+}
+
+const CanvasBitmaps::Bitmap& ImageCanvas::shownBitmap() const {
+    return bitmaps_->slots[state_ == Preview ? CanvasBitmaps::kPreview : CanvasBitmaps::kCurrent];
+}
+
+void ImageCanvas::drawView(wxDC& dc, gfx::Sampling sampling) {
+    const CanvasBitmaps::Bitmap& bitmap = shownBitmap();
+    if (state_ == NoPicture || !bitmap) return;
+    const gfx::ScrolledView view{GetSize(), GetViewStart(), GetClientSize()};
+    const gfx::PicturePlacement placement =
+        gfx::placePicture(bitmap->width(), bitmap->height(), float(zoom_), view.window);
+    bitmaps_->renderer.draw(dc, bitmap, placement, view, sampling, gfx::panelColour());
+}
+
+void ImageCanvas::onEraseBackground(wxEraseEvent& event) {
+    // With a picture the paint covers the whole window.
+    if (state_ == NoPicture) event.Skip();
+}
+
+void ImageCanvas::onPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    drawView(dc, fastDraw_ ? gfx::Sampling::Nearest : gfx::Sampling::Bicubic);
+    // The high-quality frame follows the fast one at once, except while dragging.
+    if (fastDraw_ && !dragging_) Refresh(false);
+    fastDraw_ = !fastDraw_;
+}
+
+void ImageCanvas::onSize(wxSizeEvent& event) {
+    event.Skip();
+    if (state_ == NoPicture) return;
+    zoom_ = fitZoom(zoom_);
+    setVirtualArea(true);
+    fastDraw_ = true;
 }

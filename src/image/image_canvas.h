@@ -2,18 +2,126 @@
 
 #include <wx/scrolwin.h>
 
-class FileEntry;
+#include <memory>
+#include <string>
+#include <vector>
 
-// The image view: one catalogue picture at a time. For now it only keeps the picture it was
-// given, in its place in the frame.
+#include "common/pixel_buffer.h"
+#include "gfx/picture_bitmap.h"
+#include "gfx/picture_drawing.h"
+
+class FileEntry;
+class ImageHost;
+namespace image_view {
+class PicturePrefetch;
+}
+
+// The pictures of the image view: slot 0 the current picture, slot 1 the preview. Pictures are
+// shared read-only with the cache of pictures decoded ahead.
+class CanvasBitmaps {
+public:
+    using Bitmap = std::shared_ptr<const gfx::PictureBitmap>;
+    enum Slot { kCurrent = 0, kPreview = 1 };
+
+    explicit CanvasBitmaps(wxWindow* owner) : owner(owner), slots(2) {}
+
+    wxWindow* owner;
+    std::vector<Bitmap> slots;
+    gfx::PictureRenderer renderer;
+};
+
+// The image view: one catalogue picture at a time, fitted to the window on a light margin,
+// panned with the left button and zoomed with the right. Every repaint request is drawn twice:
+// a fast nearest-neighbour frame, then a high-quality bicubic one (drags get only the fast one).
+// It also holds the picture the filter panel works on: a copy of the current picture, a preview
+// shown in its place, kept or dropped. Nothing is ever written to the picture file.
 class ImageCanvas : public wxScrolledWindow {
 public:
-    ImageCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
+    enum DisplayState { NoPicture = 0, Picture = 1, Preview = 2, Kept = 3 };
 
-    // Keeps the last picture it was given; a null picture leaves it unchanged.
+    ImageCanvas();
+    ImageCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
+    ~ImageCanvas() override;
+
+    // Loads and fits a picture. A null entry, or the entry loaded last, keeps what is shown
+    // (zoom, scroll position, preview, kept changes). A file that cannot be shown leaves the
+    // canvas with no picture. Does not repaint.
     virtual void setPicture(FileEntry* entry);
-    FileEntry* picture() const { return picture_; }
+    // An owned copy of the current picture (never the preview), red, green, blue, rows packed;
+    // null with no picture.
+    virtual std::unique_ptr<PixelBuffer> currentPicture();
+    // Shows a filtered picture (red, green, blue, packed, the current picture's size) in place
+    // of the current one.
+    virtual void showPreview(const PixelBuffer& buffer);
+    // The preview becomes the current picture.
+    virtual void keepPreview();
+    // Drops the preview.
+    virtual void cancelPreview();
+
+    // The zoom at which the picture fits the window less a 21-pixel margin, if zoom is smaller
+    // than that; else zoom.
+    double fitZoom(double zoom) const;
+
+    // Beyond the basic view: the host the keys reach, and pictures to decode ahead.
+    void setHost(ImageHost* host) { host_ = host; }
+    void prefetch(const std::vector<FileEntry*>& entries);
+    // Sets the zoom (never below the fit) keeping the picture point under `anchor` (window
+    // coordinates) in place.
+    void zoomAround(double zoom, const wxPoint& anchor);
+
+    // Paints the view as it stands on dc, in window coordinates: the paint handler's drawing.
+    void drawView(wxDC& dc, gfx::Sampling sampling);
+
+    // Read access for the frame and the tests.
+    DisplayState displayState() const { return state_; }
+    double zoom() const { return zoom_; }
+    bool fastDraw() const { return fastDraw_; }
+    bool dragging() const { return dragging_; }
+    FileEntry* picture() const { return lastPicture_; }
+    // Size of the current picture; 0 x 0 without one.
+    wxSize pictureSize() const;
+    // Changes whenever another picture is loaded, so that a result made from an earlier one
+    // can be recognised.
+    unsigned pictureGeneration() const { return generation_; }
+    // The pictures decoded ahead, made on first use.
+    image_view::PicturePrefetch& prefetcher();
 
 private:
-    FileEntry* picture_ = nullptr;
+    void onEraseBackground(wxEraseEvent& event);
+    void onPaint(wxPaintEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onMouseButton(wxMouseEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onWheel(wxMouseEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+
+    void loadPicture(FileEntry* entry);
+    void pressButton(const wxPoint& position);
+    void releaseButton();
+    void zoomDrag(int y);
+    void setVirtualArea(bool repaint);
+    const CanvasBitmaps::Bitmap& shownBitmap() const;
+    // The largest zoom whose scaled size still fits the scroll range.
+    double largestZoom() const;
+
+    double zoom_ = 1.0;
+    std::unique_ptr<CanvasBitmaps> bitmaps_;
+    DisplayState state_ = NoPicture;
+    bool dragging_ = false;
+    wxPoint viewStartAtPress_;
+    wxPoint pressPosition_;
+    wxSize halfSizeAtPress_;
+    double zoomAtPress_ = 1.0;
+    bool fastDraw_ = false;
+
+    // The entry loaded last and its path, so that an entry at a reused address is not taken for
+    // the old one.
+    FileEntry* lastPicture_ = nullptr;
+    std::string lastPath_;
+    unsigned generation_ = 0;
+    ImageHost* host_ = nullptr;
+    std::unique_ptr<image_view::PicturePrefetch> prefetch_;
+
+    wxDECLARE_DYNAMIC_CLASS(ImageCanvas);
+    wxDECLARE_EVENT_TABLE();
 };

@@ -1,9 +1,116 @@
 #include "info/album_info_book.h"
 
-#include "gfx/colours.h"
+#include <wx/imaglist.h>
 
-AlbumInfoBook::AlbumInfoBook(wxWindow* parent, AlbumController* controller, wxWindowID id, const wxPoint& position,
-                             const wxSize& size, long style)
-    : wxControl(parent, id, position, size, style, wxDefaultValidator, "control"), controller_(controller) {
+#include <algorithm>
+
+#include "gfx/colours.h"
+#include "gfx/icons.h"
+
+namespace {
+
+const wxSize kToolBarSize{205, 48};
+const wxColour kToolBarColour{224, 224, 230};
+const wxSize kToolPictureSize{22, 22};
+constexpr int kTreePicture = 16;
+
+struct PageTool {
+    const char* label;
+    const char* picture;
+};
+// In page order: Infos, Calendar, EXIF, Tags.
+constexpr PageTool kPageTools[] = {
+    {"Infos", "22_info.png"},
+    {"Calendar", "22_vcalendar.png"},
+    {"EXIF", "22_camera.png"},
+    {"Tags", "22_bookmark.png"},
+};
+
+}  // namespace
+
+wxImageList* makeTreeImages(std::initializer_list<const char*> files) {
+    auto* images = new wxImageList(kTreePicture, kTreePicture, true);
+    for (const char* file : files) {
+        wxImage picture = gfx::loadIconImage(file);
+        if (!picture.IsOk() || picture.GetSize() != wxSize(kTreePicture, kTreePicture)) {
+            picture.Create(kTreePicture, kTreePicture);
+            picture.InitAlpha();
+            std::fill_n(picture.GetAlpha(), kTreePicture * kTreePicture, 0);
+        }
+        images->Add(wxBitmap(picture));
+    }
+    return images;
+}
+
+AlbumInfoBook::AlbumInfoBook(wxWindow* parent, AlbumController* controller, wxWindowID id,
+                             const wxPoint& position, const wxSize& size, long style)
+    : AlbumInfoBook(parent, std::make_unique<ControllerInfoSource>(controller), id, position, size, style) {
+    controller_ = controller;
+}
+
+AlbumInfoBook::AlbumInfoBook(wxWindow* parent, std::unique_ptr<InfoSource> source, wxWindowID id,
+                             const wxPoint& position, const wxSize& size, long style)
+    : wxControl(parent, id, position, size, style, wxDefaultValidator, "control"), source_(std::move(source)) {
+    build();
+}
+
+void AlbumInfoBook::build() {
+    buildToolBar();
     SetBackgroundColour(gfx::panelColour());
+    buildInfosPage();
+    buildCalendar();
+    buildExifTree();
+    buildTagsTree();
+    wxWindow* pages[] = {infosPage_, calendar_, exifTree_, tagsTree_};
+    // The sizes the book and its pages were made with are no minimum (a best size is never
+    // below the minimum): the book's best size is that of its pages, and the album tree panel
+    // gives the album tree what the book leaves.
+    SetMinSize(wxDefaultSize);
+    for (wxWindow* page : pages) page->SetMinSize(wxDefaultSize);
+    for (size_t i = 0; i < std::size(kPageTools); ++i)
+        addPage(pages[i], kPageTools[i].label, gfx::loadIconBitmap(kPageTools[i].picture));
+    // A tree's best size grows with its items; the book keeps the size of its empty pages so
+    // that a long EXIF list does not push the album tree out of the panel.
+    SetMinSize(GetBestSize());
+    Bind(wxEVT_TOOL, [this](wxCommandEvent& event) { selectPage(size_t(event.GetId() - kFirstPageTool)); },
+         kFirstPageTool, kFirstPageTool + int(std::size(kPageTools)) - 1);
+    Bind(wxEVT_MENU, &AlbumInfoBook::onTagCommand, this, kAddGroup, kDeleteTag);
+}
+
+void AlbumInfoBook::buildToolBar() {
+    // Without labels under the pictures: GTK gives every tool the width of the widest, and four
+    // labelled tools do not fit the book's width. The labels become the tools' tips.
+    toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, kToolBarSize,
+                             wxTB_HORIZONTAL | wxTB_FLAT | wxRAISED_BORDER, "toolbar");
+    toolBar_->SetBackgroundColour(kToolBarColour);
+    toolBar_->SetToolBitmapSize(kToolPictureSize);
+}
+
+void AlbumInfoBook::addPage(wxWindow* page, const wxString& label, const wxBitmap& bitmap) {
+    pages_.push_back(page);
+    if (pages_.size() == 1)
+        selectPage(0);
+    else
+        page->Hide();
+    toolBar_->AddTool(kFirstPageTool - 1 + int(pages_.size()), label, bitmap, wxNullBitmap, wxITEM_RADIO, label);
+    toolBar_->Realize();
+    InvalidateBestSize();
+}
+
+void AlbumInfoBook::selectPage(size_t n) {
+    if (n >= pages_.size()) return;
+    pages_[selectedPage_]->Hide();
+    const wxSize size = GetSize();
+    pages_[n]->SetSize(0, kToolBand, size.GetWidth(), size.GetHeight() - kToolBand);
+    pages_[n]->Show();
+    selectedPage_ = n;
+    // Also when the page is chosen other than by its tool.
+    if (toolBar_->FindById(kFirstPageTool + int(n))) toolBar_->ToggleTool(kFirstPageTool + int(n), true);
+    Refresh(true);
+}
+
+wxSize AlbumInfoBook::DoGetBestSize() const {
+    wxSize best(0, 0);
+    for (const wxWindow* page : pages_) best.IncTo(page->GetBestSize());
+    return wxSize(best.GetWidth(), best.GetHeight() + kToolBand);
 }

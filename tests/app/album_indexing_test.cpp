@@ -12,6 +12,7 @@
 #include "app/album_tree_panel.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
+#include "common/paths.h"
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
@@ -152,4 +153,73 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameWhileIndexingWaitsForTheEnd) {
     for (int pass = 0; pass < 3 && !destroyed; ++pass) wxTheApp->ProcessIdle();
     EXPECT_TRUE(destroyed) << "the close went ahead once the indexing was over";
     frame_ = nullptr;
+}
+
+// A catalogue that refuses the rows must not end on "Idle." as if the pictures were kept.
+TEST_F(AlbumIndexingTest, PicturesTheCatalogueRefusesAreNamedInTheStatusBar) {
+    writePictures(3);
+    AlbumDatabase& catalogue = AlbumDatabase::instance();
+    ASSERT_TRUE(catalogue.execute("CREATE TEMP TRIGGER refuse_pictures BEFORE INSERT ON fileEntries "
+                                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    controller().indexNewAlbum(photos_.path());
+    catalogue.execute("DROP TRIGGER refuse_pictures");
+    EXPECT_EQ(statusText(), "3 pictures could not be stored in the catalogue");
+    AlbumDatabase onDisk(common::catalogFolder());
+    for (Album* album : onDisk.folderAlbums()) EXPECT_NE(album->path, photos_.path()) << "rolled back whole";
+}
+
+// A double-click on a thumbnail opens it in the image view; previous and next walk its album
+// there and wrap; back in the album view the image-view button follows the selection.
+TEST_F(AlbumIndexingTest, DoubleClickOpensThePictureAndTheButtonsStepThroughItsAlbum) {
+    writePictures(3);
+    controller().indexNewAlbum(photos_.path());
+    ASSERT_EQ(lastShownAlbum()->path, photos_.path());
+    const AlbumGroup& group = *canvas().groups().back();
+    ASSERT_EQ(group.items.size(), 3u);
+    auto entry = [&](size_t index) { return group.items[index]->entry; };
+    // The middle of a thumbnail box is on the picture whatever its drawn size.
+    auto centre = [&](size_t index) {
+        return wxPoint(int(8 + index * group.cellWidth + group.thumbWidth / 2),
+                       group.top + group.headerHeight + int(group.thumbHeight / 2) - canvas().scrollPosition());
+    };
+    auto mouse = [&](wxEventType type, const wxPoint& point) {
+        wxMouseEvent event(type);
+        event.SetPosition(point);
+        event.SetEventObject(&canvas());
+        canvas().GetEventHandler()->ProcessEvent(event);
+    };
+    auto button = [&](wxWindowID id) {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(frame_->FindWindow(id));
+        frame_->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+    };
+    wxWindow* imageViewButton = frame_->FindWindow(MyFrame::kImageViewButton);
+
+    mouse(wxEVT_LEFT_DOWN, centre(1));
+    mouse(wxEVT_LEFT_UP, centre(1));
+    EXPECT_TRUE(imageViewButton->IsEnabled()) << "a picture is selected";
+    mouse(wxEVT_LEFT_DOWN, wxPoint(centre(1).x, centre(1).y - int(group.headerHeight)));
+    EXPECT_TRUE(imageViewButton->IsEnabled()) << "a click on the header keeps the selection";
+
+    mouse(wxEVT_LEFT_DOWN, centre(0));
+    mouse(wxEVT_LEFT_UP, centre(0));
+    mouse(wxEVT_LEFT_DCLICK, centre(0));
+    ASSERT_EQ(frame_->currentView(), MyFrame::kImageView);
+    EXPECT_EQ(frame_->shownView(), frame_->imageCanvas());
+    EXPECT_EQ(frame_->imageCanvas()->picture(), entry(0));
+    EXPECT_FALSE(imageViewButton->IsEnabled());
+
+    const std::pair<wxWindowID, size_t> steps[] = {{MyFrame::kNextButton, 1},
+                                                   {MyFrame::kPreviousButton, 0},
+                                                   {MyFrame::kPreviousButton, 2},
+                                                   {MyFrame::kNextButton, 0}};
+    for (auto [id, expected] : steps) {
+        button(id);
+        EXPECT_EQ(frame_->imageCanvas()->picture(), entry(expected)) << "to picture " << expected;
+    }
+
+    button(MyFrame::kAlbumViewButton);
+    EXPECT_EQ(frame_->currentView(), MyFrame::kAlbumView);
+    EXPECT_TRUE(imageViewButton->IsEnabled());
+    canvas().rebuildGroups({});  // the album goes before the view
 }

@@ -2,8 +2,13 @@
 #include <wx/bmpbuttn.h>
 #include <wx/sizer.h>
 
+#include <wx/image.h>
+#include <wx/log.h>
+
 #include "app/my_frame.h"
+#include "catalog/file_entry.h"
 #include "support/gui_test_support.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -13,7 +18,9 @@ protected:
         frame_ = new MyFrame;
         frame_->Show();
     }
-    void TearDown() override { gui_test::destroyNow(frame_); }
+    void TearDown() override {
+        if (frame_) gui_test::destroyNow(frame_);
+    }
 
     wxWindow* button(wxWindowID id) const { return frame_->FindWindow(id); }
     wxWindow* viewCell() const { return frame_->shownView(); }
@@ -33,7 +40,29 @@ protected:
         return enabled;
     }
 
+    // A picture file in the test's folder, as the catalogue would list it.
+    FileEntry* picture(const std::string& name, int width, int height) {
+        entries_.push_back(std::make_unique<FileEntry>());
+        entries_.back()->setPath(photos_.file(name));
+        entries_.back()->orientation = 1;
+        if (width > 0) {
+            wxImage image(width, height);
+            image.SetRGB(wxRect(0, 0, width, height), 200, 120, 40);
+            EXPECT_TRUE(image.SaveFile(entries_.back()->path, wxBITMAP_TYPE_JPEG));
+        }
+        return entries_.back().get();
+    }
+    wxString statusText() const { return frame_->statusBar()->GetStatusText(StatusBar::kTextField); }
+    void key(int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(frame_->imageCanvas());
+        frame_->imageCanvas()->GetEventHandler()->ProcessEvent(event);
+    }
+
     MyFrame* frame_ = nullptr;
+    test_support::TempDir photos_;
+    std::vector<std::unique_ptr<FileEntry>> entries_;
 };
 
 }  // namespace
@@ -142,4 +171,69 @@ TEST_F(FrameTest, ImageViewButtonFollowsTheAlbumViewSelection) {
     // The album view shows no pictures yet, so nothing is current or selected.
     frame_->selectionChanged();
     EXPECT_FALSE(button(MyFrame::kImageViewButton)->IsEnabled());
+}
+
+TEST_F(FrameTest, APictureHandedToTheImageViewIsShownOrNamedInTheStatusBar) {
+    frame_->switchToImageView();
+    ImageCanvas* canvas = frame_->imageCanvas();
+    frame_->showPicture(picture("shown.jpg", 120, 80));
+    EXPECT_EQ(canvas->displayState(), ImageCanvas::Picture);
+    EXPECT_EQ(canvas->pictureSize(), wxSize(120, 80));
+
+    FileEntry* missing = picture("missing.jpg", 0, 0);
+    {
+        wxLogNull quiet;  // the toolkit's own message would open a dialog here
+        frame_->showPicture(missing);
+    }
+    EXPECT_EQ(canvas->displayState(), ImageCanvas::NoPicture);
+    EXPECT_EQ(statusText(), "Cannot show " + missing->path);
+}
+
+TEST_F(FrameTest, KeysOfTheImageViewReachTheFrame) {
+    frame_->switchToImageView();
+    frame_->showPicture(picture("shown.jpg", 120, 80));
+    // No current picture in the album view: stepping keeps the picture shown.
+    key(WXK_RIGHT);
+    key(WXK_LEFT);
+    EXPECT_EQ(frame_->imageCanvas()->pictureSize(), wxSize(120, 80));
+    EXPECT_EQ(frame_->currentView(), MyFrame::kImageView);
+    key(WXK_ESCAPE);
+    EXPECT_EQ(frame_->currentView(), MyFrame::kAlbumView);
+    EXPECT_EQ(viewCell(), frame_->albumCanvas());
+}
+
+// A close asked for inside a running filter's progress must wait: the filter's stack still uses
+// the views.
+TEST_F(FrameTest, AClosingDuringAFilterRunWaitsForTheRunToEnd) {
+    frame_->switchToImageView();
+    frame_->showPicture(picture("shown.jpg", 64, 48));
+    FilterPanel* panel = frame_->filterPanel();
+    panel->tree()->SelectItem(panel->filterItem(5));  // the blur reports progress
+    MyFrame* frame = frame_;
+    frame->CallAfter([frame] { frame->Close(); });
+    panel->tryFilter();
+    EXPECT_EQ(frame->imageCanvas()->displayState(), ImageCanvas::Preview) << "the run ended normally";
+    EXPECT_NE(wxTopLevelWindows.Find(frame), nullptr);
+    for (int i = 0; i < 10 && wxTopLevelWindows.Find(frame); ++i) wxTheApp->ProcessIdle();
+    EXPECT_EQ(wxTopLevelWindows.Find(frame), nullptr) << "the frame went once the run was over";
+    frame_ = nullptr;
+}
+
+TEST_F(FrameTest, AFilterRunShowsItsProgressOnTheStatusBar) {
+    frame_->switchToImageView();
+    frame_->showPicture(picture("shown.jpg", 64, 48));
+    FilterPanel* panel = frame_->filterPanel();
+    panel->tree()->SelectItem(panel->filterItem(4));  // the noise removal reports every row
+    wxString during;
+    int gaugeDuring = -1;
+    frame_->CallAfter([&] {
+        during = statusText();
+        gaugeDuring = frame_->statusBar()->gauge()->GetValue();
+    });
+    panel->tryFilter();
+    EXPECT_EQ(during, "Filter Progress");
+    EXPECT_GT(gaugeDuring, 0);
+    EXPECT_EQ(statusText(), "Idle.");
+    EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);
+    EXPECT_EQ(frame_->imageCanvas()->displayState(), ImageCanvas::Preview);
 }

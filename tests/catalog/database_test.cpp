@@ -53,6 +53,12 @@ protected:
     std::unique_ptr<AlbumDatabase> database_;
 };
 
+// Whether the catalogue serves the use; the reason, or "usable".
+std::string usability(const AlbumDatabase& database, AlbumDatabase::Use use) {
+    std::string reason;
+    return database.usable(use, reason) ? "usable" : reason;
+}
+
 // A query's rows on a file, through a connection of its own: rows end with a line end,
 // columns are separated by '|'.
 std::string query(const std::string& file, const std::string& sql) {
@@ -73,6 +79,8 @@ TEST_F(CatalogueTest, FirstStartCreatesFolderAndSchema) {
     EXPECT_TRUE(database.folderAlbums().empty());
     EXPECT_EQ(database.nextAlbumId(), 1);
     EXPECT_EQ(console_.text(), "");
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "usable");
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Writing), "usable");
 }
 
 TEST_F(CatalogueTest, SecondStartLeavesTheSchemaAlone) {
@@ -404,6 +412,8 @@ TEST_F(CatalogueTest, NonDatabaseFileIsReportedAndNeverTouched) {
     AlbumDatabase& database = open();
     EXPECT_EQ(out_.str(), "");
     EXPECT_EQ(console_.text().rfind("SQL error: ", 0), 0u) << console_.text();
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "file is not a database");
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Writing), "file is not a database");
     Album* album = newAlbum(database, "/photos");
     FileEntry* entry = newPicture(album, 1, "/photos/a.jpg");
     entry->picture = std::make_unique<PixelBuffer>(1, 1);
@@ -425,11 +435,24 @@ TEST_F(CatalogueTest, ReadOnlyFileIsReportedAndNeverTouched) {
     std::vector<uint8_t> before = test_support::readFile(file());
     ASSERT_EQ(chmod(file().c_str(), 0444), 0);
     AlbumDatabase& database = open();
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "usable");
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Writing), "attempt to write a readonly database");
     Album* album = newAlbum(database, "/photos");
     database.insertAlbum(*album);
     EXPECT_NE(err_.str().find("SQL error on /photos : "), std::string::npos);
     close();
     EXPECT_EQ(test_support::readFile(file()), before);
+}
+
+TEST_F(CatalogueTest, AnotherProgramsDatabaseIsNoCatalogue) {
+    ASSERT_TRUE(common::makeFolders(folder()));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE albums (albumId INTEGER);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    AlbumDatabase& database = open();
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "no such table: fileEntries");
+    EXPECT_TRUE(database.folderAlbums().empty());
 }
 
 TEST_F(CatalogueTest, FolderThatCannotBeMadeGivesAnUnusableCatalogue) {
@@ -438,6 +461,7 @@ TEST_F(CatalogueTest, FolderThatCannotBeMadeGivesAnUnusableCatalogue) {
     EXPECT_NE(out_.str().find("Creating the Album DataBase in " + folder() + "\n"), std::string::npos);
     EXPECT_NE(out_.str().find("Can't open database : "), std::string::npos) << out_.str();
     EXPECT_EQ(console_.text().rfind("SQL error: ", 0), 0u);
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "cannot make the folder " + folder() + ": Not a directory");
 
     Album* album = newAlbum(database, "/photos");
     FileEntry* entry = newPicture(album, 1, "/photos/a.jpg");

@@ -1,11 +1,20 @@
+#include <fcntl.h>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <turbojpeg.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/test_support.h"
+#include "transform/filters.h"
 
 namespace {
 
@@ -17,29 +26,55 @@ struct CliRun {
     std::string err;
 };
 
-std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
-
 std::string fileText(const std::string& path) {
     std::vector<uint8_t> bytes = test_support::readFile(path);
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Runs lumavista-cli with the arguments on the catalogue below dataHome.
-CliRun runCli(const std::vector<std::string>& arguments, const std::string& dataHome) {
+constexpr rlim_t kNoFileSizeLimit = RLIM_INFINITY;
+
+// In the child: the limit, the data folder and the output files, then the companion.
+[[noreturn]] void execCli(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& dataHome, const TempDir& capture, rlim_t fileSizeLimit) {
+    if (fileSizeLimit != kNoFileSizeLimit) {
+        // Ignored, the signal lets the write fail with EFBIG, as a program that checks it sees.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(capture.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(capture.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+// Runs lumavista-cli (or another program) with the arguments on the catalogue below dataHome,
+// its files limited to fileSizeLimit bytes.
+CliRun runCli(const std::vector<std::string>& arguments, const std::string& dataHome,
+              rlim_t fileSizeLimit = kNoFileSizeLimit, const std::string& program = LUMAVISTA_CLI) {
     TempDir capture;
-    std::string command = "XDG_DATA_HOME=" + quoted(dataHome) + " " + quoted(LUMAVISTA_CLI);
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " >" + quoted(capture.file("out")) + " 2>" + quoted(capture.file("err")) + " </dev/null";
     CliRun run;
-    int result = std::system(command.c_str());
+    pid_t child = fork();
+    if (child == 0) execCli(program, arguments, dataHome, capture, fileSizeLimit);
+    int result = 0;
+    if (child < 0 || waitpid(child, &result, 0) != child) return run;
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     run.out = fileText(capture.file("out"));
     run.err = fileText(capture.file("err"));
     return run;
+}
+
+bool exists(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
 }
 
 class CliTest : public ::testing::Test {
@@ -97,15 +132,68 @@ TEST_F(CliTest, IndexingFillsTheCatalogueAndASecondRunFindsItKnown) {
     EXPECT_EQ(missing.status, 1);
 }
 
-TEST_F(CliTest, ACatalogueThatCannotKeepThePicturesFailsTheIndexing) {
+TEST_F(CliTest, IndexStartsTheInstalledIndexerOrSaysItIsMissing) {
+    namespace fs = std::filesystem;
+    TempDir prefix;
+    fs::create_directories(prefix.file("bin"));
+    fs::create_directories(prefix.file("libexec/lumavista"));
+    fs::copy_file(LUMAVISTA_CLI, prefix.file("bin/lumavista-cli"));
+    const std::string cli = prefix.file("bin/lumavista-cli");
+    const std::string installed = prefix.file("libexec/lumavista/lumavista-index");
+
+    CliRun missing = runCli({"index", photos_.path()}, data_.path(), kNoFileSizeLimit, cli);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "lumavista-cli: cannot start the indexer " + prefix.file("bin/../libexec/lumavista") +
+                               "/lumavista-index: No such file or directory\n");
+
+    fs::copy_file(LUMAVISTA_INDEXER, installed);
+    CliRun found = runCli({"index", photos_.path()}, data_.path(), kNoFileSizeLimit, cli);
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_NE(found.out.find("1 album, 1 picture indexed, 0 known, 0 failed\n"), std::string::npos) << found.out;
+}
+
+TEST_F(CliTest, ACatalogueThatCannotBeUsedFailsEveryCommandOnIt) {
     // The data folder is a plain file: the catalogue cannot be made below it.
     test_support::writeFile(data_.file("blocked"), std::string("not a folder"));
-    CliRun result = runCli({"index", photos_.path()}, data_.file("blocked"));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("Can't open database : "), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("0 pictures indexed, 0 known, 0 failed, 1 not stored in the catalogue\n"),
-              std::string::npos)
-        << result.out;
+    TempDir notes;
+    ASSERT_EQ(mkdir(notes.file("Lumavista").c_str(), 0755), 0);
+    test_support::writeFile(notes.file("Lumavista/thumbnails.db"), std::string(4096, 'n'));
+    struct Case {
+        std::string dataHome;
+        std::string reason;
+        std::string out;  // what the catalogue itself says on opening
+    };
+    const std::vector<Case> cases = {
+        {data_.file("blocked"), "cannot make the folder " + data_.file("blocked/Lumavista") + ": Not a directory",
+         "Can't open database : unable to open database file\n"},
+        {notes.path(), "file is not a database", ""},
+    };
+    for (const Case& c : cases) {
+        for (std::string command : {"albums", "pictures", "index"}) {
+            std::vector<std::string> arguments{command};
+            if (command == "index") arguments.push_back(photos_.path());
+            CliRun result = runCli(arguments, c.dataHome);
+            EXPECT_EQ(result.status, 1) << command << " " << c.reason;
+            // The diagnostic console, which has no folder either, may speak on standard error first.
+            std::string message =
+                "lumavista-cli: the catalogue " + c.dataHome + "/Lumavista/thumbnails.db cannot be used: " + c.reason;
+            EXPECT_NE(result.err.find(message + "\n"), std::string::npos) << command << ": " << result.err;
+            EXPECT_NE(result.out.find(c.out), std::string::npos) << command << ": " << result.out;
+            EXPECT_EQ(result.out.find("Album 1"), std::string::npos) << command << ": " << result.out;
+        }
+    }
+}
+
+TEST_F(CliTest, AReadOnlyCatalogueCanBeListedButNotIndexedInto) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    std::string catalogue = data_.file("Lumavista/thumbnails.db");
+    ASSERT_EQ(chmod(catalogue.c_str(), 0444), 0);
+    EXPECT_EQ(run({"albums"}).out, "1\t0\t1\t" + photos_.path() + "\n");
+    CliRun index = run({"index", photos_.path()});
+    EXPECT_EQ(index.status, 1);
+    EXPECT_EQ(index.err,
+              "lumavista-cli: the catalogue " + catalogue + " cannot be used: attempt to write a readonly database\n");
 }
 
 TEST_F(CliTest, AFirstStartCreatesTheCatalogueAndListsNoAlbum) {
@@ -125,8 +213,296 @@ TEST_F(CliTest, FilesThatAreNoPicturesFailWithTheirReason) {
     EXPECT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(fileText(photos_.file("out.ppm")).rfind("P6\n8 6\n255\n", 0), 0u);
 
-    CliRun exif = run({"exif", photos_.file("missing.jpg")});
-    EXPECT_EQ(exif.status, 1);
+    test_support::writeFile(photos_.file("locked.jpg"), test_support::makeJpeg(16, 16, 2));
+    ASSERT_EQ(chmod(photos_.file("locked.jpg").c_str(), 0), 0);
+    const std::string out = photos_.file("out.png");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string reason;
+        bool needsPermissions;  // root reads any file
+    };
+    const std::vector<Case> cases = {
+        {{"exif", photos_.file("missing.jpg")}, "No such file or directory", false},
+        {{"exif", "--raw", photos_.path()}, "Is a directory", false},
+        {{"thumb", photos_.file("missing.jpg"), out}, "No such file or directory", false},
+        {{"thumb", photos_.file("locked.jpg"), out}, "Permission denied", true},
+        {{"filter", "Blur", photos_.file("notes.jpg"), out}, "not a JPEG, PNG or GIF picture", false},
+        {{"filter", "Blur", photos_.file("missing.png"), out}, "No such file or directory", false},
+        {{"filter", "Blur", photos_.file("locked.jpg"), out}, "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsPermissions && geteuid() == 0) continue;
+        CliRun result = run(c.arguments);
+        const std::string& file = c.arguments[c.arguments.size() - (c.arguments[0] == "exif" ? 1 : 2)];
+        EXPECT_EQ(result.status, 1) << c.arguments[0] << " " << c.reason;
+        EXPECT_EQ(result.err, "lumavista-cli: cannot read " + file + ": " + c.reason + "\n");
+    }
+}
+
+TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput) {
+    for (std::string word : {"--help", "-h", "help"}) {
+        CliRun result = run({word});
+        EXPECT_EQ(result.status, 0) << word;
+        EXPECT_EQ(result.out.rfind("usage: lumavista-cli COMMAND", 0), 0u) << word << ": " << result.out;
+        EXPECT_NE(result.out.find("  filter NAME IN OUT [VALUE...]\n"), std::string::npos) << word;
+        EXPECT_EQ(result.err, "") << word;
+    }
+    CliRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("lumavista-cli ") + LUMAVISTA_VERSION + "\n");
+}
+
+TEST_F(CliTest, FilterNamesAreMatchedInAnyCase) {
+    ASSERT_EQ(run({"filter", "Blur", photos_.file("a.jpg"), photos_.file("blur.ppm"), "40"}).status, 0);
+    std::vector<uint8_t> expected = test_support::readFile(photos_.file("blur.ppm"));
+    for (std::string name : {"blur", "BLUR", "gaussianblur", "Transform::GaussianBlur", "TRANSFORM::GAUSSIANBLUR"}) {
+        CliRun result = run({"filter", name, photos_.file("a.jpg"), photos_.file("other.ppm"), "40"});
+        EXPECT_EQ(result.status, 0) << name << ": " << result.err;
+        EXPECT_EQ(test_support::readFile(photos_.file("other.ppm")), expected) << name;
+    }
+    CliRun noise = run({"filter", "remove NOISE", photos_.file("a.jpg"), photos_.file("susan.ppm")});
+    EXPECT_EQ(noise.status, 0) << noise.err;
+    EXPECT_NE(test_support::readFile(photos_.file("susan.ppm")), expected);
+    EXPECT_EQ(run({"filter", "blurr", photos_.file("a.jpg"), photos_.file("none.ppm")}).status, 2);
+}
+
+// The leading bytes of each format the commands write.
+const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
+const std::string kJpegStart = "\xFF\xD8\xFF";
+
+TEST_F(CliTest, OutputsAreWrittenInTheFormatTheirNameAsksFor) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"t.png", kPngSignature}, {"t.PNG", kPngSignature}, {"t.ppm", "P6\n"}, {"t.Ppm", "P6\n"},
+        {"t.jpg", kJpegStart},    {"t.JPG", kJpegStart},    {"t.jpeg", kJpegStart}, {"t.JPEG", kJpegStart},
+        {"t", kPngSignature},
+    };
+    for (const auto& name : names) {
+        for (std::vector<std::string> arguments :
+             {std::vector<std::string>{"thumb", photos_.file("a.jpg")}, {"filter", "AutoCorrect", photos_.file("a.jpg")}}) {
+            std::string out = photos_.file(arguments[0] + name.first);
+            arguments.push_back(out);
+            CliRun result = run(arguments);
+            EXPECT_EQ(result.status, 0) << out << ": " << result.err;
+            EXPECT_EQ(fileText(out).substr(0, name.second.size()), name.second) << out;
+        }
+    }
+}
+
+TEST_F(CliTest, AnOutputNameOfNoKnownFormatIsRefusedBeforeTheWork) {
+    // The input is missing: a refusal before the work is a usage error, not a read failure.
+    const std::string missing = photos_.file("missing.jpg");
+    for (std::string name : {"t.gif", "t.png.txt", "t.jpe", "t."}) {
+        std::string out = photos_.file(name);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"thumb", missing, out}, {"filter", "Blur", missing, out}}) {
+            CliRun result = run(arguments);
+            EXPECT_EQ(result.status, 2) << arguments[0] << " " << name;
+            EXPECT_EQ(result.err, "lumavista-cli: cannot write " + out +
+                                      ": the name must end in .png, .ppm, .jpg or .jpeg, or have no extension\n")
+                << arguments[0] << " " << name;
+            EXPECT_FALSE(exists(out)) << name;
+        }
+    }
+}
+
+TEST_F(CliTest, AWriteThatFailsLeavesNoPartialPictureAndSaysWhy) {
+    // Big enough that no picture of it fits below the limit, whose messages still do.
+    test_support::writeFile(photos_.file("large.jpg"), test_support::makeJpeg(640, 480, 3));
+    constexpr rlim_t kLimit = 4096;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {{"thumb", photos_.file("large.jpg")}, "thumb.png"},
+        {{"thumb", photos_.file("large.jpg")}, "thumb.ppm"},
+        {{"filter", "Blur", photos_.file("large.jpg")}, "blurred.png"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(photos_.file(c.output));
+        CliRun limited = runCli(arguments, data_.path(), kLimit);
+        EXPECT_EQ(limited.status, 1) << c.output;
+        EXPECT_NE(limited.err.find("cannot write " + photos_.file(c.output) + ": File too large"), std::string::npos)
+            << c.output << ": " << limited.err;
+        EXPECT_FALSE(exists(photos_.file(c.output))) << c.output;
+
+        CliRun unlimited = run(arguments);
+        EXPECT_EQ(unlimited.status, 0) << c.output << ": " << unlimited.err;
+        EXPECT_GT(test_support::readFile(photos_.file(c.output)).size(), kLimit) << c.output;
+    }
+}
+
+TEST_F(CliTest, AFullDeviceFailsTheCommand) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"thumb", photos_.file("a.jpg"), "/dev/full"},
+        {"filter", "Blur", photos_.file("a.jpg"), "/dev/full"},
+    };
+    for (const auto& arguments : cases) {
+        CliRun result = run(arguments);
+        EXPECT_EQ(result.status, 1) << arguments[0];
+        EXPECT_NE(result.err.find("cannot write /dev/full: No space left on device"), std::string::npos)
+            << arguments[0] << ": " << result.err;
+    }
+    EXPECT_TRUE(exists("/dev/full"));
+}
+
+TEST_F(CliTest, AListingThatCannotBeWrittenFailsTheCommand) {
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    TempDir capture;
+    std::string command = std::string(LUMAVISTA_CLI) + " albums >/dev/full 2>" + capture.file("err");
+    test_support::ScopedEnv dataHome("XDG_DATA_HOME", data_.path().c_str());
+    int result = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == 1) << result;
+    EXPECT_NE(fileText(capture.file("err")).find("cannot write the standard output: No space left on device"),
+              std::string::npos);
+}
+
+TEST_F(CliTest, ExifShowsManyFilesEachUnderItsName) {
+    test_support::writeFile(photos_.file("b.jpg"), test_support::makeJpeg(32, 32, 2));
+    const std::string a = photos_.file("a.jpg"), b = photos_.file("b.jpg"), missing = photos_.file("missing.jpg");
+    const std::string none = "No EXIF Info available\n";
+    struct Case {
+        std::vector<std::string> files;
+        std::string out;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{a}, none, 0},
+        {{a, b}, "==> " + a + " <==\n" + none + "\n==> " + b + " <==\n" + none, 0},
+        {{missing, a, missing, b}, "==> " + a + " <==\n" + none + "\n==> " + b + " <==\n" + none, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"exif"};
+        arguments.insert(arguments.end(), c.files.begin(), c.files.end());
+        CliRun result = run(arguments);
+        EXPECT_EQ(result.status, c.status) << c.files.size();
+        EXPECT_EQ(result.out, c.out) << c.files.size();
+    }
+}
+
+TEST_F(CliTest, ExifOfManyPhotosIsEachPhotosOwnOutputUnderItsName) {
+    REQUIRE_FIXTURE_PHOTOS();
+    std::vector<std::string> photos = test_support::fixturePhotos();
+    for (std::string option : {"", "--raw"}) {
+        std::vector<std::string> arguments{"exif"};
+        if (!option.empty()) arguments.push_back(option);
+        std::string expected;
+        for (const std::string& photo : photos) {
+            std::vector<std::string> single = arguments;
+            single.push_back(photo);
+            expected += (expected.empty() ? "" : "\n") + ("==> " + photo + " <==\n") + run(single).out;
+        }
+        arguments.insert(arguments.end(), photos.begin(), photos.end());
+        EXPECT_EQ(run(arguments).out, expected) << option;
+    }
+}
+
+// A picture file's pixels as a binary PPM holds them; empty when it is no such file.
+std::vector<uint8_t> ppmPixels(const std::string& path, int& width, int& height) {
+    std::vector<uint8_t> bytes = test_support::readFile(path);
+    std::string text(bytes.begin(), bytes.end());
+    int headerLength = 0;
+    // Up to the maximum value only: a format's "\n" would also skip pixel bytes that look like spaces.
+    if (std::sscanf(text.c_str(), "P6\n%d %d\n255%n", &width, &height, &headerLength) != 2 || headerLength == 0)
+        return {};
+    return std::vector<uint8_t>(bytes.begin() + headerLength + 1, bytes.end());
+}
+
+// What the companion's filter at its default slider positions makes of these pixels.
+std::vector<uint8_t> filtered(const char* label, std::vector<uint8_t> rgb, int width, int height) {
+    auto filter = transform::findFilter(label)->make();
+    std::vector<float> values;
+    for (const transform::ParameterDescriptor& parameter : filter->parameters())
+        values.push_back(transform::sliderInput(transform::defaultSliderPosition(parameter)));
+    PixelBuffer source(width, height, rgb.data(), false);
+    PixelBuffer destination(width, height);
+    EXPECT_TRUE(filter->apply(nullptr, source, destination, values));
+    return std::vector<uint8_t>(destination.pixels, destination.pixels + destination.byteCount());
+}
+
+// A JPEG decoded with libjpeg-turbo's defaults, as red, green, blue.
+std::vector<uint8_t> decodedWithDefaults(const std::string& path, int& width, int& height) {
+    std::vector<uint8_t> jpeg = test_support::readFile(path);
+    tjhandle handle = tjInitDecompress();
+    int subsampling = 0, colourspace = 0;
+    std::vector<uint8_t> rgb;
+    if (tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &width, &height, &subsampling, &colourspace) == 0) {
+        rgb.resize(size_t(width) * size_t(height) * 3);
+        if (tjDecompress2(handle, jpeg.data(), jpeg.size(), rgb.data(), width, 0, height, TJPF_RGB, 0) != 0) rgb.clear();
+    }
+    tjDestroy(handle);
+    return rgb;
+}
+
+constexpr const char* kToneFilter = "Brightness / Contrast";
+
+TEST_F(CliTest, TheFilterReadsAJpegAsLibjpegTurboDecodesItByDefault) {
+    test_support::writeFile(photos_.file("colour.jpg"), test_support::makeJpeg(61, 47, 5));
+    test_support::writeFile(photos_.file("grey.jpg"), test_support::makeJpeg(40, 33, 6, true));
+    std::vector<std::string> files = {photos_.file("colour.jpg"), photos_.file("grey.jpg")};
+    // The shared camera photos, when they are there, bring the layouts cameras write.
+    for (const std::string& photo : test_support::fixturePhotos()) {
+        int width = 0, height = 0;
+        if (!decodedWithDefaults(photo, width, height).empty()) files.push_back(photo);
+    }
+    for (const std::string& file : files) {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgb = decodedWithDefaults(file, width, height);
+        ASSERT_FALSE(rgb.empty()) << file;
+        CliRun result = run({"filter", kToneFilter, file, photos_.file("out.ppm")});
+        ASSERT_EQ(result.status, 0) << file << ": " << result.err;
+        int outWidth = 0, outHeight = 0;
+        std::vector<uint8_t> out = ppmPixels(photos_.file("out.ppm"), outWidth, outHeight);
+        EXPECT_EQ(outWidth, width) << file;
+        EXPECT_EQ(outHeight, height) << file;
+        EXPECT_TRUE(out == filtered(kToneFilter, rgb, width, height)) << file;
+    }
+}
+
+TEST_F(CliTest, APngTheCompanionWroteIsReadBackWithItsPixels) {
+    ASSERT_EQ(run({"filter", "Blur", photos_.file("a.jpg"), photos_.file("blurred.png"), "60"}).status, 0);
+    ASSERT_EQ(run({"filter", "Blur", photos_.file("a.jpg"), photos_.file("blurred.ppm"), "60"}).status, 0);
+    int width = 0, height = 0;
+    std::vector<uint8_t> blurred = ppmPixels(photos_.file("blurred.ppm"), width, height);
+    ASSERT_EQ(width, 64);
+    CliRun result = run({"filter", kToneFilter, photos_.file("blurred.png"), photos_.file("out.ppm")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    int outWidth = 0, outHeight = 0;
+    EXPECT_TRUE(ppmPixels(photos_.file("out.ppm"), outWidth, outHeight) == filtered(kToneFilter, blurred, 64, 48));
+}
+
+// A GIF of 3 x 2 pixels with four palette colours, the last of them transparent; the first
+// colour is the one the reader gives transparent pixels.
+void writeGif(const std::string& path) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    ASSERT_NE(gif, nullptr);
+    const GifColorType colours[4] = {{255, 0, 255}, {10, 20, 30}, {200, 100, 50}, {1, 2, 3}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, 3, 2, 2, 0, map);
+    GraphicsControlBlock control{};
+    control.TransparentColor = 3;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    EGifPutImageDesc(gif, 0, 0, 3, 2, false, nullptr);
+    GifPixelType rows[2][3] = {{0, 1, 2}, {3, 2, 1}};
+    for (GifPixelType* row : rows) EGifPutLine(gif, row, 3);
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+}
+
+TEST_F(CliTest, AGifIsReadWithItsPaletteAndTransparentPixelsInTheMaskColour) {
+    writeGif(photos_.file("small.gif"));
+    CliRun result = run({"filter", kToneFilter, photos_.file("small.gif"), photos_.file("out.ppm")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    // An opaque colour equal to the mask colour moves off it by one step of blue.
+    const std::vector<uint8_t> expected = {255, 0, 254, 10, 20, 30, 200, 100, 50,
+                                           255, 0, 255, 200, 100, 50, 10, 20, 30};
+    int width = 0, height = 0;
+    EXPECT_TRUE(ppmPixels(photos_.file("out.ppm"), width, height) == filtered(kToneFilter, expected, 3, 2));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "decode/jpeg_decoder.h"
+#include "decode/jpeg_markers.h"
 #include "plain_decoder.h"
 
 namespace jpeg_test {
@@ -51,6 +52,13 @@ DecodeRun expectSameAsPlain(const Bytes& jpeg, const std::string& label) {
         ADD_FAILURE() << label << ": pixels differ from the plain decoding first at byte " << first;
     }
     return run;
+}
+
+size_t codedDataStart(const Bytes& jpeg) {
+    for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == jpeg_marker::kSos) return i + 2 + size_t(jpeg[i + 2] << 8 | jpeg[i + 3]);
+    }
+    return jpeg.size();
 }
 
 std::vector<int> pixelAt(const DecodeRun& run, int x, int y) {

@@ -26,6 +26,9 @@ DecodeRun runDecoder(const Bytes& jpeg);
 // every output byte. Returns the decoder's run.
 DecodeRun expectSameAsPlain(const Bytes& jpeg, const std::string& label);
 
+// Where the coded data of a file begins: after its first scan header; the size when it has none.
+size_t codedDataStart(const Bytes& jpeg);
+
 // The pixel at (x, y) of a run, blue, green, red.
 std::vector<int> pixelAt(const DecodeRun& run, int x, int y);
 

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "decode/jpeg_markers.h"
 #include "decode_helpers.h"
 #include "jpeg_builder.h"
 #include "support/test_support.h"
@@ -26,6 +27,7 @@ const Layout kLayouts[] = {
     {"4:2:2", 56, 24, {{1, 2, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}}},
     {"4:4:0", 24, 56, {{1, 1, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}}},
     {"4:2:0", 88, 40, {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}}},
+    {"RGB", 40, 24, {{'R', 1, 1, 0, 0, 0}, {'G', 1, 1, 0, 0, 0}, {'B', 1, 1, 0, 0, 0}}},
 };
 
 // Random blocks through the given AC table: long codes, runs of sixteen zeros, blocks that run
@@ -33,7 +35,7 @@ const Layout kLayouts[] = {
 Bytes randomBlockPicture(const Layout& layout, const HuffmanTable& acTableUsed, int restartInterval, uint32_t seed) {
     JpegBuilder builder;
     builder.soi().dqt(0, 3).dht(0, 0, dcTable()).dht(1, 0, acTableUsed);
-    builder.sof(0xC0, layout.width, layout.height, layout.components);
+    builder.sof(jpeg_marker::kSof0, layout.width, layout.height, layout.components);
     if (restartInterval > 0) builder.dri(restartInterval);
     builder.sos(layout.components);
     std::mt19937 random(seed);
@@ -44,20 +46,12 @@ Bytes randomBlockPicture(const Layout& layout, const HuffmanTable& acTableUsed, 
     const int mcus = mcuCount(layout.width, layout.height, layout.components);
     for (int mcu = 0; mcu < mcus; ++mcu) {
         if (restartInterval > 0 && mcu > 0 && mcu % restartInterval == 0)
-            writer.marker(uint8_t(0xD0 + (mcu / restartInterval - 1) % 8));
+            writer.marker(uint8_t(jpeg_marker::kRst0 + (mcu / restartInterval - 1) % 8));
         // Differences only: the predictions wander, which the decoder must take in its stride.
         for (int b = 0; b < blocks; ++b) putBlock(writer, dc, ac, randomBlock(random, 11, ac));
     }
     writer.padWithOnes();
     return builder.raw(writer.bytes()).eoi().bytes();
-}
-
-// Where the coded data of a file begins: after its first scan header.
-size_t codedDataStart(const Bytes& jpeg) {
-    for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + size_t(jpeg[i + 2] << 8 | jpeg[i + 3]);
-    }
-    return jpeg.size();
 }
 
 // Damaged copies: cut short at many points, bytes of the coded data overwritten (0xFF and

@@ -80,6 +80,8 @@ public:
     JpegBuilder& sof(uint8_t type, int width, int height, const std::vector<Component>& components, int precision = 8);
     JpegBuilder& dht(int tableClass, int id, const HuffmanTable& table);
     JpegBuilder& dri(int interval);
+    // An Adobe APP14 segment with this colour transform (0: RGB, 1: YCbCr).
+    JpegBuilder& adobe(int transform);
     JpegBuilder& sos(const std::vector<Component>& components, int spectralStart = 0, int spectralEnd = 63,
                      int approximation = 0);
     JpegBuilder& raw(const Bytes& bytes);
@@ -106,12 +108,14 @@ Block randomBlock(std::mt19937& random, int maxDcCategory, const std::array<Huff
 
 // A baseline picture of DC-only blocks (every AC part an end of block), quantisers 1, the
 // tables above: dcOf(mcu, block) gives each block's dequantised DC, MCUs and their blocks in
-// coding order. Restart markers RST0-RST7 follow every restartInterval MCUs unless 0.
+// coding order. Restart markers RST0-RST7 follow every restartInterval MCUs unless 0; an Adobe
+// segment comes first when adobeTransform is 0 or more.
 struct DcPicture {
     int width = 8;
     int height = 8;
     std::vector<Component> components{{1, 1, 1, 0, 0, 0}};
     int restartInterval = 0;
+    int adobeTransform = -1;  // no Adobe segment
 };
 Bytes dcPicture(const DcPicture& layout, const std::function<int(int mcu, int block)>& dcOf);
 

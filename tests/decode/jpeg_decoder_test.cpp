@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <set>
+#include <string>
+
 #include "decode/jpeg_decoder.h"
+#include "decode/jpeg_markers.h"
 #include "decode_helpers.h"
 #include "jpeg_builder.h"
 #include "turbo_pictures.h"
@@ -123,6 +127,51 @@ TEST(JpegDecoder, ColourConversion) {
         DecodeRun run = runDecoder(jpeg);
         ASSERT_EQ(run.errorCode, 0);
         EXPECT_EQ(pixelAt(run, 0, 0), c.bgr) << c.y << " " << c.cb << " " << c.cr;
+    }
+}
+
+// Three components are red, green and blue, copied as they are, when an Adobe segment says so
+// (transform 0) or, without one, when their identifiers are 'R', 'G', 'B'; otherwise they are Y,
+// Cb, Cr as in JFIF.
+TEST(JpegDecoder, RgbCodedPicturesAreCopied) {
+    struct Case {
+        const char* name;
+        std::vector<int> ids;
+        int adobeTransform;
+        int h, v;
+        bool rgb;
+    };
+    const Case cases[] = {
+        {"ids R, G, B", {'R', 'G', 'B'}, -1, 1, 1, true},
+        {"ids R, G, B, red sampled 2x2", {'R', 'G', 'B'}, -1, 2, 2, true},
+        {"Adobe transform 0", {1, 2, 3}, 0, 1, 1, true},
+        {"Adobe transform 0, ids 0, 1, 2", {0, 1, 2}, 0, 1, 1, true},
+        {"ids 1, 2, 3 (JFIF)", {1, 2, 3}, -1, 1, 1, false},
+        {"ids B, G, R", {'B', 'G', 'R'}, -1, 1, 1, false},
+        {"Adobe transform 1", {1, 2, 3}, 1, 1, 1, false},
+        {"Adobe transform 1 over ids R, G, B", {'R', 'G', 'B'}, 1, 1, 1, false},
+    };
+    // First component 128 + 16 per block (128 when there is one block), then 128 and 200.
+    const std::vector<int> converted{128, 77, 229};  // Y, Cb, Cr 128, 128, 200
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Component> frame = colour(c.h, c.v);
+        for (size_t i = 0; i < frame.size(); ++i) frame[i].id = c.ids[i];
+        DcPicture layout{8 * c.h, 8 * c.v, frame};
+        layout.adobeTransform = c.adobeTransform;
+        const int firstBlocks = c.h * c.v;
+        Bytes jpeg = dcPicture(layout, [&](int, int block) {
+            return dcForSample(block < firstBlocks ? 128 + 16 * block : (block == firstBlocks ? 128 : 200));
+        });
+        DecodeRun run = runDecoder(jpeg);
+        ASSERT_EQ(run.errorCode, 0);
+        ASSERT_EQ(run.width * run.height, firstBlocks);
+        for (int y = 0; y < run.height; ++y) {
+            for (int x = 0; x < run.width; ++x) {
+                const std::vector<int> copied{200, 128, 128 + 16 * (y * c.h + x)};
+                EXPECT_EQ(pixelAt(run, x, y), c.rgb ? copied : converted) << x << ", " << y;
+            }
+        }
     }
 }
 
@@ -318,6 +367,7 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
     for (const Case& c : cases) {
         DecodeRun run = runDecoder(c.file);
         EXPECT_EQ(run.errorCode, c.code) << c.name;
+        EXPECT_STRNE(jpeg_error_text(run.errorCode), kUnknownErrorText) << c.name;
         switch (c.step) {
             case Step::Init:
                 EXPECT_EQ(run.initError, c.code) << c.name;
@@ -334,40 +384,163 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
     }
 }
 
-// Restart markers RST0-RST7 must follow each interval in cyclic order.
+// Messages name the error: every code of the table has a text of its own.
+TEST(JpegDecoder, EveryErrorCodeHasItsText) {
+    std::set<int32_t> codes;
+    std::set<std::string> texts;
+    for (const Description& description : kDescriptions) {
+        SCOPED_TRACE(description.code);
+        EXPECT_LT(description.code, 0);
+        EXPECT_TRUE(codes.insert(description.code).second) << "code listed twice";
+        EXPECT_TRUE(texts.insert(description.text).second) << "text listed twice";
+        EXPECT_STREQ(jpeg_error_text(description.code), description.text);
+        EXPECT_STRNE(description.text, kUnknownErrorText);
+    }
+    EXPECT_STREQ(jpeg_error_text(-1), kUnknownErrorText);
+}
+
+// Restart markers RST0-RST7 follow each interval in cyclic order; the pixels are those of the
+// same picture without them.
 TEST(JpegDecoder, RestartMarkers) {
     std::vector<int> dc;
     for (int i = 0; i < 40; ++i) dc.push_back(dcForSample(30 + i * 5));
     const DecodeRun plain = runDecoder(greyPictureWithDc(160, 16, dc));
     ASSERT_EQ(plain.errorCode, 0);
-    for (int interval : {1, 3, 20}) {
+    for (int interval : {1, 3, 20, 40, 100}) {
         DecodeRun run = runDecoder(greyPictureWithDc(160, 16, dc, interval));
         EXPECT_EQ(run.errorCode, 0) << "interval " << interval;
         EXPECT_EQ(run.pixels, plain.pixels) << "interval " << interval;
     }
-    // The second interval (the second row) announces itself as RST1 instead of RST0.
+    // The second and last interval (the second row) announces itself as RST1 instead of RST0:
+    // no interval is left for a lost one, so it is the next.
     Bytes outOfOrder = greyPictureWithDc(160, 16, dc, 20);
-    for (size_t i = 0; i + 1 < outOfOrder.size(); ++i) {
-        if (outOfOrder[i] == 0xFF && outOfOrder[i + 1] == 0xD0) outOfOrder[i + 1] = 0xD1;
+    for (size_t i = codedDataStart(outOfOrder); i + 1 < outOfOrder.size(); ++i) {
+        if (outOfOrder[i] == 0xFF && outOfOrder[i + 1] == jpeg_marker::kRst0)
+            outOfOrder[i + 1] = jpeg_marker::kRst0 + 1;
     }
-    DecodeRun broken = runDecoder(outOfOrder);
-    EXPECT_EQ(broken.errorCode, kRestartMarkerMissing);
-    ASSERT_TRUE(broken.hasPixels);
-    EXPECT_TRUE(std::equal(plain.pixels.begin(), plain.pixels.begin() + 20 * 3, broken.pixels.begin()))
-        << "the rows before the failure keep their pixels";
-    // The marker is searched for within 1536 bytes after the interval's data.
-    for (auto [junk, code] : {std::pair{1000, 0}, std::pair{1600, kRestartMarkerMissing}}) {
+    DecodeRun renumbered = expectSameAsPlain(outOfOrder, "RST1 for RST0");
+    EXPECT_EQ(renumbered.errorCode, 0);
+    EXPECT_EQ(renumbered.pixels, plain.pixels);
+    // Bytes before the marker are passed over, however many.
+    for (int junk : {1000, 1600, 20000}) {
         Bytes padded = greyPictureWithDc(160, 16, dc, 20);
-        const uint8_t firstRestart[] = {0xFF, 0xD0};
+        const uint8_t firstRestart[] = {0xFF, jpeg_marker::kRst0};
         auto marker = std::search(padded.begin(), padded.end(), std::begin(firstRestart), std::end(firstRestart));
         padded.insert(marker, size_t(junk), 0x11);
         DecodeRun run = expectSameAsPlain(padded, std::to_string(junk) + " bytes before the marker");
-        EXPECT_EQ(run.errorCode, code) << junk << " bytes before the marker";
+        EXPECT_EQ(run.errorCode, 0) << junk << " bytes before the marker";
+        EXPECT_EQ(run.pixels, plain.pixels) << junk << " bytes before the marker";
     }
-    // No marker at all where one is due.
+    // No marker at all where one is due: the first interval (row) is kept, the second is grey.
     Bytes missing = greyPictureWithDc(160, 16, dc);
-    missing.insert(missing.begin() + 2, {0xFF, 0xDD, 0, 4, 0, 20});
-    EXPECT_EQ(runDecoder(missing).errorCode, kRestartMarkerMissing);
+    missing.insert(missing.begin() + 2, {0xFF, jpeg_marker::kDri, 0, 4, 0, 20});
+    DecodeRun unmarked = expectSameAsPlain(missing, "no restart markers");
+    EXPECT_EQ(unmarked.errorCode, 0);
+    ASSERT_EQ(unmarked.pixels.size(), plain.pixels.size());
+    EXPECT_TRUE(std::equal(plain.pixels.begin(), plain.pixels.begin() + 20 * 3, unmarked.pixels.begin()));
+    EXPECT_EQ(std::vector<uint8_t>(unmarked.pixels.begin() + 20 * 3, unmarked.pixels.end()),
+              std::vector<uint8_t>(20 * 3, 128));
+}
+
+namespace {
+
+// A 4:2:0 picture of 8 x 2 MCUs in eight restart intervals of two MCUs, no block grey, and where
+// its markers lie.
+struct RestartPicture {
+    static constexpr int kMcusPerRow = 8;
+    static constexpr int kInterval = 2;
+    static constexpr int kIntervals = 8;
+    Bytes jpeg;
+    std::vector<size_t> markers;  // markers[i]: the 0xFF of the RSTn that ends interval i
+    size_t codedDataEnd = 0;      // the 0xFF of EOI
+
+    RestartPicture() {
+        DcPicture layout{16 * kMcusPerRow, 32, colour(2, 2), kInterval};
+        jpeg = dcPicture(layout, [](int mcu, int block) {
+            if (block < 4) return dcForSample(30 + (mcu * 4 + block) * 3);
+            return dcForSample(block == 4 ? 90 + mcu : 170 - mcu);
+        });
+        for (size_t i = codedDataStart(jpeg); i + 1 < jpeg.size(); ++i) {
+            if (jpeg[i] == 0xFF && jpeg_marker::isRestart(jpeg[i + 1])) markers.push_back(i);
+        }
+        codedDataEnd = jpeg.size() - 2;
+    }
+
+    // Halfway through the coded data of interval i.
+    size_t middleOf(int interval) const {
+        size_t begin = interval == 0 ? codedDataStart(jpeg) : markers[size_t(interval - 1)] + 2;
+        size_t end = interval < kIntervals - 1 ? markers[size_t(interval)] : codedDataEnd;
+        return (begin + end) / 2;
+    }
+
+    // The interval an output pixel of this picture belongs to.
+    static int intervalAt(int x, int y) { return ((y / 2) * kMcusPerRow + x / 2) / kInterval; }
+};
+
+Bytes withoutBytes(Bytes bytes, size_t from, size_t to) {
+    bytes.erase(bytes.begin() + long(from), bytes.begin() + long(to));
+    return bytes;
+}
+
+Bytes withByte(Bytes bytes, size_t at, uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+Bytes withInserted(Bytes bytes, size_t at, const Bytes& inserted) {
+    bytes.insert(bytes.begin() + long(at), inserted.begin(), inserted.end());
+    return bytes;
+}
+
+}  // namespace
+
+// Damaged coded data in a file with restart intervals costs only the intervals it hits: decoding
+// goes on at the next restart marker, whose number tells how many intervals were lost, and those
+// stay grey. No error, as for a file cut short without restart intervals.
+TEST(JpegDecoder, DamagedRestartIntervalsAreLostAlone) {
+    enum : char { Intact = 'i', Grey = 'g', Damaged = 'd' };
+    const RestartPicture picture;
+    ASSERT_EQ(picture.markers.size(), size_t(RestartPicture::kIntervals - 1));
+    const DecodeRun undamaged = runDecoder(picture.jpeg);
+    ASSERT_EQ(undamaged.errorCode, 0);
+    const Bytes& jpeg = picture.jpeg;
+    const auto& markers = picture.markers;
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* intervals;  // what each of the eight intervals shows
+    };
+    const Case cases[] = {
+        {"cut inside interval 5", Bytes(jpeg.begin(), jpeg.begin() + long(picture.middleOf(5))), "iiiiidgg"},
+        {"cut just before RST3", Bytes(jpeg.begin(), jpeg.begin() + long(markers[3])), "iiiigggg"},
+        {"gap from interval 2 into interval 4", withoutBytes(jpeg, picture.middleOf(2), picture.middleOf(4)),
+         "iidggiii"},
+        {"gap of the whole of interval 6 and its marker", withoutBytes(jpeg, markers[5], markers[6]), "iiiiiigi"},
+        {"RST3 overwritten", withByte(jpeg, markers[3] + 1, 0x00), "iiiigiii"},
+        {"RST3 turned into a reserved code", withByte(jpeg, markers[3] + 1, 0x4A), "iiiigiii"},
+        {"a marker in place of interval 1's data", withInserted(jpeg, picture.middleOf(1), {0xFF, 0x4A}),
+         "idiiiiii"},
+        {"EOI in interval 3", withInserted(jpeg, picture.middleOf(3), {0xFF, jpeg_marker::kEoi}), "iiidgggg"},
+        {"1600 bytes of junk before RST0", withInserted(jpeg, markers[0], Bytes(1600, 0x11)), "iiiiiiii"},
+        {"fill bytes before RST1", withInserted(jpeg, markers[1], Bytes(40, 0xFF)), "iiiiiiii"},
+        // The last marker says four intervals were lost, but only one is left: it is the next.
+        {"RST6 numbered RST2", withByte(jpeg, markers[6] + 1, jpeg_marker::kRst0 + 2), "iiiiiiii"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodeRun run = expectSameAsPlain(c.file, c.name);
+        ASSERT_EQ(run.errorCode, 0);
+        ASSERT_EQ(run.pixels.size(), undamaged.pixels.size());
+        for (int y = 0; y < run.height; ++y) {
+            for (int x = 0; x < run.width; ++x) {
+                char shows = c.intervals[RestartPicture::intervalAt(x, y)];
+                if (shows == Intact)
+                    ASSERT_EQ(pixelAt(run, x, y), pixelAt(undamaged, x, y)) << x << ", " << y;
+                else if (shows == Grey)
+                    ASSERT_EQ(pixelAt(run, x, y), (std::vector<int>{128, 128, 128})) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(JpegDecoder, ProgressivePicturesGiveTheirFirstDcScan) {

@@ -31,6 +31,9 @@ TEST(MakeThumbnail, DecodedFlagAndPicture) {
     for (size_t i = 0; i + 1 < outOfOrder.size(); ++i) {
         if (outOfOrder[i] == 0xFF && outOfOrder[i + 1] == 0xD0) outOfOrder[i + 1] = 0xD5;
     }
+    // As phones write them: restart markers, here every row of 8 MCUs; cut in its coded data.
+    Bytes restartsCut = greyPictureWithDc(64, 64, std::vector<int>(64, 100), 8);
+    restartsCut.resize(restartsCut.size() - 30);
     Bytes cut = picture(640, 480, TJSAMP_420);
     cut.resize(cut.size() / 2);
     struct Case {
@@ -45,7 +48,8 @@ TEST(MakeThumbnail, DecodedFlagAndPicture) {
         {"2048 x 1536", picture(2048, 1536, TJSAMP_422), true, true, 256, 192},
         {"1000 x 750 grey", picture(1000, 750, TJSAMP_GRAY), true, true, 125, 94},
         {"cut short in the coded data", cut, true, true, 80, 60},
-        {"restart marker out of order", outOfOrder, false, true, 4, 2},
+        {"restart marker out of order", outOfOrder, true, true, 4, 2},
+        {"restart intervals, cut short", restartsCut, true, true, 8, 8},
         {"PNG named .jpg",
          {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'},
          false,

@@ -113,7 +113,7 @@ uint8_t clamp(int value) { return uint8_t(std::min(255, std::max(0, value))); }
 
 class PlainScan {
 public:
-    explicit PlainScan(const jpeg_decoder& d) : d_(d), reader_(d.interval_start, d.in_end) {
+    explicit PlainScan(const jpeg_decoder& d) : d_(d), reader_(d.in_position, d.in_end) {
         for (int slot = 0; slot < 8; ++slot) {
             if (d.huffman_counts[slot])
                 tables_[slot] = std::make_unique<PlainTable>(d.huffman_counts[slot], d.huffman_values[slot]);
@@ -124,9 +124,14 @@ public:
     // The samples of the next MCU row; false with the error code set when it fails.
     bool decodeRow(std::vector<uint8_t>& samples, int32_t& errorCode) {
         samples.clear();
-        for (int mcu = 0; mcu < d_.mcus_per_row; ++mcu) {
+        for (int mcu = 0; mcu < d_.mcus_per_row; ++mcu, --scanMcusLeft_) {
             if (d_.restart_interval != 0) {
-                if (restartsLeft_ == 0 && !restart(errorCode)) return false;
+                if (restartsLeft_ == 0) restart();
+                if (lostMcus_ > 0) {
+                    --lostMcus_;
+                    samples.insert(samples.end(), size_t(d_.blocks_per_mcu), 128);
+                    continue;
+                }
                 --restartsLeft_;
             }
             for (int b = 0; b < d_.blocks_per_mcu; ++b) {
@@ -138,7 +143,8 @@ public:
                 }
                 int difference = category == 0 ? 0 : extendValue(reader_.bits(category), category);
                 prediction_[c] = int32_t(uint32_t(prediction_[c]) + uint32_t(difference));
-                int64_t coefficient = int64_t(prediction_[c]) * d_.quantisation[d_.component_quantisation[c]][0];
+                int64_t quantiser = d_.quantisation_tables[d_.component_quantisation_id[c]][0];
+                int64_t coefficient = int64_t(prediction_[c]) * quantiser;
                 if (d_.progressive) coefficient *= int64_t(1) << d_.successive_low;
                 samples.push_back(clamp((int16_t(coefficient) + 4) / 8 + 128));
                 if (!d_.progressive) skipAc(*tables_[d_.component_ac_slot[c]]);
@@ -165,29 +171,23 @@ private:
         } while (k < 64);
     }
 
-    bool restart(int32_t& errorCode) {
-        const uint8_t* p = reader_.position();
-        int budget = 1536;
-        int byte = 0;
-        do {
-            if (budget-- == 0 || p >= d_.in_end) return fail(errorCode);
-            byte = *p++;
-        } while (byte != 0xFF);
-        do {
-            if (budget-- == 0 || p >= d_.in_end) return fail(errorCode);
-            byte = *p++;
-        } while (byte == 0xFF);
-        if (byte != 0xD0 + expected_) return fail(errorCode);
-        expected_ = (expected_ + 1) % 8;
+    // The next RSTn, or the end of the coded data, from where this reader stands; the marker's
+    // number tells how many intervals were lost when they fit in what is left of the scan.
+    void restart() {
         std::fill(prediction_, prediction_ + 4, 0);
         restartsLeft_ = d_.restart_interval;
-        reader_.start(p);
-        return true;
-    }
-
-    static bool fail(int32_t& errorCode) {
-        errorCode = jpeg_error::kRestartMarkerMissing;
-        return false;
+        for (const uint8_t* p = reader_.position(); p + 1 < d_.in_end; ++p) {
+            if (p[0] != 0xFF || p[1] == 0xFF || p[1] == 0x00) continue;
+            if (p[1] < 0xC0) continue;  // reserved codes are damage
+            if (p[1] < 0xD0 || p[1] > 0xD7) break;
+            int lost = (p[1] - 0xD0 - expected_ + 8) % 8;
+            if (lost * d_.restart_interval >= scanMcusLeft_) lost = 0;
+            lostMcus_ = lost * d_.restart_interval;
+            expected_ = (p[1] - 0xD0 + 1) % 8;
+            reader_.start(p + 2);
+            return;
+        }
+        lostMcus_ = scanMcusLeft_;
     }
 
     const jpeg_decoder& d_;
@@ -196,6 +196,8 @@ private:
     int32_t prediction_[4] = {};
     int restartsLeft_ = 0;
     int expected_ = 0;
+    int lostMcus_ = 0;
+    int scanMcusLeft_ = d_.mcus_per_row * d_.mcu_rows;
 };
 
 // One output pixel from Y, Cb, Cr with the colour arithmetic written out.
@@ -233,9 +235,17 @@ PlainPicture decodePlainly(const jpeg_decoder& d) {
             }
             const uint8_t* mcu = &samples[size_t(m) * d.grid_blocks_per_mcu];
             int lumaBlocks = d.grid_blocks_per_mcu - 2;
-            for (int x = 0; x < perMcu; ++x)
-                putPixel(&line[(size_t(m) * perMcu + x) * 3], mcu[(lower ? perMcu : 0) + x], mcu[lumaBlocks],
-                         mcu[lumaBlocks + 1]);
+            for (int x = 0; x < perMcu; ++x) {
+                uint8_t* out = &line[(size_t(m) * perMcu + x) * 3];
+                int first = mcu[(lower ? perMcu : 0) + x];
+                if (!d.components_are_rgb) {
+                    putPixel(out, first, mcu[lumaBlocks], mcu[lumaBlocks + 1]);
+                    continue;
+                }
+                out[0] = mcu[lumaBlocks + 1];
+                out[1] = mcu[lumaBlocks];
+                out[2] = uint8_t(first);
+            }
         }
         std::copy_n(line.begin(), size_t(picture.width) * 3, picture.pixels.begin() + size_t(row) * picture.width * 3);
     }

@@ -92,7 +92,7 @@ TEST(MakerNoteToolkit, DirectoriesAreReadOnce) {
 
 TEST(MakerNoteToolkit, ReadsStayInside) {
     uint8_t block[16] = {};
-    exif::TiffContext tiff{false, block, block + sizeof block};
+    exif::TiffContext tiff{block, block + sizeof block, false};
     EXPECT_EQ(exif::dataAt(tiff, 0, 16), block);
     EXPECT_EQ(exif::dataAt(tiff, 16, 0), block + 16);
     EXPECT_EQ(exif::dataAt(tiff, 1, 16), nullptr);

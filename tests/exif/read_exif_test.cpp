@@ -407,10 +407,13 @@ TEST(ReadExif, FixtureMakerNotes) {
           {"Camera Info", "Owner Name", "Tom Rowan and Sarah Clifton"},
           {"Other Properties", "Self-Timer Length", "0 sec"}},
          {}},
-        // Edited after shooting: the note moved but its offsets did not.
+        // Edited after shooting: the note moved 128 bytes towards the start, its offsets did not.
         {"hdr/canon_hdr_NO.jpg",
-         {{"Image Properties", "Image Number", "102-0153"}},
-         {"exif: Canon maker tag appears corrupt", "exif: Canon maker tag appears corrupt"}},
+         {{"Image Properties", "Image Number", "102-0153"},
+          {"Image Properties", "Drive Mode", "Single"},
+          {"Image Properties", "Metering Mode", "Evaluative"},
+          {"Image Properties", "Compression Setting", "Fine"}},
+         {"exif: maker note offsets adjusted by -128"}},
         {"Fujifilm_FinePix_E500.jpg",
          {{"Camera Info", "Maker Note Version", "0130"},
           {"Image Properties", "Macro Mode", "On"},

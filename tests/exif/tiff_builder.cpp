@@ -12,6 +12,12 @@ int TiffBuilder::addDirectory(const Bytes& preamble) {
 
 void TiffBuilder::link(int directory, int next) { directories_.at(size_t(directory)).next = next; }
 
+void TiffBuilder::keepDataAfter(int directory) { directories_.at(size_t(directory)).keepsData = true; }
+
+void TiffBuilder::setEpilogue(int directory, const Bytes& epilogue) {
+    directories_.at(size_t(directory)).epilogue = epilogue;
+}
+
 void TiffBuilder::put16(Bytes& out, uint16_t value) const {
     uint8_t high = uint8_t(value >> 8), low = uint8_t(value);
     out.push_back(bigEndian_ ? high : low);
@@ -70,10 +76,11 @@ TiffBuilder& TiffBuilder::pointer(int directory, uint16_t tag, int target) {
     return add(directory, std::move(entry));
 }
 
-TiffBuilder& TiffBuilder::makerNote(int directory, int target) {
+TiffBuilder& TiffBuilder::makerNote(int directory, int target, uint32_t unused) {
     Entry entry{0x927C, 7, 0, {}};
     entry.target = target;
     entry.wholeTarget = true;
+    entry.value = unused;
     return add(directory, std::move(entry));
 }
 
@@ -84,9 +91,20 @@ TiffBuilder& TiffBuilder::raw(int directory, uint16_t tag, uint16_t type, uint32
     return add(directory, std::move(entry));
 }
 
+// Data longer than 4 bytes, each piece padded to an even size as TIFF asks.
+uint32_t TiffBuilder::keptDataSize(const Directory& directory) const {
+    uint32_t size = 0;
+    for (const Entry& entry : directory.entries) {
+        bool kept = !entry.rawValue && entry.target < 0 && entry.data.size() > 4;
+        if (kept) size += uint32_t(entry.data.size() + 1) / 2 * 2;
+    }
+    return size;
+}
+
 uint32_t TiffBuilder::directorySize(int directory) const {
     const Directory& d = directories_.at(size_t(directory));
-    return uint32_t(d.preamble.size()) + 2 + 12 * uint32_t(d.entries.size()) + 4;
+    uint32_t kept = d.keepsData ? keptDataSize(d) : 0;
+    return uint32_t(d.preamble.size()) + 2 + 12 * uint32_t(d.entries.size()) + 4 + kept + uint32_t(d.epilogue.size());
 }
 
 uint32_t TiffBuilder::preambleOffset(int directory) const {
@@ -106,33 +124,44 @@ Bytes TiffBuilder::tiff() const {
     out.push_back(bigEndian_ ? 'M' : 'I');
     put16(out, 42);
     put32(out, directories_.empty() ? 0 : directoryOffset(0));
-    uint32_t dataOffset = preambleOffset(int(directories_.size()));
-    Bytes data;
+    uint32_t sharedDataOffset = preambleOffset(int(directories_.size()));
+    Bytes sharedData;
     for (const Directory& directory : directories_) {
         out.insert(out.end(), directory.preamble.begin(), directory.preamble.end());
         put16(out, uint16_t(directory.entries.size()));
+        uint32_t keptDataOffset = uint32_t(out.size()) + 12 * uint32_t(directory.entries.size()) + 4;
+        Bytes keptData;
         for (const Entry& entry : directory.entries) {
-            put16(out, entry.tag);
-            put16(out, entry.type);
-            put32(out, entry.wholeTarget ? directorySize(entry.target) : entry.count);
-            if (entry.rawValue) {
-                put32(out, entry.value);
-            } else if (entry.target >= 0) {
-                put32(out, entry.wholeTarget ? preambleOffset(entry.target) : directoryOffset(entry.target));
-            } else if (entry.data.size() <= 4) {
-                Bytes field = entry.data;
-                field.resize(4, 0);
-                out.insert(out.end(), field.begin(), field.end());
-            } else {
-                put32(out, dataOffset + uint32_t(data.size()));
-                data.insert(data.end(), entry.data.begin(), entry.data.end());
-                if (data.size() % 2) data.push_back(0);  // word alignment, as TIFF asks
-            }
+            if (directory.keepsData)
+                putEntry(out, entry, keptDataOffset, keptData);
+            else
+                putEntry(out, entry, sharedDataOffset, sharedData);
         }
         put32(out, directory.next >= 0 ? directoryOffset(directory.next) : 0);
+        out.insert(out.end(), keptData.begin(), keptData.end());
+        out.insert(out.end(), directory.epilogue.begin(), directory.epilogue.end());
     }
-    out.insert(out.end(), data.begin(), data.end());
+    out.insert(out.end(), sharedData.begin(), sharedData.end());
     return out;
+}
+
+void TiffBuilder::putEntry(Bytes& out, const Entry& entry, uint32_t dataOffset, Bytes& data) const {
+    put16(out, entry.tag);
+    put16(out, entry.type);
+    put32(out, entry.wholeTarget ? directorySize(entry.target) - entry.value : entry.count);
+    if (entry.rawValue) {
+        put32(out, entry.value);
+    } else if (entry.target >= 0) {
+        put32(out, entry.wholeTarget ? preambleOffset(entry.target) + entry.value : directoryOffset(entry.target));
+    } else if (entry.data.size() <= 4) {
+        Bytes field = entry.data;
+        field.resize(4, 0);
+        out.insert(out.end(), field.begin(), field.end());
+    } else {
+        put32(out, dataOffset + uint32_t(data.size()));
+        data.insert(data.end(), entry.data.begin(), entry.data.end());
+        if (data.size() % 2) data.push_back(0);  // word alignment, as TIFF asks
+    }
 }
 
 Bytes TiffBuilder::payload() const {

@@ -13,14 +13,19 @@ using Bytes = std::vector<uint8_t>;
 using Rational = std::pair<uint32_t, uint32_t>;
 
 // Directories are numbered in the order they are added; the header points at directory 0.
-// Entries keep the order given; data longer than 4 bytes goes after all directories. A
-// directory may be preceded by bytes of its own (the header of a maker note).
+// Entries keep the order given; data longer than 4 bytes goes after all directories, or right
+// after its own directory when that keeps its data (as cameras write maker notes). A directory
+// may be preceded by bytes of its own (the header of a maker note) and followed by some (the
+// trailer of one).
 class TiffBuilder {
 public:
     explicit TiffBuilder(bool bigEndian = false) : bigEndian_(bigEndian) {}
 
     int addDirectory(const Bytes& preamble = {});
     void link(int directory, int next);
+    void keepDataAfter(int directory);
+    // Bytes after the directory and its data; the size should not change once offsets are asked for.
+    void setEpilogue(int directory, const Bytes& epilogue);
 
     // Zero-terminated: count = size + 1.
     TiffBuilder& ascii(int directory, uint16_t tag, const std::string& text);
@@ -31,8 +36,9 @@ public:
     TiffBuilder& bytes(int directory, uint16_t tag, uint16_t type, const Bytes& data);
     // A LONG whose value is the offset of another directory.
     TiffBuilder& pointer(int directory, uint16_t tag, int target);
-    // A MakerNote entry (UNDEFINED) holding the target directory with its preamble.
-    TiffBuilder& makerNote(int directory, int target);
+    // A MakerNote entry (UNDEFINED) holding the target directory with its preamble, its data when
+    // it keeps it and its epilogue, but for the first `unused` bytes of the preamble.
+    TiffBuilder& makerNote(int directory, int target, uint32_t unused = 0);
     // An entry exactly as given, value field included (for broken offsets, counts and types).
     TiffBuilder& raw(int directory, uint16_t tag, uint16_t type, uint32_t count, uint32_t value);
 
@@ -40,7 +46,7 @@ public:
     Bytes payload() const;  // "Exif", two zero bytes, then the TIFF
     uint32_t directoryOffset(int directory) const;  // of its entry count
     uint32_t preambleOffset(int directory) const;   // of the bytes before it
-    uint32_t directorySize(int directory) const;    // preamble, entries and next link
+    uint32_t directorySize(int directory) const;    // preamble, entries, next link, data kept, epilogue
 
     void put16(Bytes& out, uint16_t value) const;
     void put32(Bytes& out, uint32_t value) const;
@@ -54,15 +60,19 @@ private:
         int target = -1;        // directory whose offset is the value
         bool wholeTarget = false;  // the target with its preamble: offset and size
         bool rawValue = false;  // value as given, no data
-        uint32_t value = 0;
+        uint32_t value = 0;     // raw: the value; whole target: the unused bytes in front
     };
     struct Directory {
         Bytes preamble;
         std::vector<Entry> entries;
         int next = -1;
+        bool keepsData = false;
+        Bytes epilogue;
     };
 
     TiffBuilder& add(int directory, Entry entry);
+    uint32_t keptDataSize(const Directory& directory) const;
+    void putEntry(Bytes& out, const Entry& entry, uint32_t dataOffset, Bytes& data) const;
 
     bool bigEndian_;
     std::vector<Directory> directories_;

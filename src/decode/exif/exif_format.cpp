@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/maker_notes.h"
 
 namespace exif {
@@ -188,12 +188,12 @@ void readExifVersion(ExifProperty& property, ExifData& data) {
 }
 
 void readMakerNote(ExifProperty& property, ExifData& data) {
-    MakerReader reader = kMakers[data.makerIndex].reader;
-    if (!reader) {
+    const MakerDef& maker = kMakers[data.makerIndex];
+    if (!maker.reader) {
         warn("maker note not supported");
         return;
     }
-    queueDirectories(data, reader(data, property.value, property.tiff), &property);
+    queueDirectories(data, readMakerNoteDirectories(data, property, maker), &property);
 }
 
 // A comment with the 8-byte "ASCII" character code; other codes are not read as text.

@@ -7,7 +7,7 @@ namespace exif {
 
 const MakerDef kMakers[] = {
     {0, "unknown", nullptr, nullptr},
-    {1, "canon", applyCanonRule, readCanonNote},
+    {1, "canon", applyCanonRule, readCanonNote, canonRecordFits, canonNoteWrittenAt},
     {2, "olympus", applyOlympusRule, readOlympusNote},
     {3, "fujifilm", applyFujifilmRule, readFujifilmNote},
     {4, "nikon", applyNikonRule, readNikonNote},

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/maker_notes.h"
 
 namespace exif {
@@ -51,7 +51,7 @@ void appendProperty(ExifData& data, ExifProperty* property) {
     else
         data.properties = property;
     data.state.tail = property;
-    noteAppended(data, *property);
+    updateFirstOfTagOnAppend(data, *property);
 }
 
 bool isMakerNote(const ExifProperty* property) {
@@ -114,7 +114,7 @@ void readAllDirectories(ExifData& data) {
 
 void runSecondPass(ExifData& data) {
     for (ExifProperty* property = data.properties; property; property = property->next) {
-        property->passed = true;
+        property->secondPassReached = true;
         data.state.current = property;
         applyRules(*property, data);
         adjustLevels(*property, data);
@@ -153,6 +153,18 @@ DirectoryNode* readDirectory(ExifData& data, uint32_t offset, const TagDef* tabl
     node->tiff = tiff;
     node->nextOffset = nextField ? read32(nextField, tiff.bigEndian) : 0;
     return node;
+}
+
+void forgetDirectories(ExifData& data, DirectoryNode* first) {
+    while (DirectoryNode* node = first) {
+        first = node->next;
+        if (LookupSlot* slot = findSlot(data.state.visited, node->entries - 2, 0, data.searchSteps)) forgetSlot(*slot);
+        // What readDirectory took from the budget: count, entries and the next link if it fitted.
+        uint64_t entriesSize = node->entryCount * kEntrySize;
+        bool hasNextField = uint64_t(node->tiff.end - node->entries) >= entriesSize + kNextOffsetSize;
+        data.state.directoryBytesLeft += 2 + entriesSize + (hasNextField ? kNextOffsetSize : 0);
+        delete node;
+    }
 }
 
 DirectoryNode* readChain(ExifData& data, uint32_t offset, const TagDef* table, const TiffContext& tiff) {
@@ -198,14 +210,14 @@ ExifProperty* insertChild(ExifData& data, ExifProperty& parent, uint16_t tag, ui
     child->next = parent.next;
     parent.next = child;
     if (data.state.tail == &parent) data.state.tail = child;
-    noteInserted(data, *child, parent);
+    updateFirstOfTagOnInsert(data, *child, parent);
     return child;
 }
 
 ExifData* exif_parse(const uint8_t* payload, uint32_t length) {
     if (!payload || length < kBlockSignatureSize || std::memcmp(payload, "Exif\0\0", kBlockSignatureSize) != 0)
         return nullptr;
-    TiffContext tiff{false, payload + kBlockSignatureSize, payload + length};
+    TiffContext tiff{payload + kBlockSignatureSize, payload + length, false};
     uint32_t tiffLength = length - kBlockSignatureSize;
     if (tiffLength < kTiffSignatureSize || !isTiffHeader(tiff.start, tiff.bigEndian)) {
         warn("invalid TIFF header");

@@ -76,11 +76,15 @@ extern const TagDef kStandardTags[];
 extern const TagDef kGpsTags[];
 
 // Byte order and bounds of a TIFF structure: offsets count from start; end is one past the
-// last byte that may be read. A maker note may bring its own start and byte order.
+// last byte that may be read. A maker note may bring its own start and byte order. shift is
+// added to every offset before it is read: how far an editor moved a maker note without
+// mending the offsets inside it. Every property holds a context, so the two small fields share
+// the last word.
 struct TiffContext {
-    bool bigEndian = false;
     const uint8_t* start = nullptr;
     const uint8_t* end = nullptr;
+    bool bigEndian = false;
+    int32_t shift = 0;
 };
 
 // Texts up to this length (most of them) are kept inside their property.
@@ -97,7 +101,7 @@ struct ExifProperty {
     uint16_t type = 0;
     uint32_t count = 0;
     uint32_t value = 0;  // the raw value field
-    bool passed = false;  // the second pass has reached it
+    bool secondPassReached = false;
     const char* name = nullptr;
     const char* description = nullptr;  // may be null
     char* text = nullptr;               // owned (see setText); null until a rule sets it
@@ -134,12 +138,20 @@ struct ExifData;
 // on each property whose parent is the MakerNote entry.
 using MakerReader = DirectoryNode* (*)(ExifData& data, uint32_t noteOffset, const TiffContext& tiff);
 using MakerRule = void (*)(ExifProperty& property, ExifData& data);
+// What a maker adds to the signs of a note moved without its offsets: false when the record an
+// entry of the note's directory points to fails its own length check; and the offset and byte
+// order the note says it was written in, when it keeps them.
+using MakerRecordCheck = bool (*)(const ExifProperty& entry);
+using MakerNotePosition = bool (*)(const TiffContext& tiff, uint32_t noteOffset, uint32_t noteSize,
+                                   uint32_t& writtenAt, bool& bigEndian);
 
 struct MakerDef {
     int index;
     const char* name;  // lower case; a prefix of the lower-cased Make
     MakerRule rule;      // may be null
     MakerReader reader;  // may be null
+    MakerRecordCheck recordFits = nullptr;
+    MakerNotePosition writtenAt = nullptr;
 };
 
 // Rows in index order, ended by {-1, nullptr, nullptr, nullptr}.
@@ -198,7 +210,7 @@ struct ExifData {
     uint64_t searchSteps = 0;
     ParseState state;
 
-    TiffContext tiff() const { return TiffContext{bigEndian, tiffStart, end}; }
+    TiffContext tiff() const { return TiffContext{tiffStart, end, bigEndian}; }
 };
 
 // Parses an APP1 payload (the bytes after the segment length). Null when the payload is not

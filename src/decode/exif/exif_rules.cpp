@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/maker_notes.h"
 
 namespace exif {

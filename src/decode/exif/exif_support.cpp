@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/maker_notes.h"
 
 namespace exif {
@@ -77,8 +77,10 @@ bool isTiffHeader(const uint8_t* header, bool& bigEndian) {
 const uint8_t* dataAt(const TiffContext& tiff, uint64_t offset, uint64_t size) {
     if (!tiff.start || tiff.end < tiff.start) return nullptr;
     uint64_t available = uint64_t(tiff.end - tiff.start);
-    if (offset > available || size > available - offset) return nullptr;
-    return tiff.start + offset;
+    // Offsets have 33 bits at most, so a shift that leads before the start wraps past any length.
+    uint64_t position = offset + uint64_t(int64_t(tiff.shift));
+    if (position > available || size > available - position) return nullptr;
+    return tiff.start + position;
 }
 
 uint64_t dataSize(const ExifProperty& property) {
@@ -118,6 +120,8 @@ const char* valueNameText(const ValueName* table, int32_t key) {
 namespace {
 
 constexpr uint32_t kFirstTableCapacity = 16;
+// The key of a forgotten slot: no search asks for a null pointer with it.
+constexpr uint32_t kForgottenNumber = UINT32_MAX;
 
 uint32_t slotIndex(const void* pointer, uint32_t number, uint32_t capacity) {
     uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(pointer)) + number * 0x9E3779B97F4A7C15ull;
@@ -160,7 +164,7 @@ ExifProperty* firstInList(ExifData& data, uint16_t tag, const TagDef* table) {
 uint64_t tagBit(uint16_t tag) { return uint64_t(1) << (tag % 64); }
 
 // The answer kept for the property's tag and table, when findProperty was asked for them.
-LookupSlot* knownFirst(ExifData& data, const ExifProperty& property) {
+LookupSlot* knownFirstOfTag(ExifData& data, const ExifProperty& property) {
     if (!(data.state.askedTags & tagBit(property.tag))) return nullptr;
     LookupSlot* slot = findSlot(data.state.firstOfTag, property.table, property.tag, data.searchSteps);
     return slot && slot->known ? slot : nullptr;
@@ -184,6 +188,13 @@ LookupSlot& addSlot(LookupTable& table, const void* pointer, uint32_t number, ui
     return slot;
 }
 
+void forgetSlot(LookupSlot& slot) {
+    slot.pointer = nullptr;
+    slot.number = kForgottenNumber;
+    slot.property = nullptr;
+    slot.known = false;
+}
+
 void releaseTable(LookupTable& table) {
     std::free(table.slots);
     table = LookupTable();
@@ -199,19 +210,19 @@ ExifProperty* findProperty(ExifData& data, uint16_t tag, const TagDef* table) {
     return slot.property;
 }
 
-void noteAppended(ExifData& data, ExifProperty& property) {
-    LookupSlot* slot = knownFirst(data, property);
+void updateFirstOfTagOnAppend(ExifData& data, ExifProperty& property) {
+    LookupSlot* slot = knownFirstOfTag(data, property);
     if (slot && !slot->property) slot->property = &property;
 }
 
 // Right after the property whose rules run, a child lies after every property the second pass
 // has reached and before every other; elsewhere its place against the first is not known.
-void noteInserted(ExifData& data, ExifProperty& child, const ExifProperty& parent) {
-    LookupSlot* slot = knownFirst(data, child);
+void updateFirstOfTagOnInsert(ExifData& data, ExifProperty& child, const ExifProperty& parent) {
+    LookupSlot* slot = knownFirstOfTag(data, child);
     if (!slot) return;
     if (&parent != data.state.current)
         slot->known = false;
-    else if (!slot->property || !slot->property->passed)
+    else if (!slot->property || !slot->property->secondPassReached)
         slot->property = &child;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 
 namespace exif {
 namespace {

@@ -6,7 +6,10 @@
 //   1. Write makers/<maker>.cpp with the maker's tag tables (TagDef rows ended by 0xFFFF, and
 //      their ValueName tables), a MakerReader and, if the maker has one, a MakerRule.
 //   2. Declare both in makers/makers.h (one header for all makers) and put them into the
-//      maker's row of kMakers (exif_makers.cpp); add the file to CMakeLists.txt.
+//      maker's row of kMakers (exif_makers.cpp); add the file to CMakeLists.txt. A maker whose
+//      records check their own length, or whose notes say where they were written, gives the
+//      row a MakerRecordCheck or MakerNotePosition too: they tell a note moved without its
+//      offsets, which the parse then reads as it was written (exif_moved_notes.cpp).
 // A reader finds the directory inside the note and hands it to readDirectory or readChain with
 // its own table and TIFF context (its own start and byte order when the note carries a TIFF
 // header); it returns the first node, and the parse makes the MakerNote entry its parent. The
@@ -33,10 +36,6 @@ inline uint16_t read16(const uint8_t* p, bool bigEndian) {
 inline uint32_t read32(const uint8_t* p, bool bigEndian) {
     return bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
                      : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-inline void write32(uint8_t* p, uint32_t value, bool bigEndian) {
-    for (int i = 0; i < 4; ++i) p[bigEndian ? 3 - i : i] = uint8_t(value >> (8 * i));
 }
 
 // --- data inside the TIFF ----------------------------------------------------------------

@@ -7,7 +7,7 @@
 
 #include "common/console.h"
 #include "decode/exif/exif_reader.h"
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/maker_notes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Asahi and Pentax maker notes: an "AOC" header whose next two bytes give the byte order, or,
 // in the oldest cameras, a big-endian directory chain at the note itself. Offsets always count
 // from the TIFF start.
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/makers/maker_support.h"
 #include "decode/exif/makers/makers.h"
 
@@ -55,7 +55,7 @@ const ValueName kSharpnessValues[] = {
     {0, "Soft"}, {1, "Normal"}, {2, "Hard"}, {3, "Medium Soft"}, {4, "Medium Hard"}, {5, "Very Soft"},
     {6, "Very Hard"}, {-1, "Unknown"}};
 
-DirectoryNode* unsupported() {
+DirectoryNode* warnVersionUnsupported() {
     warn("Asahi maker note version not supported");
     return nullptr;
 }
@@ -77,14 +77,14 @@ DirectoryNode* readAsahiNote(ExifData& data, uint32_t noteOffset, const TiffCont
     if (noteStartsWith(tiff, noteOffset, kAocHeader, kAocHeaderSize)) {
         uint32_t directory = noteOffset + kAocDirectoryStart;
         if (noteStartsWith(tiff, noteOffset + kAocHeaderSize, "  ", 2))
-            return readChain(data, directory, kAsahiTags, contextAt(tiff, 0, true));
+            return readChain(data, directory, kAsahiTags, inByteOrder(tiff, true));
         if (noteStartsWith(tiff, noteOffset + kAocHeaderSize, "\0\0", 2))
             return readChain(data, directory, kAsahiTags, tiff);
-        return unsupported();
+        return warnVersionUnsupported();
     }
     const uint8_t* entryCount = dataAt(tiff, noteOffset, 2);
-    if (!entryCount || read16(entryCount, tiff.bigEndian) < kMinimumPlainEntries) return unsupported();
-    return readChain(data, noteOffset, kAsahiTags, contextAt(tiff, 0, true));
+    if (!entryCount || read16(entryCount, tiff.bigEndian) < kMinimumPlainEntries) return warnVersionUnsupported();
+    return readChain(data, noteOffset, kAsahiTags, inByteOrder(tiff, true));
 }
 
 void applyAsahiRule(ExifProperty& property, ExifData&) {

@@ -1,9 +1,11 @@
 // Canon maker notes: a directory chain in the file's byte order whose entries hold packed
 // records of 16-bit numbers (camera settings, shot information, colour data, the shutter
-// count) and the custom-function settings of the camera models that are known.
+// count) and the custom-function settings of the camera models that are known. The note ends
+// with a trailer that names its byte order and offset as written, which tells a note that an
+// editor moved or left in the camera's byte order (exif_moved_notes.cpp).
 #include <cstring>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/makers/maker_support.h"
 #include "decode/exif/makers/makers.h"
 
@@ -104,9 +106,17 @@ void decodeFields(ExifProperty& property, ExifData& data, const Record& record, 
 }
 
 // A record whose first number is not its own length in bytes is not trusted.
+bool hasOwnLength(const Record& record) { return record.at(0) == 2 * uint64_t(record.count); }
+
+// The custom functions count their length with or without the length field itself.
+bool hasCustomLength(const Record& record) {
+    uint64_t bytes = 2 * uint64_t(record.count), length = record.at(0);
+    return bytes == length || bytes == length + 2;
+}
+
 bool decodeCheckedRecord(ExifProperty& property, ExifData& data, const TagDef* table, FieldRule rule, Record& record) {
     if (!readRecord(property, record)) return false;
-    if (record.at(0) != 2 * uint64_t(record.count)) {
+    if (!hasOwnLength(record)) {
         warn("Canon maker tag appears corrupt");
         return false;
     }
@@ -244,13 +254,12 @@ void decodeActuations(ExifProperty& property, ExifData& data) {
     if (actuations) insertChild(data, property, kActuations, actuations, kCanonDerivedTags);
 }
 
-// The first number is the length in bytes, with or without itself; each further number holds
-// a function in its high byte and the setting in its low byte.
+// The first number is the length in bytes; each further number holds a function in its high
+// byte and the setting in its low byte.
 void decodeCustomFunctions(ExifProperty& property, ExifData& data, const TagDef* table) {
     Record record;
     if (!readRecord(property, record)) return;
-    uint64_t bytes = 2 * uint64_t(record.count), length = record.at(0);
-    if (bytes != length && bytes != length + 2) {
+    if (!hasCustomLength(record)) {
         warn("Canon custom tag appears corrupt");
         return;
     }
@@ -292,6 +301,30 @@ void decodeModelCustomFunctions(ExifProperty& property, ExifData& data) {
 
 DirectoryNode* readCanonNote(ExifData& data, uint32_t noteOffset, const TiffContext& tiff) {
     return readChain(data, noteOffset, kCanonTags, tiff);
+}
+
+bool canonRecordFits(const ExifProperty& entry) {
+    if (entry.table != kCanonTags) return true;
+    Record record;
+    switch (entry.tag) {
+    case kCanonSettings:
+    case kCanonShotInfo:
+    case kCanonColorRecord: return !readRecord(entry, record) || hasOwnLength(record);
+    case kCanonModelCustom:
+    case kCanon1DCustom: return !readRecord(entry, record) || hasCustomLength(record);
+    default: return true;
+    }
+}
+
+// Canon cameras end the note with a TIFF byte-order mark and the note's offset as written.
+bool canonNoteWrittenAt(const TiffContext& tiff, uint32_t noteOffset, uint32_t noteSize, uint32_t& writtenAt,
+                        bool& bigEndian) {
+    constexpr uint32_t kTrailerSize = 8;
+    if (noteSize < kTrailerSize) return false;
+    const uint8_t* trailer = dataAt(tiff, uint64_t(noteOffset) + noteSize - kTrailerSize, kTrailerSize);
+    if (!trailer || !isTiffHeader(trailer, bigEndian)) return false;
+    writtenAt = read32(trailer + 4, bigEndian);
+    return true;
 }
 
 void applyCanonRule(ExifProperty& property, ExifData& data) {

@@ -1,6 +1,6 @@
 // Leica maker notes: cameras built by Fujifilm write a Fujifilm note, the others a directory
 // chain after a "LEICA" header (or none) in the file's byte order.
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/makers/maker_support.h"
 #include "decode/exif/makers/makers.h"
 

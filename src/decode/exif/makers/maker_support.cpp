@@ -16,7 +16,13 @@ uint32_t directoryAfter(const TiffContext& tiff, uint32_t noteOffset, const char
 }
 
 TiffContext contextAt(const TiffContext& tiff, uint32_t offset, bool bigEndian) {
-    return TiffContext{bigEndian, tiff.start + offset, tiff.end};
+    return TiffContext{tiff.start + (tiff.shift + int64_t(offset)), tiff.end, bigEndian};
+}
+
+TiffContext inByteOrder(const TiffContext& tiff, bool bigEndian) {
+    TiffContext reordered = tiff;
+    reordered.bigEndian = bigEndian;
+    return reordered;
 }
 
 void setZoomText(ExifProperty& property, uint32_t numerator, uint32_t denominator) {

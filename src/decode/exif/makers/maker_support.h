@@ -26,8 +26,11 @@ uint32_t directoryAfter(const TiffContext& tiff, uint32_t noteOffset, const char
                         uint32_t directoryStart);
 
 // A TIFF context that starts offset bytes into tiff, with its own byte order; the end stays.
-// The caller has checked that offset lies inside.
+// The caller has checked that offset lies inside. Offsets from there are the note's own, which
+// no move of the note puts out of place.
 TiffContext contextAt(const TiffContext& tiff, uint32_t offset, bool bigEndian);
+// The same TIFF read in another byte order.
+TiffContext inByteOrder(const TiffContext& tiff, bool bigEndian);
 
 // "x%.1f" of n / d, the zoom factor; "None" when there is no factor to give.
 void setZoomText(ExifProperty& property, uint32_t numerator, uint32_t denominator);

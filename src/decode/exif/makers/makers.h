@@ -11,6 +11,9 @@ namespace exif {
 
 DirectoryNode* readCanonNote(ExifData& data, uint32_t noteOffset, const TiffContext& tiff);
 void applyCanonRule(ExifProperty& property, ExifData& data);
+bool canonRecordFits(const ExifProperty& entry);
+bool canonNoteWrittenAt(const TiffContext& tiff, uint32_t noteOffset, uint32_t noteSize, uint32_t& writtenAt,
+                        bool& bigEndian);
 
 DirectoryNode* readOlympusNote(ExifData& data, uint32_t noteOffset, const TiffContext& tiff);
 void applyOlympusRule(ExifProperty& property, ExifData& data);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/makers/maker_support.h"
 #include "decode/exif/makers/makers.h"
 
@@ -228,25 +228,28 @@ void applyFieldRule(ExifProperty& field) {
 
 using FieldIndex = ExifProperty* [kFieldSlots];
 
-void markFields(FieldIndex& fields, std::initializer_list<uint16_t> numbers) {
+void markFieldsNotApplicable(FieldIndex& fields, std::initializer_list<uint16_t> numbers) {
     for (uint16_t number : numbers) {
         if (fields[number]) markNotApplicable(*fields[number]);
     }
 }
 
-bool holds(const ExifProperty* field, uint32_t value) { return field && field->value == value; }
+bool hasValue(const ExifProperty* field, uint32_t value) { return field && field->value == value; }
 
 // Settings that the camera records even when the picture did not use them.
 void markUnusedFields(FieldIndex& fields, ExifData& data) {
-    if (fields[kDriveMode] && !holds(fields[kDriveMode], kBracketingDrive)) markFields(fields, {kBracketStep, kBracketMode});
-    if (holds(fields[kFocusMode], kManualFocus)) markFields(fields, {kFocusX, kFocusY, kFocusZone, kFocusArea});
-    if (fields[kFlashFired] && !holds(fields[kFlashFired], kFlashDidFire))
-        markFields(fields, {kFlashMode, kFlashCompensation, kInternalFlash});
-    if (holds(findProperty(data, kTagExposureMode, kStandardTags), kManualExposureMode))
-        markFields(fields, {kMeteringMode, kExposureCompensation});
-    if (fields[kExposureProgram] && !holds(fields[kExposureProgram], kProgramExposure)) markFields(fields, {kScene});
-    if (fields[kIntervalMode] && !holds(fields[kIntervalMode], kTimeLapse))
-        markFields(fields, {kIntervalTime, kIntervalPictures});
+    if (fields[kDriveMode] && !hasValue(fields[kDriveMode], kBracketingDrive))
+        markFieldsNotApplicable(fields, {kBracketStep, kBracketMode});
+    if (hasValue(fields[kFocusMode], kManualFocus))
+        markFieldsNotApplicable(fields, {kFocusX, kFocusY, kFocusZone, kFocusArea});
+    if (fields[kFlashFired] && !hasValue(fields[kFlashFired], kFlashDidFire))
+        markFieldsNotApplicable(fields, {kFlashMode, kFlashCompensation, kInternalFlash});
+    if (hasValue(findProperty(data, kTagExposureMode, kStandardTags), kManualExposureMode))
+        markFieldsNotApplicable(fields, {kMeteringMode, kExposureCompensation});
+    if (fields[kExposureProgram] && !hasValue(fields[kExposureProgram], kProgramExposure))
+        markFieldsNotApplicable(fields, {kScene});
+    if (fields[kIntervalMode] && !hasValue(fields[kIntervalMode], kTimeLapse))
+        markFieldsNotApplicable(fields, {kIntervalTime, kIntervalPictures});
 }
 
 bool isExpectedSize(uint16_t tag, uint64_t size) {

@@ -40,7 +40,7 @@ const ValueName kV1WhiteBalanceValues[] = {
 
 const ValueName kV1AdapterValues[] = {{0, "None"}, {1, "Fisheye"}, {-1, "Unknown"}};
 
-DirectoryNode* invalidHeader() {
+DirectoryNode* warnInvalidHeader() {
     warn("invalid Nikon TIFF header");
     return nullptr;
 }
@@ -50,7 +50,7 @@ DirectoryNode* readVersion2(ExifData& data, uint32_t noteOffset, const TiffConte
     uint32_t start = noteOffset + kVersion2TiffStart;
     const uint8_t* header = dataAt(tiff, start, 8);
     bool bigEndian = false;
-    if (!header || !isTiffHeader(header, bigEndian)) return invalidHeader();
+    if (!header || !isTiffHeader(header, bigEndian)) return warnInvalidHeader();
     TiffContext note = contextAt(tiff, start, bigEndian);
     return readDirectory(data, read32(header + 4, bigEndian), kNikonV2Tags, note);
 }

@@ -1,6 +1,6 @@
 // Panasonic maker notes: a "Panasonic" header, then a directory chain with offsets from the
 // TIFF start.
-#include "decode/exif/exif_tables.h"
+#include "decode/exif/exif_internal.h"
 #include "decode/exif/makers/maker_support.h"
 #include "decode/exif/makers/makers.h"
 

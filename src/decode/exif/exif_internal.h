@@ -19,7 +19,6 @@ enum StandardTag : uint16_t {
     kTagYResolution = 0x011B,
     kTagResolutionUnit = 0x0128,
     kTagDateTime = 0x0132,
-    kTagArtist = 0x013B,
     kTagYCbCrSubSampling = 0x0212,
     kTagExposureTime = 0x829A,
     kTagFNumber = 0x829D,
@@ -95,17 +94,26 @@ void adjustLevels(ExifProperty& property, ExifData& data);
 // Queues directories read for a pointer entry; the first gets the entry as its parent.
 void queueDirectories(ExifData& data, DirectoryNode* first, ExifProperty* parent);
 
+// The directories of a maker note, read by the maker's reader; a note moved without its
+// offsets is read again with the shift that puts them right (exif_moved_notes.cpp).
+DirectoryNode* readMakerNoteDirectories(ExifData& data, const ExifProperty& note, const MakerDef& maker);
+
+// Frees directories read but not queued, so that their bytes may be read once more.
+void forgetDirectories(ExifData& data, DirectoryNode* first);
+
 // The slot of the key, or null when the table does not hold it; each slot looked at counts in
 // steps.
 LookupSlot* findSlot(const LookupTable& table, const void* pointer, uint32_t number, uint64_t& steps);
 // The slot of the key, added (used, not known) when the table did not hold it.
 LookupSlot& addSlot(LookupTable& table, const void* pointer, uint32_t number, uint64_t& steps);
+// A slot that keeps its place in the probe chains but no longer answers for its key.
+void forgetSlot(LookupSlot& slot);
 void releaseTable(LookupTable& table);
 
 // Keeps the first-of-tag answers right for a property just linked into the list: appended at
 // its end, or inserted right after parent.
-void noteAppended(ExifData& data, ExifProperty& property);
-void noteInserted(ExifData& data, ExifProperty& child, const ExifProperty& parent);
+void updateFirstOfTagOnAppend(ExifData& data, ExifProperty& property);
+void updateFirstOfTagOnInsert(ExifData& data, ExifProperty& child, const ExifProperty& parent);
 
 // Ends the process after a failed allocation, as the reader cannot go on without memory.
 [[noreturn]] void outOfMemory();

@@ -1,0 +1,58 @@
+// What every program of the companion shares: the command table with its usage lines, the
+// usage errors, the check of standard output, and the catalogue check.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/commands.h"
+
+namespace cli {
+namespace {
+
+const Command kCommands[] = {
+    {"albums", "", runAlbums},
+    {"pictures", "[ALBUM_ID]", runPictures},
+    {"exif", "[--raw] FILE...", runExif},
+    {"filter", "NAME IN OUT [VALUE...]", runFilter},
+    {"index", "FOLDER", startIndexer},
+    {"thumb", "FILE OUT", runThumb},
+};
+
+}  // namespace
+
+const Command* findCommand(const char* name) {
+    for (const Command& command : kCommands) {
+        if (std::strcmp(command.name, name) == 0) return &command;
+    }
+    return nullptr;
+}
+
+void printUsage(std::FILE* stream) {
+    std::fprintf(stream, "usage: lumavista-cli COMMAND [ARGUMENTS]\n       lumavista-cli --help | --version\ncommands:\n");
+    for (const Command& command : kCommands) std::fprintf(stream, "  %s %s\n", command.name, command.usage);
+}
+
+int usageError(const char* name) {
+    if (const Command* command = findCommand(name))
+        std::fprintf(stderr, "usage: lumavista-cli %s %s\n", command->name, command->usage);
+    else
+        printUsage(stderr);
+    return kExitUsage;
+}
+
+int checkedStandardOutput(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "lumavista-cli: cannot write the standard output: %s\n", std::strerror(errno));
+    return kExitFailure;
+}
+
+AlbumDatabase* usableCatalogue(AlbumDatabase::Use use) {
+    AlbumDatabase& database = AlbumDatabase::instance();
+    std::string reason;
+    if (database.usable(use, reason)) return &database;
+    std::fprintf(stderr, "lumavista-cli: the catalogue %s cannot be used: %s\n", database.filePath().c_str(),
+                 reason.c_str());
+    return nullptr;
+}
+
+}  // namespace cli

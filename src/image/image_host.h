@@ -1,0 +1,13 @@
+#pragma once
+
+// The window that holds the image view (the main frame), as the image view's keys reach it.
+class ImageHost {
+public:
+    // Shows the previous or next picture, as the frame's navigation buttons do.
+    virtual void stepPicture(bool backward) = 0;
+    // Goes back to the album view.
+    virtual void showAlbumView() = 0;
+
+protected:
+    ~ImageHost() = default;
+};

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "album/album_canvas.h"
+#include "album/album_controller.h"
+#include "album/album_host.h"
+#include "album/album_info_view.h"
+#include "catalog/album.h"
+#include "catalog/file_entry.h"
+#include "support/gui_test_support.h"
+
+namespace album_test {
+
+// Reaches the canvas's scrolling state and its timer step, so that a test can run ticks with
+// the elapsed times it chooses.
+class ProbeCanvas : public AlbumCanvas {
+public:
+    using AlbumCanvas::AlbumCanvas;
+    using AlbumCanvas::scrollTick;
+    using AlbumCanvas::setScrollPosition;
+    int32_t knobDelta() const { return knobDelta_; }
+    int32_t animationDistance() const { return animationDistance_; }
+    uint32_t navigationPosition() const { return navigationPosition_; }
+    wxTimer& timer() const { return *timer_; }
+    // Ticks of the given length until the animation is over; how many it took.
+    int runAnimation(long elapsed = 1, int limit = 100000) {
+        int ticks = 0;
+        while (scrollMode() == ScrollAnimating && ticks < limit) {
+            scrollTick(elapsed);
+            ++ticks;
+        }
+        return ticks;
+    }
+};
+
+class FakeHost : public AlbumHost {
+public:
+    void switchToImageView() override { ++switches; }
+    void selectionChanged() override { ++selectionChanges; }
+    void showStatusText(const std::string&) override {}
+    int switches = 0;
+    int selectionChanges = 0;
+};
+
+// Records what the canvas tells the information book, one word per call.
+class FakeBook : public AlbumInfoView {
+public:
+    void updateInfos() override { calls.push_back("infos"); }
+    void showDate(int64_t date) override { calls.push_back("date " + std::to_string(date)); }
+    void updateExif() override { calls.push_back("exif"); }
+    std::vector<std::string> calls;
+};
+
+// A local time as seconds since 1970.
+inline int32_t localTime(int year, int month, int day, int hour, int minute) {
+    std::tm broken{};
+    broken.tm_year = year - 1900;
+    broken.tm_mon = month - 1;
+    broken.tm_mday = day;
+    broken.tm_hour = hour;
+    broken.tm_min = minute;
+    broken.tm_isdst = -1;
+    return int32_t(std::mktime(&broken));
+}
+
+// An album view of the given height, 600 pixels wide, in a frame of its own, served by a
+// controller whose host and information book are fakes. Albums are made in memory.
+class CanvasTest : public testing::Test {
+protected:
+    static constexpr int kWidth = 600;
+    static constexpr int kHeight = 400;
+
+    void SetUp() override { makeCanvas(kHeight); }
+    void TearDown() override {
+        if (frame_) gui_test::destroyNow(frame_);
+        controller_.reset();
+        albums_.clear();
+    }
+
+    void makeCanvas(int height) {
+        if (frame_) gui_test::destroyNow(frame_);
+        frame_ = new wxFrame(nullptr, wxID_ANY, "album view", wxPoint(0, 0), wxSize(kWidth + 100, height + 100));
+        // A second child keeps the frame from stretching the canvas over its client area.
+        new wxWindow(frame_, wxID_ANY, wxPoint(kWidth, 0), wxSize(1, 1));
+        canvas_ = new ProbeCanvas(frame_, nullptr, wxID_ANY, wxPoint(0, 0), wxSize(kWidth, height));
+        controller_ = std::make_unique<AlbumController>(&host_, canvas_);
+        controller_->setInfoBook(&book_);
+        canvas_->setController(controller_.get());
+        frame_->Show();
+        settle();
+        ASSERT_EQ(canvas_->GetSize(), wxSize(kWidth, height));
+    }
+
+    // Lets the toolkit deliver what it has queued (sizes, paints).
+    static void settle() {
+        for (int pass = 0; pass < 3; ++pass) wxTheApp->Yield(true);
+    }
+
+    // An album of count pictures named IMG_0000.JPG, ... dated a day apart.
+    Album* addAlbum(const std::string& name, int count) {
+        auto album = std::make_unique<Album>("/pictures/" + name, nullptr);
+        for (int i = 0; i < count; ++i) {
+            auto* entry = new FileEntry(album.get());
+            char fileName[32];
+            std::snprintf(fileName, sizeof fileName, "IMG_%04d.JPG", i);
+            entry->setPath(album->path + "/" + fileName);
+            entry->fileSize = 1000 + i;
+            entry->pictureDate = localTime(2005, 1, 1 + i % 28, 12, 0);
+            album->files.push_back(entry);
+        }
+        albums_.push_back(std::move(album));
+        return albums_.back().get();
+    }
+    // Groups for every album made so far.
+    void showAlbums() {
+        std::vector<Album*> list;
+        for (auto& album : albums_) list.push_back(album.get());
+        canvas_->rebuildGroups(list);
+    }
+
+    AlbumGroup& group(size_t index) const { return *canvas_->groups().at(index); }
+    AlbumItem* item(size_t groupIndex, size_t index) const { return group(groupIndex).items.at(index).get(); }
+    // The middle of an item's thumbnail box in window coordinates: on the picture whatever
+    // its drawn size.
+    wxPoint centreOf(size_t groupIndex, size_t index) const {
+        const AlbumGroup& g = group(groupIndex);
+        const uint32_t column = uint32_t(index) % g.columns, row = uint32_t(index) / g.columns;
+        return wxPoint(int(8 + column * g.cellWidth + g.thumbWidth / 2),
+                       g.top + g.headerHeight + int(row) * g.rowHeight + int(g.thumbHeight / 2) -
+                           canvas_->scrollPosition());
+    }
+
+    void sendMouse(wxEventType type, const wxPoint& point, bool control = false, bool shift = false) {
+        wxMouseEvent event(type);
+        event.SetPosition(point);
+        event.SetControlDown(control);
+        event.SetShiftDown(shift);
+        event.SetEventObject(canvas_);
+        canvas_->GetEventHandler()->ProcessEvent(event);
+    }
+    void sendKey(int keyCode) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = keyCode;
+        event.SetEventObject(canvas_);
+        canvas_->GetEventHandler()->ProcessEvent(event);
+    }
+    void sendWheel(int rotation, int linesPerAction = 3) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.m_linesPerAction = linesPerAction;
+        event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+        event.SetEventObject(canvas_);
+        canvas_->GetEventHandler()->ProcessEvent(event);
+    }
+
+    wxFrame* frame_ = nullptr;
+    ProbeCanvas* canvas_ = nullptr;
+    FakeHost host_;
+    FakeBook book_;
+    std::unique_ptr<AlbumController> controller_;
+    std::vector<std::unique_ptr<Album>> albums_;
+};
+
+}  // namespace album_test

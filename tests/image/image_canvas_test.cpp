@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+#include <wx/log.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "image/image_host.h"
+#include "image_test_support.h"
+
+using image_test::CanvasWindow;
+using image_test::entryFor;
+using image_test::kQuadrants;
+
+namespace {
+
+const wxColour kMargin(247, 247, 255);
+
+// Collects what the toolkit logs while it lives.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
+    wxString text;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
+
+private:
+    wxLog* previous_;
+};
+
+class RecordingHost : public ImageHost {
+public:
+    void stepPicture(bool backward) override { steps.push_back(backward ? -1 : 1); }
+    void showAlbumView() override { ++albumViews; }
+    std::vector<int> steps;
+    int albumViews = 0;
+};
+
+class ImageCanvasTest : public testing::Test {
+protected:
+    ImageCanvas& canvas() { return window_.canvas(); }
+    // A picture file of the quadrant colours, with its entry.
+    FileEntry* picture(int width, int height, int32_t orientation = 1, const std::string& name = "") {
+        const std::string path = dir_.file((name.empty() ? std::to_string(entries_.size()) : name) + ".jpg");
+        image_test::writeQuadrantJpeg(path, width, height);
+        entries_.push_back(entryFor(path, orientation));
+        return entries_.back().get();
+    }
+    void mouse(wxEventType type, int x, int y, bool left, bool right, bool control = false) {
+        wxMouseEvent event(type);
+        event.m_x = x;
+        event.m_y = y;
+        event.m_leftDown = left;
+        event.m_rightDown = right;
+        event.m_controlDown = control;
+        event.SetEventObject(&canvas());
+        canvas().GetEventHandler()->ProcessEvent(event);
+    }
+    void wheel(int x, int y, int notches, bool control) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_x = x;
+        event.m_y = y;
+        event.m_controlDown = control;
+        event.m_wheelRotation = 120 * notches;
+        event.m_wheelDelta = 120;
+        event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+        event.SetEventObject(&canvas());
+        canvas().GetEventHandler()->ProcessEvent(event);
+    }
+    void key(int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(&canvas());
+        canvas().GetEventHandler()->ProcessEvent(event);
+    }
+    // A copy of the current picture's pixels.
+    std::vector<uint8_t> currentPixels() {
+        std::unique_ptr<PixelBuffer> current = canvas().currentPicture();
+        if (!current) return {};
+        return {current->pixels, current->pixels + current->byteCount()};
+    }
+    // A flat picture of the current picture's size.
+    std::unique_ptr<PixelBuffer> flatOfCurrentSize(uint8_t value) {
+        const wxSize size = canvas().pictureSize();
+        auto flat = std::make_unique<PixelBuffer>(size.GetWidth(), size.GetHeight());
+        std::memset(flat->pixels, value, size_t(flat->byteCount()));
+        return flat;
+    }
+
+    test_support::TempDir dir_;
+    CanvasWindow window_;
+    std::vector<std::unique_ptr<FileEntry>> entries_;
+};
+
+}  // namespace
+
+TEST_F(ImageCanvasTest, ASmallPictureIsEnlargedToFitTheWindowLessItsMarginAndCentred) {
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::NoPicture);
+    canvas().setPicture(picture(100, 100));
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
+    EXPECT_DOUBLE_EQ(canvas().zoom(), 5.79);  // min(779 / 100, 579 / 100)
+    EXPECT_TRUE(canvas().fastDraw());
+    // A zoom at which the picture is larger than the window stays; a smaller one is raised.
+    EXPECT_DOUBLE_EQ(canvas().fitZoom(8.0), 8.0);
+    EXPECT_DOUBLE_EQ(canvas().fitZoom(1.0), 5.79);
+
+    for (gfx::Sampling sampling : {gfx::Sampling::Nearest, gfx::Sampling::Bicubic}) {
+        const wxImage view = window_.render(sampling);
+        EXPECT_EQ(image_test::pixelAt(view, 5, 5), kMargin);
+        EXPECT_EQ(image_test::pixelAt(view, 400, 5), kMargin);
+        EXPECT_EQ(image_test::pixelAt(view, 795, 595), kMargin);
+        // The picture spans (111, 11) to (689, 589); sample well inside each quadrant.
+        const wxPoint insides[4] = {{200, 100}, {600, 100}, {200, 500}, {600, 500}};
+        for (int q = 0; q < 4; ++q) {
+            unsigned char rgb[3] = {view.GetRed(insides[q].x, insides[q].y), view.GetGreen(insides[q].x, insides[q].y),
+                                    view.GetBlue(insides[q].x, insides[q].y)};
+            EXPECT_EQ(image_test::nearestQuadrant(rgb), q);
+        }
+    }
+}
+
+TEST_F(ImageCanvasTest, TheRightButtonZoomsByTheCubeUpwardAndLinearlyDownward) {
+    canvas().setPicture(picture(100, 100));
+    const double fit = canvas().zoom();
+    mouse(wxEVT_RIGHT_DOWN, 400, 300, false, true);
+    EXPECT_TRUE(canvas().dragging());
+    mouse(wxEVT_MOTION, 400, 200, false, true);
+    EXPECT_NEAR(canvas().zoom(), fit * (1.0 + 1e6 / 1.2e6), 1e-12);
+    EXPECT_EQ(canvas().GetVirtualSize(), wxSize(int(100 * canvas().zoom()), int(100 * canvas().zoom())));
+    // Down by the full window height or more: back at the fit zoom, never below.
+    mouse(wxEVT_MOTION, 400, 900, false, true);
+    EXPECT_DOUBLE_EQ(canvas().zoom(), fit);
+    mouse(wxEVT_RIGHT_UP, 400, 900, false, false);
+    EXPECT_FALSE(canvas().dragging());
+    EXPECT_FALSE(canvas().fastDraw()) << "the release repaints in high quality";
+    // Motion without a button held changes nothing.
+    mouse(wxEVT_MOTION, 400, 0, false, false);
+    EXPECT_DOUBLE_EQ(canvas().zoom(), fit);
+}
+
+TEST_F(ImageCanvasTest, TheLeftButtonPansAZoomedPictureAndTheWheelWithCtrlZoomsAroundThePointer) {
+    canvas().setPicture(picture(1600, 1200));
+    const double fit = canvas().zoom();
+    EXPECT_DOUBLE_EQ(fit, 579.0 / 1200);
+    canvas().zoomAround(1.0, wxPoint(400, 300));
+    EXPECT_DOUBLE_EQ(canvas().zoom(), 1.0);
+    const wxPoint start = canvas().GetViewStart();
+    EXPECT_GT(start.x, 0);
+    mouse(wxEVT_LEFT_DOWN, 400, 300, true, false);
+    mouse(wxEVT_MOTION, 300, 250, true, false);
+    EXPECT_EQ(canvas().GetViewStart(), start + wxPoint(100, 50)) << "the picture follows the mouse";
+    mouse(wxEVT_LEFT_UP, 300, 250, false, false);
+
+    // The picture point under the pointer stays under it.
+    const wxPoint pointer(250, 200);
+    const wxPoint before = canvas().GetViewStart() + pointer;
+    wheel(pointer.x, pointer.y, 1, true);
+    EXPECT_DOUBLE_EQ(canvas().zoom(), 1.25);
+    const wxPoint after = canvas().GetViewStart() + pointer;
+    EXPECT_NEAR(after.x, before.x * 1.25, 1.0);
+    EXPECT_NEAR(after.y, before.y * 1.25, 1.0);
+    // Without Ctrl the wheel scrolls as the toolkit does, and leaves the zoom alone.
+    wheel(pointer.x, pointer.y, -1, false);
+    EXPECT_DOUBLE_EQ(canvas().zoom(), 1.25);
+    for (int i = 0; i < 20; ++i) wheel(pointer.x, pointer.y, -1, true);
+    EXPECT_DOUBLE_EQ(canvas().zoom(), fit) << "the wheel stops at the fit zoom";
+}
+
+TEST_F(ImageCanvasTest, KeysStepFitAndShowActualSize) {
+    RecordingHost host;
+    canvas().setHost(&host);
+    canvas().setPicture(picture(1600, 1200));
+    const double fit = canvas().zoom();
+    for (int code : {WXK_RIGHT, WXK_LEFT, WXK_PAGEDOWN, WXK_PAGEUP}) key(code);
+    EXPECT_EQ(host.steps, (std::vector<int>{1, -1, 1, -1}));
+    key(WXK_ESCAPE);
+    key(WXK_BACK);
+    EXPECT_EQ(host.albumViews, 2);
+    key('1');
+    EXPECT_DOUBLE_EQ(canvas().zoom(), 1.0);
+    EXPECT_NE(canvas().GetViewStart(), wxPoint(0, 0)) << "actual size around the window's centre";
+    key(WXK_HOME);
+    EXPECT_DOUBLE_EQ(canvas().zoom(), fit);
+    EXPECT_EQ(canvas().GetViewStart(), wxPoint(0, 0));
+    canvas().setHost(nullptr);
+}
+
+TEST_F(ImageCanvasTest, ResizingReturnsToTheOriginAndRaisesButNeverLowersTheZoom) {
+    canvas().setPicture(picture(1600, 1200));
+    canvas().zoomAround(1.0, wxPoint(400, 300));
+    canvas().SetSize(700, 500);
+    EXPECT_DOUBLE_EQ(canvas().zoom(), 1.0);
+    EXPECT_EQ(canvas().GetViewStart(), wxPoint(0, 0));
+    canvas().setPicture(picture(100, 100));
+    canvas().SetSize(900, 700);
+    EXPECT_DOUBLE_EQ(canvas().zoom(), 6.79);
+    canvas().SetSize(400, 300);
+    EXPECT_DOUBLE_EQ(canvas().zoom(), 6.79);
+}
+
+TEST_F(ImageCanvasTest, TheSameEntryKeepsZoomScrollAndPreviewAndAnotherOneDropsThem) {
+    FileEntry* first = picture(1600, 1200);
+    canvas().setPicture(first);
+    const std::vector<uint8_t> loaded = currentPixels();
+    canvas().zoomAround(1.0, wxPoint(400, 300));
+    const wxPoint scrolled = canvas().GetViewStart();
+    canvas().showPreview(*flatOfCurrentSize(90));
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Preview);
+    EXPECT_EQ(currentPixels(), loaded) << "the copy is of the current picture, not of the preview";
+    for (FileEntry* again : {first, static_cast<FileEntry*>(nullptr)}) {
+        canvas().setPicture(again);
+        EXPECT_EQ(canvas().displayState(), ImageCanvas::Preview);
+        EXPECT_DOUBLE_EQ(canvas().zoom(), 1.0);
+        EXPECT_EQ(canvas().GetViewStart(), scrolled);
+    }
+    canvas().setPicture(picture(1600, 1200));
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
+    EXPECT_EQ(canvas().GetViewStart(), wxPoint(0, 0));
+}
+
+TEST_F(ImageCanvasTest, KeepAndCancelFollowTheStateTable) {
+    canvas().showPreview(PixelBuffer(4, 4));
+    canvas().keepPreview();
+    canvas().cancelPreview();
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::NoPicture) << "nothing happens without a picture";
+    EXPECT_EQ(canvas().currentPicture(), nullptr);
+
+    canvas().setPicture(picture(64, 48));
+    const std::vector<uint8_t> loaded = currentPixels();
+    canvas().keepPreview();
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Kept) << "keep without a preview only records it";
+    EXPECT_EQ(currentPixels(), loaded);
+
+    canvas().showPreview(*flatOfCurrentSize(90));
+    canvas().cancelPreview();
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
+    EXPECT_EQ(currentPixels(), loaded);
+
+    canvas().showPreview(*flatOfCurrentSize(90));
+    canvas().showPreview(*flatOfCurrentSize(120));  // replaces the first preview
+    canvas().keepPreview();
+    const std::vector<uint8_t> kept = currentPixels();
+    EXPECT_EQ(kept, std::vector<uint8_t>(loaded.size(), 120));
+    canvas().cancelPreview();
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
+    EXPECT_EQ(currentPixels(), kept) << "cancel after keep leaves the kept picture";
+    const wxImage view = window_.render();
+    EXPECT_EQ(image_test::pixelAt(view, 400, 300), wxColour(120, 120, 120));
+}
+
+TEST_F(ImageCanvasTest, EveryOrientationShowsThePictureUpright) {
+    // The quadrant found at the upright top left, top right, bottom left and bottom right.
+    struct Case {
+        int32_t orientation;
+        int corners[4];
+    };
+    const Case cases[] = {
+        {0, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}, {2, {1, 0, 3, 2}}, {3, {3, 2, 1, 0}}, {4, {2, 3, 0, 1}},
+        {5, {0, 2, 1, 3}}, {6, {2, 0, 3, 1}}, {7, {3, 1, 2, 0}}, {8, {1, 3, 0, 2}}, {9, {0, 1, 2, 3}},
+        {-1, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        canvas().setPicture(picture(64, 32, c.orientation));
+        std::unique_ptr<PixelBuffer> upright = canvas().currentPicture();
+        ASSERT_NE(upright, nullptr);
+        const bool turned = c.orientation >= 5 && c.orientation <= 8;
+        EXPECT_EQ(upright->width, turned ? 32 : 64);
+        EXPECT_EQ(upright->height, turned ? 64 : 32);
+        const int w = upright->width, h = upright->height;
+        const wxPoint corners[4] = {{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(image_test::nearestQuadrant(upright->pixels + (size_t(corners[i].y) * w + corners[i].x) * 3),
+                      c.corners[i])
+                << "corner " << i;
+    }
+}
+
+TEST_F(ImageCanvasTest, CurrentPictureIsAnOwnedPackedRedGreenBlueCopy) {
+    canvas().setPicture(picture(30, 20));
+    std::unique_ptr<PixelBuffer> copy = canvas().currentPicture();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->width, 30);
+    EXPECT_EQ(copy->height, 20);
+    EXPECT_EQ(copy->stride, 90);
+    EXPECT_EQ(copy->bytesPerPixel, 3);
+    EXPECT_TRUE(copy->owns);
+    // Top left is the red quadrant (220, 30, 30): red comes first.
+    EXPECT_NEAR(copy->pixels[0], 220, 6);
+    EXPECT_NEAR(copy->pixels[1], 30, 6);
+    EXPECT_NEAR(copy->pixels[2], 30, 6);
+    const std::vector<uint8_t> before = currentPixels();
+    std::memset(copy->pixels, 0, size_t(copy->byteCount()));
+    EXPECT_EQ(currentPixels(), before) << "changing the copy leaves the picture alone";
+}
+
+TEST_F(ImageCanvasTest, AFileThatCannotBeShownLeavesNoPictureAndTheToolkitSaysWhy) {
+    canvas().setPicture(picture(64, 48));
+    const std::string broken = dir_.file("broken.jpg");
+    test_support::writeFile(broken, std::string("not a picture at all"));
+    entries_.push_back(entryFor(broken));
+    FileEntry* brokenEntry = entries_.back().get();
+    entries_.push_back(entryFor(dir_.file("missing.jpg")));
+    FileEntry* missingEntry = entries_.back().get();
+    for (FileEntry* entry : {brokenEntry, missingEntry}) {
+        SCOPED_TRACE(entry->path);
+        LogCapture log;
+        canvas().setPicture(entry);
+        EXPECT_EQ(canvas().displayState(), ImageCanvas::NoPicture);
+        EXPECT_EQ(canvas().currentPicture(), nullptr);
+        EXPECT_FALSE(log.text.empty()) << "the toolkit's own message";
+        canvas().setPicture(picture(64, 48));
+    }
+    // Once the file is there, the same entry is shown.
+    image_test::writeQuadrantJpeg(missingEntry->path, 40, 40);
+    canvas().setPicture(missingEntry);
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
+    EXPECT_EQ(canvas().pictureSize(), wxSize(40, 40));
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "image/picture_loading.h"
+#include "image/picture_prefetch.h"
+#include "image_test_support.h"
+
+using image_view::PictureKey;
+using image_view::PicturePrefetch;
+
+namespace {
+
+// Bytes of a w x h picture.
+int64_t bytesOf(int w, int h) { return int64_t(w) * h * 3; }
+
+class PicturePrefetchTest : public testing::Test {
+protected:
+    PictureKey write(const std::string& name, int w, int h, int32_t orientation = 1) {
+        const std::string path = dir_.file(name);
+        image_test::writeQuadrantJpeg(path, w, h);
+        return {path, orientation};
+    }
+    test_support::TempDir dir_;
+};
+
+}  // namespace
+
+// Decoding ahead must give exactly the pixels that loading on the GUI thread gives.
+TEST_F(PicturePrefetchTest, PicturesDecodedAheadAreThePicturesTheViewLoads) {
+    std::vector<PictureKey> keys = {write("a.jpg", 120, 80, 6), write("b.jpg", 90, 60, 3)};
+    const std::vector<std::string> photos = test_support::fixturePhotos();
+    if (!photos.empty()) keys.push_back({photos.front(), 1});
+    PicturePrefetch prefetch(bytesOf(4000, 4000));
+    prefetch.want(keys);
+    prefetch.waitUntilIdle();
+    for (const PictureKey& key : keys) {
+        SCOPED_TRACE(key.path);
+        ASSERT_TRUE(prefetch.holds(key));
+        std::shared_ptr<const gfx::PictureBitmap> ahead = prefetch.take(key);
+        std::shared_ptr<const gfx::PictureBitmap> loaded = image_view::loadPicture(key.path, key.orientation, false);
+        ASSERT_NE(ahead, nullptr);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(ahead->width(), loaded->width());
+        ASSERT_EQ(ahead->height(), loaded->height());
+        EXPECT_EQ(std::memcmp(ahead->pixels(), loaded->pixels(), size_t(loaded->byteCount())), 0);
+    }
+}
+
+TEST_F(PicturePrefetchTest, KeepsTheLatestWithinItsBytesAndNeverHandsOutAChangedFile) {
+    const PictureKey a = write("a.jpg", 100, 100), b = write("b.jpg", 100, 100), c = write("c.jpg", 100, 100);
+    PicturePrefetch prefetch(bytesOf(100, 100) * 2);
+    prefetch.want({a, b});
+    prefetch.waitUntilIdle();
+    EXPECT_TRUE(prefetch.holds(a));
+    EXPECT_TRUE(prefetch.holds(b));
+    prefetch.want({c});
+    prefetch.waitUntilIdle();
+    EXPECT_TRUE(prefetch.holds(c));
+    EXPECT_EQ(prefetch.bytesHeld(), bytesOf(100, 100) * 2);
+    EXPECT_FALSE(prefetch.holds(a) && prefetch.holds(b)) << "the least recently wanted went";
+
+    // A file written again after its decoding is decoded by the caller, not taken from here.
+    image_test::writeQuadrantJpeg(c.path, 50, 50);
+    EXPECT_EQ(prefetch.take(c), nullptr);
+
+    // A file that does not decode is not held, and its record gives nothing.
+    const PictureKey broken{dir_.file("broken.jpg"), 1};
+    test_support::writeFile(broken.path, std::string("no picture"));
+    prefetch.want({broken});
+    prefetch.waitUntilIdle();
+    EXPECT_FALSE(prefetch.holds(broken));
+    EXPECT_EQ(prefetch.take(broken), nullptr);
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include "info_test_support.h"
+
+using info_test::BookTest;
+using info_test::localDate;
+
+namespace {
+
+class InfosPageTest : public BookTest {
+protected:
+    std::vector<std::string> texts() const {
+        std::vector<std::string> all;
+        for (const wxStaticText* text : book_->infoTexts()) all.push_back(text->GetLabel().ToStdString());
+        return all;
+    }
+    FileEntry* addPicture(const char* name, int32_t fileSize) {
+        auto* entry = new FileEntry(&album_);
+        entry->setPath(std::string("/photos/") + name);
+        entry->fileSize = fileSize;
+        album_.files.push_back(entry);
+        return entry;
+    }
+    void showSelection(std::vector<FileEntry*> selected, FileEntry* current) {
+        source_->selected = std::move(selected);
+        source_->current = current;
+        book_->updateInfos();
+    }
+
+    Album album_;
+};
+
+const std::vector<std::string> kFirstTexts = {"Type: ", "Picture", "Date: ", "February 2005",
+                                              "Size: ", "320x400", "Bytes: ", "156 kilobytes"};
+
+}  // namespace
+
+TEST_F(InfosPageTest, StartsWithFourPageToolsAndTheFirstTexts) {
+    ASSERT_EQ(book_->pages().size(), 4u);
+    EXPECT_EQ(book_->selectedPage(), 0u);
+    EXPECT_TRUE(book_->infosPage()->IsShown());
+    for (size_t i = 1; i < 4; ++i) EXPECT_FALSE(book_->pages()[i]->IsShown()) << i;
+    const char* labels[] = {"Infos", "Calendar", "EXIF", "Tags"};
+    for (int i = 0; i < 4; ++i) {
+        const wxToolBarToolBase* tool = book_->toolBar()->FindById(AlbumInfoBook::kFirstPageTool + i);
+        ASSERT_NE(tool, nullptr) << labels[i];
+        EXPECT_EQ(tool->GetLabel(), labels[i]);
+        EXPECT_EQ(tool->GetKind(), wxITEM_RADIO);
+        EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(22, 22)) << labels[i];
+    }
+    EXPECT_EQ(texts(), kFirstTexts);
+}
+
+TEST_F(InfosPageTest, OnePictureShowsItsNameDateSizeAndBytes) {
+    FileEntry* picture = addPicture("IMG_0042.JPG", 1234567);
+    picture->width = 2048;
+    picture->height = 1536;
+    picture->pictureDate = localDate(2005, 1, 5, 14, 3);
+    showSelection({picture}, picture);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Picture: ", "IMG_0042.JPG", "Date: ", "05/01/05 - 14:03", "Size: ",
+                                                 "2048x1536", "Bytes: ", "1.18 MB."}));
+}
+
+TEST_F(InfosPageTest, SeveralPicturesShowTheirCountAndTheirBytesSummedBeyond32Bits) {
+    // 6 000 000 000 bytes; a 32-bit sum would wrap to 1 705 032 704 (1626.05 MB.).
+    std::vector<FileEntry*> three;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) three.push_back(addPicture(name, 2000000000));
+    showSelection(three, three.back());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Type: ", "Pictures", "Date: ", "1-Jan-70 to Now", "Size: ",
+                                                 "3 pictures", "Bytes: ", "5722.05 MB."}));
+}
+
+TEST_F(InfosPageTest, AnEmptySelectionKeepsTheLastTexts) {
+    showSelection({}, nullptr);
+    EXPECT_EQ(texts(), kFirstTexts) << "before any picture";
+    FileEntry* first = addPicture("one.jpg", 512);
+    FileEntry* second = addPicture("two.jpg", 42);
+    showSelection({first, second}, second);
+    const std::vector<std::string> shown = texts();
+    showSelection({first}, nullptr);  // one picture, but none current: nothing to show
+    showSelection({}, nullptr);
+    EXPECT_EQ(texts(), shown);
+}
+
+TEST_F(InfosPageTest, PageToolsShowTheirPageBelowTheToolBand) {
+    const wxSize size = book_->GetSize();
+    auto clickTool = [this](int page) {
+        wxCommandEvent click(wxEVT_TOOL, AlbumInfoBook::kFirstPageTool + page);
+        click.SetEventObject(book_->toolBar());
+        book_->toolBar()->GetEventHandler()->ProcessEvent(click);
+    };
+    for (int page : {1, 2, 3, 0}) {
+        SCOPED_TRACE(page);
+        clickTool(page);
+        EXPECT_EQ(book_->selectedPage(), size_t(page));
+        EXPECT_EQ(book_->pages()[page]->GetRect(), wxRect(0, 50, size.GetWidth(), size.GetHeight() - 50));
+        for (int other = 0; other < 4; ++other) EXPECT_EQ(book_->pages()[other]->IsShown(), other == page) << other;
+        EXPECT_TRUE(book_->toolBar()->GetToolState(AlbumInfoBook::kFirstPageTool + page));
+    }
+}

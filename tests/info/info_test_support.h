@@ -1,0 +1,103 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/panel.h>
+
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "catalog/album.h"
+#include "info/album_info_book.h"
+#include "support/gui_test_support.h"
+
+namespace info_test {
+
+// The album view as the book sees it, set by the tests.
+class FakeSource : public InfoSource {
+public:
+    std::vector<FileEntry*> selected;
+    FileEntry* current = nullptr;
+    std::map<int, Album*> months;
+    std::vector<Album*> shownMonths;  // every showMonthAlbum, in order
+
+    std::vector<FileEntry*> selectedEntries() const override { return selected; }
+    FileEntry* currentEntry() const override { return current; }
+    Album* monthAlbum(int key) const override {
+        auto found = months.find(key);
+        return found == months.end() ? nullptr : found->second;
+    }
+    void showMonthAlbum(Album* album) override { shownMonths.push_back(album); }
+
+    // One picture selected and current.
+    void selectOnly(FileEntry* entry) {
+        selected = {entry};
+        current = entry;
+    }
+};
+
+// A book of the album tree panel's size in a shown frame, reading a fake album view.
+class BookTest : public testing::Test {
+protected:
+    void SetUp() override {
+        frame_ = new wxFrame(nullptr, wxID_ANY, "book", wxDefaultPosition, wxSize(400, 600));
+        // The frame would stretch a single child over its client area; the panel does not.
+        auto* panel = new wxPanel(frame_);
+        auto source = std::make_unique<FakeSource>();
+        source_ = source.get();
+        book_ = new AlbumInfoBook(panel, std::move(source), wxID_ANY, wxPoint(0, 0), wxSize(197, 400),
+                                  wxCLIP_CHILDREN | wxNO_BORDER);
+        frame_->Show();
+    }
+    void TearDown() override { gui_test::destroyNow(frame_); }
+
+    // A command as its tool or menu entry sends it.
+    void sendCommand(wxWindow* window, wxWindowID id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+
+    wxFrame* frame_ = nullptr;
+    AlbumInfoBook* book_ = nullptr;
+    FakeSource* source_ = nullptr;
+};
+
+// Seconds since 1970 of a local time.
+inline int32_t localDate(int year, int month, int day, int hour = 12, int minute = 0) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    return int32_t(std::mktime(&local));
+}
+
+// Answers the modal dialogs shown while it lives, without showing them: answer gets each
+// dialog and returns its result.
+class DialogAnswers : public wxModalDialogHook {
+public:
+    explicit DialogAnswers(std::function<int(wxDialog&)> answer) : answer_(std::move(answer)) { Register(); }
+    ~DialogAnswers() override { Unregister(); }
+    int shown() const { return shown_; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        ++shown_;
+        return answer_(*dialog);
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<int(wxDialog&)> answer_;
+    int shown_ = 0;
+};
+
+}  // namespace info_test
