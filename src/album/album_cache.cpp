@@ -38,11 +38,8 @@ void prepareLocked(AlbumGroup& group, AlbumItem& item) {
     FileEntry& entry = *item.entry;
     if (!entry.picture) loadRawThumbnail(entry);
     if (!entry.picture) return;
-    wxSize drawn = fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height), group.thumbWidth,
-                                group.thumbHeight);
-    item.drawnWidth = uint32_t(drawn.GetWidth());
-    item.drawnHeight = uint32_t(drawn.GetHeight());
-    scaleThumbnail(item);
+    scaleThumbnail(item, fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height),
+                                      group.thumbWidth, group.thumbHeight));
 }
 
 }  // namespace

@@ -39,12 +39,16 @@ bool AlbumPrefetch::isLastRequest(bool backward, int32_t start, const AlbumGroup
 void AlbumPrefetch::requestPrefetch(bool backward, int32_t start, AlbumGroup* group) {
     // The request fields are only written on this thread, so the filters need no lock.
     if (isLastRequest(backward, start, group) || busy_ || !group) return;
-    if (!running()) start();
+    if (!running()) AlbumPrefetch::start();
     wxMutexLocker lock(*mutex_);
     start_ = start;
     group_ = group;
     backward_ = backward;
-    columns_ = group->columns;
+    row_.clear();
+    const int32_t count = int32_t(group->items.size()), step = backward ? -1 : 1;
+    uint32_t left = group->columns;
+    for (int32_t i = start; i >= 0 && i < count && left > 0; i += step, --left)
+        row_.push_back(group->items[size_t(i)].get());
     // Kept until the thread takes it, so that a signal before the thread waits is not lost.
     pending_ = true;
     condition_->Signal();
@@ -58,6 +62,7 @@ void AlbumPrefetch::dropAndWait() {
         pending_ = false;
         group_ = nullptr;
         start_ = -1;
+        row_.clear();
     }
     cancel_ = false;
 }
@@ -94,11 +99,9 @@ void* AlbumPrefetch::Entry() {
     }
 }
 
-// One row's worth of items from start on, crossing row boundaries only by index.
 void AlbumPrefetch::runRequest() {
-    const int32_t count = int32_t(group_->items.size());
-    const int32_t step = backward_ ? -1 : 1;
-    uint32_t left = columns_;
-    for (int32_t i = start_; i >= 0 && i < count && left > 0 && !cancel_; i += step, --left)
-        prepareThumbnail(*group_, *group_->items[size_t(i)]);
+    for (AlbumItem* item : row_) {
+        if (cancel_) break;
+        prepareThumbnail(*group_, *item);
+    }
 }

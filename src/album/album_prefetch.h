@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class AlbumGroup;
+struct AlbumItem;
 
 // The prefetch thread of the album view: while the user scrolls, it loads the row of
 // thumbnails about to come into view, so that the paint of the next strip finds them ready.
@@ -20,7 +22,7 @@ public:
     // Starts the thread unless it runs already.
     void start();
     // Asks for one row's worth (the group's columns) of thumbnails from item start on, towards
-    // lower indices when backward. A repeat of the last request is ignored, and so is any
+    // lower indices when backward, crossing rows only by index. A repeat of the last request is ignored, and so is any
     // request while the thread works: nothing queues behind a running request. The first
     // request starts the thread when nothing has started it yet.
     void requestPrefetch(bool backward, int32_t start, AlbumGroup* group);
@@ -50,9 +52,10 @@ private:
     wxMutex* mutex_;
     wxCondition* condition_;
     bool stop_ = false;
-    // Beyond the request: its row length, taken when it is made, whether one waits to be
+    // Beyond the request: its items, picked on the GUI thread when it is made (so that the
+    // thread never reads an item list that sorting may be reordering), whether one waits to be
     // begun, a wish to end the running one early, and the wake-up of those waiting for idle.
-    uint32_t columns_ = 0;
+    std::vector<AlbumItem*> row_;
     bool pending_ = false;
     std::atomic<bool> cancel_{false};
     wxCondition* idle_;

@@ -92,17 +92,19 @@ void drawSelectionFrame(wxDC& dc, int x, int y, int dw, int dh) {
 
 }  // namespace
 
-void scaleThumbnail(AlbumItem& item) {
+void scaleThumbnail(AlbumItem& item, const wxSize& drawn) {
     FileEntry* entry = item.entry;
     if (!entry || !entry->picture) return;
-    item.scaled = gfx::scaleBilinear(gfx::wrapRows(*entry->picture), int(item.drawnWidth), int(item.drawnHeight));
+    item.scaled = gfx::scaleBilinear(gfx::wrapRows(*entry->picture), drawn.GetWidth(), drawn.GetHeight());
     entry->picture.reset();
 }
 
+// The drawn size is set here, on the GUI thread, which alone reads it.
 void makeDeviceBitmap(AlbumItem& item) {
     wxASSERT(wxIsMainThread());
-    if (!item.scaled.IsOk()) scaleThumbnail(item);
     if (!item.scaled.IsOk()) return;
+    item.drawnWidth = uint32_t(item.scaled.GetWidth());
+    item.drawnHeight = uint32_t(item.scaled.GetHeight());
     item.bitmap = std::make_unique<wxBitmap>(gfx::makeScreenBitmap(item.scaled));
     item.scaled = wxImage();
 }

@@ -24,11 +24,11 @@ inline const wxColour kSelectionMiddle(250, 50, 50);
 inline const wxColour kSelectionInner(250, 110, 110);
 }  // namespace album_colours
 
-// Any thread, with thumbnailMutex held: scales the entry's raw thumbnail to the item's drawn
-// size into the item's scaled pixels and frees the raw thumbnail.
-void scaleThumbnail(AlbumItem& item);
-// GUI thread, with thumbnailMutex held: the item's screen bitmap from its scaled pixels (scaling
-// the raw thumbnail first when only that is there); the pixels are freed.
+// Any thread, with thumbnailMutex held: scales the entry's raw thumbnail to the drawn size into
+// the item's scaled pixels and frees the raw thumbnail.
+void scaleThumbnail(AlbumItem& item, const wxSize& drawn);
+// GUI thread, with thumbnailMutex held: the item's screen bitmap and drawn size from its scaled
+// pixels, which are freed.
 void makeDeviceBitmap(AlbumItem& item);
 
 // The drop shadow of a W x H thumb box: (W + 16) x (H + 16) pixels, blue-green-red, a black box

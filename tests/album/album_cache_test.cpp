@@ -185,14 +185,17 @@ TEST_F(AlbumCanvasTest, SizeChangeReleasesEveryBitmapAndRescales) {
 TEST_F(AlbumCanvasTest, RebuildingWhileThePrefetchThreadWorksIsSafe) {
     std::vector<Album*> albums;
     for (int a = 0; a < 3; ++a) albums.push_back(makeFlatAlbum(12, 504, 378));
+    int busyAfterRebuild = 0;
     for (int round = 0; round < 200; ++round) {
         showAlbums(albums);
+        busyAfterRebuild += AlbumPrefetch::instance().busy() ? 1 : 0;
         AlbumGroup& g = group(size_t(round % 3));
         markThumbnailsLoaded(g);
         AlbumPrefetch::instance().requestPrefetch(round % 2 == 1, round % 2 == 1 ? 11 : 0, &g);
         if (round % 4 == 0) canvas_->setThumbnailSize(round % 8 == 0 ? 48 : 224);
     }
     showAlbums(albums);
+    EXPECT_EQ(busyAfterRebuild, 0) << "the old groups went while the thread still worked on one";
     EXPECT_EQ(canvas_->currentItem(), nullptr);
     EXPECT_EQ(canvas_->currentGroup(), nullptr);
     EXPECT_TRUE(canvas_->selection().empty());
