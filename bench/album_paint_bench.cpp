@@ -282,12 +282,13 @@ int runLibrary(const Library& library, const std::string& folder, int argc, char
     canvas->Refresh(false);
     canvas->Update();
     canvas->setMode(ScrollAnimating);
-    std::vector<double> steps, repaints;
+    std::vector<double> steps, moves, repaints;
     for (int i = 0; i < kScrollSteps; ++i) {
-        steps.push_back(timed([&] {
-            canvas->scrollBy(kScrollStep);
-            canvas->Update();
-        }));
+        auto start = Clock::now();
+        canvas->scrollBy(kScrollStep);
+        moves.push_back(millisecondsSince(start));
+        canvas->Update();
+        steps.push_back(millisecondsSince(start));
         AlbumPrefetch::instance().waitUntilIdle();
     }
     for (int i = 0; i < kScrollSteps; ++i) {
@@ -299,7 +300,9 @@ int runLibrary(const Library& library, const std::string& folder, int argc, char
     }
     canvas->setMode(ScrollIdle);
     printRow("(c) scrollBy(40) + strip repaint", median(steps), median(repaints));
-    std::printf("      (peer here: the same step painted as a whole window)\n");
+    std::printf("      (peer here: the same step painted as a whole window; of our step, %.2f ms move the\n"
+                "      rows and paint the strip, the rest is the paint event, GTK and the X server)\n",
+                median(moves));
 
     canvas->moveTo(0);
     for (uint32_t size : kSizes) {
