@@ -53,8 +53,10 @@ void paintGroupContents(StripBuffer& strip, AlbumGroup& group, int groupTop, int
 }  // namespace
 
 void AlbumCanvas::bindPaintingEvents() {
+    // Painting covers every pixel itself: neither the toolkit nor an erase event clears first.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &AlbumCanvas::onPaint, this);
-    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});  // painting covers every pixel itself
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
 }
 
 void AlbumCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
