@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "album/album_cache.h"
 #include "album/album_controller.h"
+#include "album/album_prefetch.h"
 #include "browser/browser.h"
 #include "catalog/album.h"
 #include "gfx/path_text.h"
@@ -29,9 +31,10 @@ AlbumCanvas::~AlbumCanvas() {
     if (HasCapture()) ReleaseMouse();  // a knob drag may be going on
     delete timer_;
     timer_ = nullptr;
+    AlbumPrefetch::instance().dropAndWait();
+    AlbumPrefetch::instance().stopPrefetch();
     browser::Browser::instance().stopAndWait();
-    clearSelectionState();
-    groups_.clear();
+    destroyGroups();
     if (controller_) PopEventHandler(false);
 }
 
@@ -69,9 +72,17 @@ void AlbumCanvas::appendGroup(Album* album) {
     groups_.push_back(std::move(group));
 }
 
-void AlbumCanvas::rebuildGroups(const std::vector<Album*>& albums) {
+// The prefetch thread may be working on a group: it lets go of it before the groups go.
+void AlbumCanvas::destroyGroups() {
+    AlbumPrefetch::instance().dropAndWait();
+    for (auto& group : groups_) releaseThumbnails(*group);
     clearSelectionState();
     groups_.clear();
+}
+
+void AlbumCanvas::rebuildGroups(const std::vector<Album*>& albums) {
+    destroyGroups();
+    AlbumPrefetch::instance().start();
     scrollPosition_ = 0;
     totalHeight_ = 0;
     for (Album* album : albums)
@@ -89,9 +100,12 @@ void AlbumCanvas::clearSelectionState() {
 
 void AlbumCanvas::setThumbnailSize(uint32_t size) {
     double ratio = totalHeight_ > 0 ? double(scrollPosition_) / double(totalHeight_) : 0.0;
+    // The prefetch thread reads the thumb sizes, and every bitmap was scaled for the old one.
+    AlbumPrefetch::instance().dropAndWait();
     totalHeight_ = 0;
     for (auto& group : groups_) {
         group->top = totalHeight_;
+        releaseThumbnails(*group);
         group->applyThumbnailSize(size, clientWidth());
         totalHeight_ += group->height;
     }

@@ -91,6 +91,13 @@ public:
     // scrollbar column.
     void scrollBy(int delta);
     // -- more painting operations go here --
+    // One group's visible rows of [top, bottom) through one off-screen strip; sets its cell
+    // width for the context's width and marks its thumbnails as kept.
+    void paintGroup(wxDC& dc, AlbumGroup& group, int position, int top, int bottom);
+    // paintRange without the scrollbar column.
+    void paintContent(wxDC& dc, int top, int bottom, int position);
+    // Every refresh makes the next paint draw the content anew instead of copying it.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
     // Interaction (album_interaction.cpp).
     // -- interaction operations go here --
@@ -136,6 +143,27 @@ protected:
     // Painting: paint handler, strips, scrollbar, scrolling, thumbnail cache (album_paint.cpp).
     void bindPaintingEvents();
     // -- painting state and helpers go here --
+    // Releases and destroys every group, with nothing left referring to their items.
+    void destroyGroups();
+    void onPaint(wxPaintEvent& event);
+    // The content as the window shows it, left of the scrollbar column: scrolling moves its
+    // rows and paints only the uncovered strip, and the paint copies it to the window, because
+    // GTK repaints the whole window after every scroll. The spare buffer takes the moved rows.
+    bool prepareContentBuffers();
+    void paintContentBuffer();
+    bool moveContentBuffer(int32_t oldPosition);
+    wxBitmap contentBuffer_;
+    wxBitmap spareBuffer_;
+    int32_t bufferPosition_ = 0;
+    bool bufferValid_ = false;
+    wxBitmap scrollbarBitmap_;  // the column of the last composition
+    // Window height, knob and mark of the last scrollbar drawing.
+    struct ScrollbarDrawn {
+        int height = -1;
+        int knob = 0;
+        int mark = 0;
+    };
+    ScrollbarDrawn scrollbarDrawn_;
 
     // Interaction: mouse, keys, wheel, timer, fader, drop target (album_interaction.cpp).
     void bindInteractionEvents();

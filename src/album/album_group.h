@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@ struct AlbumItem {
     bool selected = false;       // kept in step with the canvas's selection set
     uint32_t index = 0;          // position in its group: column = index mod columns, row = index / columns
     std::unique_ptr<wxBitmap> bitmap;  // the scaled screen bitmap; null until loaded and after release
+    wxImage scaled;  // scaled by the prefetch thread, waiting for the GUI thread to make the bitmap
     uint32_t drawnWidth = 0;     // size of the scaled thumbnail, at most the group's thumb size
     uint32_t drawnHeight = 0;
 

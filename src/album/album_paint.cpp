@@ -1,17 +1,186 @@
+#include <wx/dcclient.h>
+#include <wx/region.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "album/album_cache.h"
 #include "album/album_canvas.h"
+#include "album/album_prefetch.h"
+#include "album/album_render.h"
+#include "album/album_scrollbar.h"
+#include "gfx/drawing.h"
 
-// The paint handler, strips and the scrollbar column come here.
-void AlbumCanvas::bindPaintingEvents() {}
+namespace {
 
-void AlbumCanvas::paintRange(wxDC&, int, int, int) {}
+// The header's reference row lies this far below the group's top.
+constexpr int kHeaderOffset = 10;
+// Rows of a thumbnail's shadow and frame that reach above and below its box.
+constexpr int kRowOverhang = 8;
+// What the cell width leaves of a context's width: the scrollbar column and the left margin.
+constexpr int kCellWidthMargin = AlbumCanvas::kScrollbarWidth + 8;
 
-void AlbumCanvas::drawScrollbar(wxDC&, bool) {}
+// A group's header and the visible items of its grid, into a strip whose row 0 is window row
+// clipTop. While scrolling, the row about to come into view is asked of the prefetch thread:
+// above when the strip is at the window's top (scrolling up uncovers the top), else below.
+void paintGroupContents(StripBuffer& strip, AlbumGroup& group, int groupTop, int clipTop, int clipBottom,
+                        bool atWindowTop, bool scrolling) {
+    const int stripRows = clipBottom - clipTop;
+    auto rowTop = [&](uint32_t index) {
+        return int(index / group.columns) * group.rowHeight + group.headerHeight + groupTop - clipTop;
+    };
+    auto visible = [&](uint32_t index) {
+        const int top = rowTop(index);
+        return int(group.thumbHeight) + top + kRowOverhang > 0 && top - kRowOverhang < stripRows;
+    };
+    if (groupTop <= clipBottom && groupTop + group.headerHeight >= clipTop)
+        drawHeader(strip, group, groupTop - clipTop + kHeaderOffset);
+    const uint32_t count = uint32_t(group.items.size());
+    uint32_t g = 0;
+    if (groupTop + group.headerHeight <= clipBottom) {
+        while (g < count && !visible(g)) g += group.columns;
+        if (g < count) ensureThumbnail(group, *group.items[g]);
+        if (scrolling && atWindowTop && g > 0) AlbumPrefetch::instance().requestPrefetch(true, int32_t(g - 1), &group);
+        for (; g < count && visible(g); ++g) {
+            ensureThumbnail(group, *group.items[g]);
+            drawItem(group, *group.items[g], strip, groupTop - clipTop);
+        }
+    }
+    if (scrolling && !atWindowTop && g < count) AlbumPrefetch::instance().requestPrefetch(false, int32_t(g), &group);
+}
+
+}  // namespace
+
+void AlbumCanvas::bindPaintingEvents() {
+    // Painting covers every pixel itself: neither the toolkit nor an erase event clears first.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &AlbumCanvas::onPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+}
+
+void AlbumCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
+    bufferValid_ = false;
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
+void AlbumCanvas::onPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    drawScrollbar(dc, false);
+    if (!prepareContentBuffers()) {
+        for (wxRegionIterator rect(GetUpdateRegion()); rect; ++rect)
+            paintContent(dc, rect.GetY(), rect.GetY() + rect.GetHeight(), scrollPosition_);
+        return;
+    }
+    if (!bufferValid_ || bufferPosition_ != scrollPosition_) paintContentBuffer();
+    const wxRect content(0, 0, contentBuffer_.GetWidth() - kScrollbarWidth, contentBuffer_.GetHeight());
+    wxDCClipper clip(dc, content);
+    dc.DrawBitmap(contentBuffer_, 0, 0);
+}
+
+bool AlbumCanvas::prepareContentBuffers() {
+    // As wide as the window, so that strips and cells are laid out as on the window itself;
+    // the scrollbar column of the buffers stays unused.
+    const wxSize size = GetClientSize();
+    const int width = size.GetWidth(), height = size.GetHeight();
+    if (width <= kScrollbarWidth || height <= 0) return false;
+    if (!contentBuffer_.IsOk() || contentBuffer_.GetWidth() != width || contentBuffer_.GetHeight() != height) {
+        contentBuffer_ = gfx::makeScreenBitmap(width, height);
+        spareBuffer_ = gfx::makeScreenBitmap(width, height);
+        bufferValid_ = false;
+    }
+    return true;
+}
+
+void AlbumCanvas::paintContentBuffer() {
+    wxMemoryDC buffer(contentBuffer_);
+    paintContent(buffer, 0, contentBuffer_.GetHeight(), scrollPosition_);
+    bufferPosition_ = scrollPosition_;
+    bufferValid_ = true;
+}
+
+void AlbumCanvas::paintRange(wxDC& dc, int top, int bottom, int position) {
+    drawScrollbar(dc, (scrollMode_ & kScrollingBit) != 0);
+    paintContent(dc, top, bottom, position);
+}
+
+void AlbumCanvas::paintContent(wxDC& dc, int top, int bottom, int position) {
+    const bool scrolling = (scrollMode_ & kScrollingBit) != 0;
+    if (position == -1) position = scrollPosition_;
+    // Content rows, compared unsigned as the layout is.
+    const uint32_t contentTop = uint32_t(top + position), contentBottom = uint32_t(bottom + position);
+    uint32_t y = 0;
+    auto group = groups_.begin();
+    for (; group != groups_.end() && y + uint32_t((*group)->height) < contentTop; ++group) {
+        y += uint32_t((*group)->height);
+        if (!scrolling) releaseThumbnails(**group);
+    }
+    for (; group != groups_.end() && contentBottom > y; ++group) {
+        paintGroup(dc, **group, position, top, bottom);
+        y += uint32_t((*group)->height);
+    }
+    for (; group != groups_.end(); ++group) {
+        if (!scrolling) releaseThumbnails(**group);
+        y += uint32_t((*group)->height);
+    }
+    if (y <= contentBottom) fillBelow(dc, int(y) - position);
+}
+
+void AlbumCanvas::paintGroup(wxDC& dc, AlbumGroup& group, int position, int top, int bottom) {
+    const wxSize size = dc.GetSize();
+    group.cellWidth = uint32_t(std::max(size.GetWidth() - kCellWidthMargin, 0)) / group.columns;
+    const int groupTop = group.top - position, groupBottom = groupTop + group.height;
+    if (groupBottom < top || groupTop > bottom) return;
+    markThumbnailsLoaded(group);
+    const int clipTop = std::max(groupTop, top), clipBottom = std::min(groupBottom, bottom);
+    if (clipBottom <= clipTop) return;
+    StripBuffer strip(dc, size.GetWidth() - kScrollbarWidth, clipTop, clipBottom, group);
+    paintGroupContents(strip, group, groupTop, clipTop, clipBottom, top == 0, (scrollMode_ & kScrollingBit) != 0);
+    strip.finish();
+}
+
+void AlbumCanvas::drawScrollbar(wxDC& dc, bool skipIfUnchanged) {
+    const wxSize size = GetSize();
+    const int height = size.GetHeight();
+    const int mark = album_scrollbar::markPosition(height, totalHeight_, scrollPosition_);
+    const int knob = album_scrollbar::knobPosition(height, knobDelta_);
+    const bool unchanged = height == scrollbarDrawn_.height && knob == scrollbarDrawn_.knob &&
+                           mark == scrollbarDrawn_.mark && scrollbarBitmap_.IsOk();
+    if (skipIfUnchanged && unchanged) return;
+    if (height <= 0) return;
+    if (!unchanged) {
+        scrollbarDrawn_ = {height, knob, mark};
+        scrollbarBitmap_ =
+            wxBitmap(album_scrollbar::composeScrollbar(album_scrollbar::stripImage(), height, mark, knob));
+    }
+    gfx::drawBitmap(dc, scrollbarBitmap_, size.GetWidth() - kScrollbarWidth, 0);
+}
 
 void AlbumCanvas::scrollBy(int delta) {
-    const wxSize size = GetSize();
     const int32_t old = scrollPosition_;
     setScrollPosition(int64_t(old) + delta);
     if (scrollPosition_ == old) return;
-    const wxRect content(0, 0, size.GetWidth() - kScrollbarWidth, size.GetHeight());
-    ScrollWindow(0, old - scrollPosition_, &content);
+    if (!moveContentBuffer(old)) bufferValid_ = false;
+    // The content buffer holds the moved rows and the new strip: the paint only copies it. The
+    // whole window is invalidated, because GTK repaints it all anyway and a partial update
+    // region makes that copy several times slower.
+    wxWindow::Refresh(false);
+}
+
+bool AlbumCanvas::moveContentBuffer(int32_t oldPosition) {
+    if (!bufferValid_ || bufferPosition_ != oldPosition || !prepareContentBuffers() || !bufferValid_) return false;
+    const int height = contentBuffer_.GetHeight(), shift = oldPosition - scrollPosition_;
+    if (std::abs(shift) >= height) return false;
+    {
+        wxMemoryDC to(spareBuffer_);
+        to.DrawBitmap(contentBuffer_, 0, shift);
+        // Scrolling down uncovers rows at the bottom, scrolling up at the top.
+        if (shift < 0)
+            paintContent(to, height + shift, height, scrollPosition_);
+        else
+            paintContent(to, 0, shift, scrollPosition_);
+    }
+    std::swap(contentBuffer_, spareBuffer_);
+    bufferPosition_ = scrollPosition_;
+    return true;
 }

@@ -1,0 +1,93 @@
+#include "album/album_cache.h"
+
+#include <algorithm>
+
+#include "album/album_group.h"
+#include "album/album_render.h"
+#include "catalog/album_database.h"
+#include "catalog/file_entry.h"
+#include "common/orientation.h"
+
+namespace {
+
+// Holds thumbnailMutex while it lives, when it can be had; a load goes on without it otherwise.
+class ThumbnailLock {
+public:
+    ThumbnailLock() : locked_(thumbnailMutex().Lock() == wxMUTEX_NO_ERROR) {}
+    ~ThumbnailLock() {
+        if (locked_) thumbnailMutex().Unlock();
+    }
+    ThumbnailLock(const ThumbnailLock&) = delete;
+    ThumbnailLock& operator=(const ThumbnailLock&) = delete;
+
+private:
+    bool locked_;
+};
+
+bool hasThumbnail(const AlbumItem& item) { return item.bitmap || item.scaled.IsOk(); }
+
+// Reads the raw thumbnail from the catalogue (one lookup) and stands it upright.
+void loadRawThumbnail(FileEntry& entry) {
+    AlbumDatabase::instance().loadThumbnail(entry);
+    if (entry.picture) common::turnUpright(*entry.picture, entry.orientation);
+}
+
+// With thumbnailMutex held: from the catalogue to scaled pixels.
+void prepareLocked(AlbumGroup& group, AlbumItem& item) {
+    if (hasThumbnail(item) || !item.entry) return;
+    FileEntry& entry = *item.entry;
+    if (!entry.picture) loadRawThumbnail(entry);
+    if (!entry.picture) return;
+    scaleThumbnail(item, fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height),
+                                      group.thumbWidth, group.thumbHeight));
+}
+
+}  // namespace
+
+wxMutex& thumbnailMutex() {
+    static wxMutex* mutex = new wxMutex;
+    return *mutex;
+}
+
+wxSize fitThumbnail(uint32_t w, uint32_t h, uint32_t boxWidth, uint32_t boxHeight) {
+    if (w == 0 || h == 0) return wxSize(1, 1);
+    uint32_t width = boxWidth, height = boxHeight;
+    if (h * boxWidth > w * boxHeight)
+        width = w * boxHeight / h;
+    else
+        height = h * boxWidth / w;
+    return wxSize(int(std::max<uint32_t>(width, 1)), int(std::max<uint32_t>(height, 1)));
+}
+
+void ensureThumbnail(AlbumGroup& group, AlbumItem& item) {
+    if (item.bitmap) return;
+    ThumbnailLock lock;
+    // The prefetch thread may have finished this very item while we waited for the lock.
+    if (item.bitmap) return;
+    prepareLocked(group, item);
+    if (item.scaled.IsOk()) makeDeviceBitmap(item);
+}
+
+void prepareThumbnail(AlbumGroup& group, AlbumItem& item) {
+    ThumbnailLock lock;
+    // A group released since the request stays empty, so that nothing outlives its release.
+    if (group.thumbnailsLoaded) prepareLocked(group, item);
+}
+
+void markThumbnailsLoaded(AlbumGroup& group) {
+    if (group.thumbnailsLoaded) return;
+    ThumbnailLock lock;
+    group.thumbnailsLoaded = true;
+}
+
+void releaseThumbnails(AlbumGroup& group) {
+    // Under the lock, so that nothing the prefetch thread is scaling goes away under it.
+    ThumbnailLock lock;
+    if (!group.thumbnailsLoaded) return;
+    group.thumbnailsLoaded = false;
+    for (auto& item : group.items) {
+        if (item->entry) item->entry->picture.reset();
+        item->bitmap.reset();
+        item->scaled = wxImage();
+    }
+}

@@ -1,0 +1,107 @@
+#include "album/album_prefetch.h"
+
+#include "album/album_cache.h"
+#include "album/album_group.h"
+
+AlbumPrefetch& AlbumPrefetch::instance() {
+    static AlbumPrefetch* prefetch = new AlbumPrefetch;
+    return *prefetch;
+}
+
+AlbumPrefetch::AlbumPrefetch()
+    : mutex_(new wxMutex), condition_(new wxCondition(*mutex_)), idle_(new wxCondition(*mutex_)) {}
+
+AlbumPrefetch::~AlbumPrefetch() {
+    stopPrefetch();
+    delete idle_;
+    delete condition_;
+    delete mutex_;
+}
+
+bool AlbumPrefetch::running() const { return GetThread() && GetThread()->IsRunning(); }
+
+void AlbumPrefetch::start() {
+    if (running()) return;
+    {
+        wxMutexLocker lock(*mutex_);
+        stop_ = false;
+        pending_ = false;
+        group_ = nullptr;
+        start_ = -1;
+    }
+    if (CreateThread(wxTHREAD_JOINABLE) == wxTHREAD_NO_ERROR) GetThread()->Run();
+}
+
+bool AlbumPrefetch::isLastRequest(bool backward, int32_t start, const AlbumGroup* group) const {
+    return start == start_ && backward == backward_ && group == group_;
+}
+
+void AlbumPrefetch::requestPrefetch(bool backward, int32_t start, AlbumGroup* group) {
+    // The request fields are only written on this thread, so the filters need no lock.
+    if (isLastRequest(backward, start, group) || busy_ || !group) return;
+    if (!running()) AlbumPrefetch::start();
+    wxMutexLocker lock(*mutex_);
+    start_ = start;
+    group_ = group;
+    backward_ = backward;
+    row_.clear();
+    const int32_t count = int32_t(group->items.size()), step = backward ? -1 : 1;
+    uint32_t left = group->columns;
+    for (int32_t i = start; i >= 0 && i < count && left > 0; i += step, --left)
+        row_.push_back(group->items[size_t(i)].get());
+    // Kept until the thread takes it, so that a signal before the thread waits is not lost.
+    pending_ = true;
+    condition_->Signal();
+}
+
+void AlbumPrefetch::dropAndWait() {
+    cancel_ = true;
+    {
+        // The thread holds the mutex for the whole of a request: having it means it is idle.
+        wxMutexLocker lock(*mutex_);
+        pending_ = false;
+        group_ = nullptr;
+        start_ = -1;
+        row_.clear();
+    }
+    cancel_ = false;
+}
+
+void AlbumPrefetch::waitUntilIdle() {
+    wxMutexLocker lock(*mutex_);
+    while (pending_ && running() && !stop_) idle_->Wait();
+}
+
+void AlbumPrefetch::stopPrefetch() {
+    if (!GetThread()) return;
+    {
+        wxMutexLocker lock(*mutex_);
+        stop_ = true;
+        condition_->Broadcast();
+    }
+    if (running()) GetThread()->Wait();
+    // A joinable thread's object outlives its end until it is deleted.
+    wxCriticalSectionLocker lock(m_critSection);
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+void* AlbumPrefetch::Entry() {
+    wxMutexLocker lock(*mutex_);
+    for (;;) {
+        while (!stop_ && !pending_) condition_->Wait();
+        if (stop_) return nullptr;
+        pending_ = false;
+        busy_ = true;
+        runRequest();
+        busy_ = false;
+        idle_->Broadcast();
+    }
+}
+
+void AlbumPrefetch::runRequest() {
+    for (AlbumItem* item : row_) {
+        if (cancel_) break;
+        prepareThumbnail(*group_, *item);
+    }
+}

@@ -1,0 +1,188 @@
+#include "album/album_render.h"
+
+#include <wx/thread.h>
+
+#include <map>
+
+#include "album/album_canvas.h"
+#include "album/album_group.h"
+#include "catalog/file_entry.h"
+#include "gfx/colours.h"
+#include "gfx/drawing.h"
+#include "gfx/icons.h"
+#include "gfx/path_text.h"
+#include "transform/gaussian_blur.h"
+
+namespace {
+
+// The shadow is a box this much larger than the thumb box on every side, blurred.
+constexpr uint32_t kShadowBorder = 8;
+// The blur filter's sigma for a size of 0.0875.
+constexpr float kShadowSigma = 3.5f;
+// Where a shadow part lands relative to the picture, and where the two parts meet.
+constexpr int kShadowLeft = 5;
+constexpr int kShadowAbove = 4;
+// A selected picture and its shadow move this far apart, in opposite directions.
+constexpr int kSelectedShift = 2;
+constexpr const char* kTagMarkFile = "tag.gif";
+
+constexpr const char* kFontFamily = "Arial";
+constexpr int kTitlePoints = 13;
+constexpr int kPathPoints = 10;
+// Header layout, relative to its reference row.
+constexpr int kHeaderMargin = 5;
+constexpr int kBandTop = 10;
+constexpr int kBandShorter = 40;
+constexpr int kTitleRow = 20;
+constexpr int kPathRow = 60;
+const wxSize kCaptionLayout(1000, 50);
+
+const wxFont& titleFont() {
+    static const wxFont* font = new wxFont(gfx::makeFont(kFontFamily, kTitlePoints, gfx::kBold));
+    return *font;
+}
+
+const wxFont& pathFont() {
+    static const wxFont* font = new wxFont(gfx::makeFont(kFontFamily, kPathPoints, gfx::kItalic));
+    return *font;
+}
+
+// The shadow bitmap of a thumb size, made on first use and kept for the life of the process.
+const wxBitmap& shadowBitmap(uint32_t boxWidth, uint32_t boxHeight) {
+    static auto* shadows = new std::map<uint32_t, wxBitmap>;
+    auto found = shadows->find(boxWidth);
+    if (found != shadows->end()) return found->second;
+    std::unique_ptr<PixelBuffer> picture = makeShadowPicture(boxWidth, boxHeight);
+    wxBitmap bitmap = gfx::makeScreenBitmap(gfx::copyToImage(gfx::wrapRows(*picture)));
+    return shadows->emplace(boxWidth, bitmap).first->second;
+}
+
+// The tag mark, loaded once; an invalid bitmap when the file cannot be read.
+const wxBitmap& tagMark() {
+    static const wxBitmap* mark = new wxBitmap(gfx::loadIconBitmap(kTagMarkFile));
+    return *mark;
+}
+
+// The shadow of a dw x dh picture at (x, y): two parts of the box's shadow that meet in the
+// middle, so that it follows the picture's own size.
+void drawShadow(wxDC& dc, const AlbumGroup& group, int x, int y, int dw, int dh) {
+    const int boxWidth = int(group.thumbWidth), boxHeight = int(group.thumbHeight);
+    const int border = int(kShadowBorder);
+    const wxBitmap& shadow = shadowBitmap(group.thumbWidth, group.thumbHeight);
+    if (dw == boxWidth) {
+        const int half = dh / 2;
+        gfx::drawBitmapPart(dc, shadow, wxRect(0, 0, boxWidth + 2 * border, half + border), x - kShadowLeft,
+                            y - kShadowAbove);
+        gfx::drawBitmapPart(dc, shadow, wxRect(0, boxHeight - half + border, boxWidth + 2 * border, half + border),
+                            x - kShadowLeft, y - kShadowAbove + half + border);
+    } else {
+        const int half = dw / 2;
+        gfx::drawBitmapPart(dc, shadow, wxRect(0, 0, half + border, boxHeight + 2 * border), x - kShadowLeft,
+                            y - kShadowAbove);
+        gfx::drawBitmapPart(dc, shadow, wxRect(boxWidth - half + border, 0, half + border, boxHeight + 2 * border),
+                            x - kShadowLeft + half + border, y - kShadowAbove);
+    }
+}
+
+void drawSelectionFrame(wxDC& dc, int x, int y, int dw, int dh) {
+    gfx::outlineRect(dc, wxRect(x - 1, y - 1, dw + 2, dh + 2), album_colours::kSelectionOuter);
+    gfx::outlineRect(dc, wxRect(x, y, dw, dh), album_colours::kSelectionMiddle);
+    gfx::outlineRect(dc, wxRect(x + 1, y + 1, dw - 2, dh - 2), album_colours::kSelectionInner);
+}
+
+}  // namespace
+
+void scaleThumbnail(AlbumItem& item, const wxSize& drawn) {
+    FileEntry* entry = item.entry;
+    if (!entry || !entry->picture) return;
+    item.scaled = gfx::scaleBilinear(gfx::wrapRows(*entry->picture), drawn.GetWidth(), drawn.GetHeight());
+    entry->picture.reset();
+}
+
+// The drawn size is set here, on the GUI thread, which alone reads it.
+void makeDeviceBitmap(AlbumItem& item) {
+    wxASSERT(wxIsMainThread());
+    if (!item.scaled.IsOk()) return;
+    item.drawnWidth = uint32_t(item.scaled.GetWidth());
+    item.drawnHeight = uint32_t(item.scaled.GetHeight());
+    item.bitmap = std::make_unique<wxBitmap>(gfx::makeScreenBitmap(item.scaled));
+    item.scaled = wxImage();
+}
+
+std::unique_ptr<PixelBuffer> makeShadowPicture(uint32_t boxWidth, uint32_t boxHeight) {
+    const int32_t width = int32_t(boxWidth + 2 * kShadowBorder), height = int32_t(boxHeight + 2 * kShadowBorder);
+    PixelBuffer box(width, height);
+    const wxColour& canvas = gfx::canvasColour();
+    for (int32_t i = 0; i < height; ++i) {
+        uint8_t* pixel = box.pixels + size_t(i) * size_t(box.stride);
+        for (int32_t j = 0; j < width; ++j, pixel += 3) {
+            bool inside = j > int32_t(kShadowBorder) && j < int32_t(boxWidth + kShadowBorder) &&
+                          i > int32_t(kShadowBorder) && i < int32_t(boxHeight + kShadowBorder);
+            pixel[0] = inside ? 0 : canvas.Blue();
+            pixel[1] = inside ? 0 : canvas.Green();
+            pixel[2] = inside ? 0 : canvas.Red();
+        }
+    }
+    auto blurred = std::make_unique<PixelBuffer>(width, height);
+    transform::GaussianBlur().blur(nullptr, box, *blurred, kShadowSigma);
+    return blurred;
+}
+
+wxPoint itemPicturePosition(const AlbumGroup& group, const AlbumItem& item, int origin) {
+    const uint32_t column = item.index % group.columns, row = item.index / group.columns;
+    const int x = int((group.thumbWidth - item.drawnWidth) / 2 + column * group.cellWidth + AlbumGroup::kLeftMargin);
+    const int y = int((group.thumbHeight - item.drawnHeight) / 2) + int(row) * group.rowHeight + group.headerHeight +
+                  origin;
+    return wxPoint(x, y);
+}
+
+StripBuffer::StripBuffer(wxDC& target, int width, int top, int bottom, AlbumGroup& group)
+    : target_(target), width_(width), top_(top), bottom_(bottom), group_(group) {
+    bitmap_ = gfx::makeScreenBitmap(width_, height());
+    dc_.SelectObject(bitmap_);
+    gfx::clear(dc_, gfx::canvasColour());
+}
+
+StripBuffer::~StripBuffer() { finish(); }
+
+void StripBuffer::finish() {
+    if (finished_) return;
+    finished_ = true;
+    target_.Blit(0, top_, width_, height(), &dc_, 0, 0);
+    dc_.SelectObject(wxNullBitmap);
+}
+
+void drawItem(AlbumGroup& group, AlbumItem& item, StripBuffer& strip, int origin) {
+    if (!item.bitmap) return;
+    const wxPoint at = itemPicturePosition(group, item, origin);
+    const int dw = int(item.drawnWidth), dh = int(item.drawnHeight);
+    const int d = item.selected ? -kSelectedShift : 0;
+    wxDC& dc = strip.dc();
+    drawShadow(dc, group, at.x + d, at.y + d, dw, dh);
+    const int x = at.x - d, y = at.y - d;
+    gfx::drawBitmap(dc, *item.bitmap, x, y);
+    const wxBitmap& mark = tagMark();
+    if (item.entry && item.entry->tagged && mark.IsOk())
+        gfx::drawBitmap(dc, mark, x + dw - mark.GetWidth(), y + dh - mark.GetHeight(), true);
+    if (item.selected) drawSelectionFrame(dc, x, y, dw, dh);
+}
+
+void drawHeader(StripBuffer& strip, AlbumGroup& group, int y) {
+    wxDC& dc = strip.dc();
+    gfx::fillRect(dc, wxRect(kHeaderMargin, y + kBandTop, strip.width() - kHeaderMargin, group.headerHeight - kBandShorter),
+                  album_colours::kHeaderBand);
+    gfx::drawText(dc, gfx::pathText(group.name), titleFont(), kHeaderMargin, y + kTitleRow, album_colours::kHeaderText);
+    const wxString caption = gfx::pathText(group.dateCaption);
+    const wxSize measured = gfx::measureText(dc, caption, titleFont(), kCaptionLayout);
+    // Our measure has no padding around the text: keep the same margin as on the left.
+    gfx::drawText(dc, caption, titleFont(), strip.width() - kHeaderMargin - measured.GetWidth(), y + kTitleRow,
+                  album_colours::kHeaderText);
+    gfx::drawText(dc, gfx::pathText(group.path), pathFont(), kHeaderMargin, y + kPathRow, album_colours::kHeaderText);
+}
+
+void fillBelow(wxDC& dc, int y) {
+    const wxSize size = dc.GetSize();
+    if (y >= size.GetHeight()) return;
+    gfx::fillRect(dc, wxRect(0, y, size.GetWidth() - AlbumCanvas::kScrollbarWidth, size.GetHeight() - y),
+                  gfx::canvasColour());
+}

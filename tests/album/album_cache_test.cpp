@@ -1,0 +1,213 @@
+// The thumbnail cache and the prefetch thread: what is loaded, turned, kept and released, and
+// that the groups can be replaced while the thread works.
+#include <gtest/gtest.h>
+
+#include "album/album_cache.h"
+#include "album/album_prefetch.h"
+#include "album_fixture.h"
+#include "catalog/album_database.h"
+#include "catalog/file_entry.h"
+
+namespace album_test {
+namespace {
+
+// Scaled pixels waiting for the GUI thread, read under the lock the thread writes them with.
+bool isPrefetched(const AlbumItem& item) {
+    wxMutexLocker lock(thumbnailMutex());
+    return item.scaled.IsOk();
+}
+
+std::vector<size_t> prefetchedItems(const AlbumGroup& group) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < group.items.size(); ++i)
+        if (isPrefetched(*group.items[i])) found.push_back(i);
+    return found;
+}
+
+class PrefetchTest : public AlbumCanvasTest {
+protected:
+    // Asks the thread for one request on a painted group and waits until it is carried out.
+    std::vector<size_t> prefetch(bool backward, int32_t start, AlbumGroup& g) {
+        markThumbnailsLoaded(g);
+        AlbumPrefetch::instance().requestPrefetch(backward, start, &g);
+        AlbumPrefetch::instance().waitUntilIdle();
+        return prefetchedItems(g);
+    }
+};
+
+TEST_F(PrefetchTest, OneRequestLoadsAtMostARowFromItsStartInItsDirection) {
+    showAlbums({makeFlatAlbum(5)});
+    AlbumGroup& g = group(0);
+    g.columns = 4;
+    EXPECT_EQ(prefetch(false, 3, g), (std::vector<size_t>{3, 4}));
+    releaseThumbnails(g);
+    EXPECT_EQ(prefetch(true, 0, g), (std::vector<size_t>{0}));
+    releaseThumbnails(g);
+    EXPECT_EQ(prefetch(true, 3, g), (std::vector<size_t>{0, 1, 2, 3}));
+    releaseThumbnails(g);
+    EXPECT_EQ(prefetch(false, 1, g), (std::vector<size_t>{1, 2, 3, 4}));
+}
+
+TEST_F(PrefetchTest, ARepeatedRequestIsIgnored) {
+    showAlbums({makeFlatAlbum(5)});
+    AlbumGroup& g = group(0);
+    g.columns = 4;
+    EXPECT_EQ(prefetch(false, 3, g), (std::vector<size_t>{3, 4}));
+    releaseThumbnails(g);
+    EXPECT_TRUE(prefetch(false, 3, g).empty());
+    EXPECT_EQ(prefetch(false, 2, g), (std::vector<size_t>{2, 3, 4}));
+}
+
+TEST_F(PrefetchTest, AReleasedGroupGetsNothingAndPrefetchedPixelsBecomeBitmapsWhenPainted) {
+    showAlbums({makeFlatAlbum(6)});
+    AlbumGroup& g = group(0);
+    AlbumPrefetch::instance().requestPrefetch(false, 1, &g);  // never painted: nothing is kept
+    AlbumPrefetch::instance().waitUntilIdle();
+    EXPECT_TRUE(prefetchedItems(g).empty());
+
+    EXPECT_EQ(prefetch(false, 0, g).size(), 6u);
+    AlbumItem& first = *g.items[0];
+    ensureThumbnail(g, first);
+    ASSERT_TRUE(first.bitmap);
+    EXPECT_FALSE(first.scaled.IsOk());
+    EXPECT_FALSE(first.entry->picture);
+    EXPECT_EQ(first.bitmap->GetSize(), wxSize(128, 96));
+}
+
+TEST_F(PrefetchTest, ScrollingDownAsksForTheRowBelowAndScrollingUpForTheRowAbove) {
+    showAlbums({makeFlatAlbum(36)});  // 6 columns, 6 rows of 144 from row 120 on
+    AlbumGroup& g = group(0);
+    canvas_->setMode(ScrollAnimating);
+    // Rows 0 to 3 show in the window; the strip at its bottom asks for row 4.
+    paintToImage(kClientHeight - 40, kClientHeight);
+    AlbumPrefetch::instance().waitUntilIdle();
+    EXPECT_EQ(prefetchedItems(g), (std::vector<size_t>{24, 25, 26, 27, 28, 29}));
+    releaseThumbnails(g);
+
+    // At 400 the first row that shows is row 2; a strip at the top asks for row 1, backwards.
+    canvas_->moveTo(400);
+    paintToImage(0, 40);
+    AlbumPrefetch::instance().waitUntilIdle();
+    EXPECT_EQ(prefetchedItems(g), (std::vector<size_t>{6, 7, 8, 9, 10, 11}));
+    canvas_->setMode(ScrollIdle);
+}
+
+TEST_F(AlbumCanvasTest, PaintingKeepsOnlyTheGroupsItTouchesUnlessScrolling) {
+    showAlbums({makeFlatAlbum(30), makeFlatAlbum(30)});
+    paintToImage(0, kClientHeight);
+    EXPECT_TRUE(group(0).thumbnailsLoaded);
+    EXPECT_TRUE(group(0).items[0]->bitmap);
+    EXPECT_FALSE(group(1).thumbnailsLoaded);
+
+    canvas_->moveTo(group(1).top + 1);
+    canvas_->setMode(ScrollDragging);
+    paintToImage(0, kClientHeight);
+    EXPECT_TRUE(group(0).items[0]->bitmap);
+    canvas_->setMode(ScrollIdle);
+    paintToImage(0, kClientHeight);
+    EXPECT_FALSE(group(0).thumbnailsLoaded);
+    EXPECT_FALSE(group(0).items[0]->bitmap);
+    EXPECT_TRUE(group(1).items[0]->bitmap);
+}
+
+TEST_F(AlbumCanvasTest, ReleasingTwiceLeavesTheSecondTimeAlone) {
+    showAlbums({makeFlatAlbum(4)});
+    paintToImage(0, kClientHeight);
+    AlbumGroup& g = group(0);
+    ASSERT_TRUE(g.items[3]->bitmap);
+    releaseThumbnails(g);
+    EXPECT_FALSE(g.thumbnailsLoaded);
+    for (auto& each : g.items) EXPECT_FALSE(each->bitmap);
+    // A group not painted since its release is not walked again.
+    g.items[0]->bitmap = std::make_unique<wxBitmap>(4, 4);
+    releaseThumbnails(g);
+    EXPECT_TRUE(g.items[0]->bitmap);
+    g.items[0]->bitmap.reset();
+}
+
+TEST_F(AlbumCanvasTest, ThumbnailsStandUprightForEveryOrientation) {
+    struct Case {
+        int32_t orientation;
+        wxSize drawn;
+        wxColour topLeft, topRight;
+    };
+    const Case cases[] = {
+        {0, {128, 96}, kTopLeft, kTopRight},       {1, {128, 96}, kTopLeft, kTopRight},
+        {2, {128, 96}, kTopRight, kTopLeft},       {3, {128, 96}, kBottomRight, kBottomLeft},
+        {4, {128, 96}, kBottomLeft, kBottomRight}, {5, {96, 128}, kTopLeft, kBottomLeft},
+        {6, {96, 128}, kBottomLeft, kTopLeft},     {7, {96, 128}, kBottomRight, kTopRight},
+        {8, {96, 128}, kTopRight, kBottomRight},   {9, {128, 96}, kTopLeft, kTopRight},
+    };
+    std::vector<Album*> albums;
+    for (const Case& c : cases)
+        albums.push_back(makeAlbum(1, [](int) { return quarteredThumbnail(160, 120); }, c.orientation));
+    showAlbums(albums);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "orientation " << cases[i].orientation);
+        AlbumItem& one = item(i, 0);
+        ensureThumbnail(group(i), one);
+        ASSERT_TRUE(one.bitmap);
+        EXPECT_EQ(wxSize(int(one.drawnWidth), int(one.drawnHeight)), cases[i].drawn);
+        wxImage picture = one.bitmap->ConvertToImage();
+        EXPECT_TRUE(near(pixelAt(picture, 3, 3), cases[i].topLeft));
+        EXPECT_TRUE(near(pixelAt(picture, picture.GetWidth() - 4, 3), cases[i].topRight));
+    }
+}
+
+TEST_F(AlbumCanvasTest, ThumbnailThatDoesNotDecodeLeavesAnEmptyCellEachTime) {
+    Album* album = makeFlatAlbum(2);
+    FileEntry& broken = *album->files[1];
+    ASSERT_TRUE(AlbumDatabase::instance().execute("UPDATE thumbnails SET width = 7 WHERE guid = " +
+                                                  std::to_string(broken.guid) + ";"));
+    showAlbums({album});
+    for (int paint = 0; paint < 2; ++paint) {
+        paintToImage(0, kClientHeight);
+        EXPECT_TRUE(item(0, 0).bitmap);
+        EXPECT_FALSE(item(0, 1).bitmap);
+        EXPECT_FALSE(item(0, 1).scaled.IsOk());
+        EXPECT_FALSE(broken.picture);
+    }
+}
+
+TEST_F(AlbumCanvasTest, SizeChangeReleasesEveryBitmapAndRescales) {
+    showAlbums({makeFlatAlbum(3)});
+    paintToImage(0, kClientHeight);
+    ASSERT_EQ(item(0, 0).bitmap->GetWidth(), 128);
+    canvas_->setThumbnailSize(80);
+    EXPECT_FALSE(item(0, 0).bitmap);
+    paintToImage(0, kClientHeight);
+    ASSERT_TRUE(item(0, 0).bitmap);
+    EXPECT_EQ(item(0, 0).bitmap->GetSize(), wxSize(80, 60));
+}
+
+// The thread works on a group of large thumbnails when the groups are replaced; the groups must
+// not go while it uses them, and afterwards the selection names nothing of them.
+TEST_F(AlbumCanvasTest, RebuildingWhileThePrefetchThreadWorksIsSafe) {
+    std::vector<Album*> albums;
+    for (int a = 0; a < 3; ++a) albums.push_back(makeFlatAlbum(12, 504, 378));
+    int busyAfterRebuild = 0;
+    for (int round = 0; round < 200; ++round) {
+        showAlbums(albums);
+        busyAfterRebuild += AlbumPrefetch::instance().busy() ? 1 : 0;
+        AlbumGroup& g = group(size_t(round % 3));
+        markThumbnailsLoaded(g);
+        AlbumPrefetch::instance().requestPrefetch(round % 2 == 1, round % 2 == 1 ? 11 : 0, &g);
+        if (round % 4 == 0) canvas_->setThumbnailSize(round % 8 == 0 ? 48 : 224);
+    }
+    showAlbums(albums);
+    EXPECT_EQ(busyAfterRebuild, 0) << "the old groups went while the thread still worked on one";
+    EXPECT_EQ(canvas_->currentItem(), nullptr);
+    EXPECT_EQ(canvas_->currentGroup(), nullptr);
+    EXPECT_TRUE(canvas_->selection().empty());
+    for (auto& each : canvas_->groups())
+        for (auto& one : each->items) EXPECT_FALSE(isPrefetched(*one));
+    // The thread still answers.
+    AlbumGroup& g = group(0);
+    markThumbnailsLoaded(g);
+    AlbumPrefetch::instance().requestPrefetch(false, 0, &g);
+    AlbumPrefetch::instance().waitUntilIdle();
+    EXPECT_EQ(prefetchedItems(g).size(), size_t(g.columns));
+}
+
+}  // namespace
+}  // namespace album_test

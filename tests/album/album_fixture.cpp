@@ -1,0 +1,124 @@
+#include "album_fixture.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/utils.h>
+
+#include <ostream>
+
+#include "album/album_prefetch.h"
+#include "catalog/album_database.h"
+#include "support/gui_test_support.h"
+
+namespace album_test {
+namespace {
+
+// Every album of the test program gets guids of its own, since the catalogue lives on.
+int32_t nextGuid = 5000;
+
+void setPixel(PixelBuffer& picture, int x, int y, const wxColour& colour) {
+    uint8_t* pixel = picture.pixels + size_t(y) * size_t(picture.stride) + size_t(x) * 3;
+    pixel[0] = colour.Blue();
+    pixel[1] = colour.Green();
+    pixel[2] = colour.Red();
+}
+
+}  // namespace
+
+const wxColour kTopLeft(220, 30, 30), kTopRight(30, 200, 30), kBottomLeft(30, 30, 220), kBottomRight(250, 250, 250);
+
+std::unique_ptr<PixelBuffer> quarteredThumbnail(int width, int height) {
+    auto picture = std::make_unique<PixelBuffer>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool left = x < width / 2, top = y < height / 2;
+            setPixel(*picture, x, y, top ? (left ? kTopLeft : kTopRight) : (left ? kBottomLeft : kBottomRight));
+        }
+    return picture;
+}
+
+std::unique_ptr<PixelBuffer> flatThumbnail(int width, int height, const wxColour& colour) {
+    auto picture = std::make_unique<PixelBuffer>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) setPixel(*picture, x, y, colour);
+    return picture;
+}
+
+void AlbumCanvasTest::SetUp() {
+    frame_ = new wxFrame(nullptr, wxID_ANY, "album view");
+    canvas_ = new TestCanvas(frame_, nullptr, wxID_ANY, wxPoint(0, 0), wxSize(kClientWidth, kClientHeight));
+    frame_->Show();
+    resizeClient(kClientWidth, kClientHeight);
+}
+
+void AlbumCanvasTest::TearDown() {
+    gui_test::destroyNow(frame_);
+    albums_.clear();
+}
+
+void AlbumCanvasTest::resizeClient(int width, int height) {
+    frame_->SetClientSize(width, height);
+    canvas_->SetSize(0, 0, width, height);
+    wxTheApp->Yield();
+}
+
+void AlbumCanvasTest::paintWindow() {
+    canvas_->Update();
+    for (int i = 0; i < 200 && !canvas_->showsPosition(canvas_->scrollPosition()); ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield();
+        canvas_->Update();
+    }
+    ASSERT_TRUE(canvas_->showsPosition(canvas_->scrollPosition())) << "the window was not painted";
+}
+
+Album* AlbumCanvasTest::makeAlbum(int count, const std::function<std::unique_ptr<PixelBuffer>(int)>& thumbnail,
+                                  int32_t orientation) {
+    auto album = std::make_unique<Album>("/photos/album " + std::to_string(albums_.size()), nullptr);
+    for (int i = 0; i < count; ++i) {
+        auto* entry = new FileEntry(album.get());
+        entry->guid = nextGuid++;
+        entry->setPath(album->path + "/picture " + std::to_string(i) + ".jpg");
+        entry->pictureDate = 1104926400;  // 5 January 2005
+        entry->orientation = orientation;
+        entry->picture = thumbnail(i);
+        if (entry->picture) EXPECT_TRUE(AlbumDatabase::instance().insertThumbnail(*entry));
+        entry->picture.reset();
+        album->files.push_back(entry);
+    }
+    albums_.push_back(std::move(album));
+    return albums_.back().get();
+}
+
+Album* AlbumCanvasTest::makeFlatAlbum(int count, int width, int height, const wxColour& colour) {
+    return makeAlbum(count, [&](int) { return flatThumbnail(width, height, colour); });
+}
+
+wxImage AlbumCanvasTest::paintToImage(int top, int bottom) {
+    wxSize size = canvas_->GetSize();
+    wxBitmap bitmap(size.GetWidth(), size.GetHeight());
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        canvas_->paintRange(dc, top, bottom, -1);
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxColour pixelAt(const wxImage& image, int x, int y) {
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+bool near(const wxColour& a, const wxColour& b, int tolerance) {
+    return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&
+           std::abs(a.Blue() - b.Blue()) <= tolerance;
+}
+
+int lightness(const wxColour& colour) { return (colour.Red() + colour.Green() + colour.Blue()) / 3; }
+
+}  // namespace album_test
+
+void PrintTo(const wxColour& colour, std::ostream* out) {
+    *out << "rgb(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue()) << ")";
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "album/album_canvas.h"
+#include "catalog/album.h"
+
+namespace album_test {
+
+// The canvas with its scroll mode and position under the test's control.
+class TestCanvas : public AlbumCanvas {
+public:
+    using AlbumCanvas::AlbumCanvas;
+    void setMode(ScrollMode mode) { scrollMode_ = mode; }
+    void moveTo(int64_t position) { setScrollPosition(position); }
+    // What the last paint put on the window left of the scrollbar column, as the window keeps it.
+    wxImage shownContent() const { return contentBuffer_.IsOk() ? contentBuffer_.ConvertToImage() : wxImage(); }
+    bool showsPosition(int32_t position) const { return bufferValid_ && bufferPosition_ == position; }
+};
+
+// Colours of the four quarters of a test thumbnail, as red, green, blue.
+extern const wxColour kTopLeft, kTopRight, kBottomLeft, kBottomRight;
+
+// A thumbnail of w x h pixels whose quarters have the four colours, blue-green-red in memory.
+std::unique_ptr<PixelBuffer> quarteredThumbnail(int width, int height);
+// A thumbnail of one colour.
+std::unique_ptr<PixelBuffer> flatThumbnail(int width, int height, const wxColour& colour);
+
+// A canvas in a frame with a client area of the given size, on the test catalogue; albums made
+// here have their thumbnails stored in the catalogue under fresh guids.
+class AlbumCanvasTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An album of count pictures whose stored thumbnails the maker gives (index -> picture);
+    // a null picture stores no thumbnail.
+    Album* makeAlbum(int count, const std::function<std::unique_ptr<PixelBuffer>(int)>& thumbnail,
+                     int32_t orientation = 1);
+    Album* makeFlatAlbum(int count, int width = 160, int height = 120, const wxColour& colour = *wxGREEN);
+    void showAlbums(const std::vector<Album*>& albums) { canvas_->rebuildGroups(albums); }
+    void resizeClient(int width, int height);
+    // Lets the window paint itself, for as long as it takes the X server to show it.
+    void paintWindow();
+
+    // Paints window rows [top, bottom) into a window-sized picture first filled with black.
+    wxImage paintToImage(int top, int bottom);
+
+    AlbumGroup& group(size_t index) const { return *canvas_->groups()[index]; }
+    AlbumItem& item(size_t groupIndex, size_t itemIndex) const { return *group(groupIndex).items[itemIndex]; }
+
+    static constexpr int kClientWidth = 1000;
+    static constexpr int kClientHeight = 600;
+
+    wxFrame* frame_ = nullptr;
+    TestCanvas* canvas_ = nullptr;
+    std::vector<std::unique_ptr<Album>> albums_;
+};
+
+// The pixel of an image as a colour.
+wxColour pixelAt(const wxImage& image, int x, int y);
+// Whether two colours differ by at most tolerance in every channel.
+bool near(const wxColour& a, const wxColour& b, int tolerance = 2);
+// Mean of the three channels: how light a pixel is.
+int lightness(const wxColour& colour);
+
+}  // namespace album_test
+
+// Prints colours in failure messages.
+void PrintTo(const wxColour& colour, std::ostream* out);
