@@ -137,6 +137,34 @@ bool writeWholeFile(const std::string& path, const Bytes& bytes, std::string& re
     return false;
 }
 
+// The permissions a file created now gets.
+mode_t newFileMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes a whole new file beside the one at path and then puts it in its place, so that a
+// write that fails (a full disk, an output that is also the input) leaves the old file as it
+// was. Devices, links and folders where no file can be made beside it are written directly.
+bool replaceWholeFile(const std::string& path, const Bytes& bytes, std::string& reason) {
+    struct stat status;
+    bool exists = ::lstat(path.c_str(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode)) return writeWholeFile(path, bytes, reason);
+    std::string temporary = path + ".XXXXXX";
+    int descriptor = ::mkostemp(&temporary[0], O_CLOEXEC);
+    if (descriptor < 0) return writeWholeFile(path, bytes, reason);
+    ::fchmod(descriptor, exists ? status.st_mode & 07777 : newFileMode());
+    bool written = writeAll(descriptor, bytes.data(), bytes.size());
+    int writeError = errno;
+    bool closed = ::close(descriptor) == 0;
+    int closeError = errno;
+    if (written && closed && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    reason = std::strerror(!written ? writeError : !closed ? closeError : errno);
+    ::unlink(temporary.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool outputFormat(const std::string& path, PictureFormat& format) {
@@ -189,7 +217,7 @@ bool writePicture(const std::string& path, const PixelBuffer& picture, ByteOrder
     if (!outputFormat(path, format)) return checkOutputName(path);
     std::string reason = "the picture cannot be encoded";
     Bytes bytes;
-    if (encode(format, picture, order, bytes) && writeWholeFile(path, bytes, reason)) return true;
+    if (encode(format, picture, order, bytes) && replaceWholeFile(path, bytes, reason)) return true;
     std::fprintf(stderr, "lumavista-cli: cannot write %s: %s\n", path.c_str(), reason.c_str());
     return false;
 }
