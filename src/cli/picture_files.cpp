@@ -118,6 +118,16 @@ bool writeAll(int descriptor, const unsigned char* data, size_t size) {
     return true;
 }
 
+// Writes the bytes to the open file and closes it; false with the reason when either fails.
+bool writeAndClose(int descriptor, const Bytes& bytes, std::string& reason) {
+    bool written = writeAll(descriptor, bytes.data(), bytes.size());
+    int writeError = errno;
+    bool closed = ::close(descriptor) == 0;
+    if (written && closed) return true;
+    reason = std::strerror(written ? errno : writeError);
+    return false;
+}
+
 // Writes the bytes as the file's whole content, checking every write and the close.
 bool writeWholeFile(const std::string& path, const Bytes& bytes, std::string& reason) {
     int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -128,11 +138,7 @@ bool writeWholeFile(const std::string& path, const Bytes& bytes, std::string& re
     struct stat status;
     // Only a regular file is ours to remove: the path may name a device such as /dev/full.
     bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    bool written = writeAll(descriptor, bytes.data(), bytes.size());
-    int writeError = errno;
-    bool closed = ::close(descriptor) == 0;
-    if (written && closed) return true;
-    reason = std::strerror(written ? errno : writeError);
+    if (writeAndClose(descriptor, bytes, reason)) return true;
     if (regular) ::unlink(path.c_str());
     return false;
 }
@@ -145,8 +151,8 @@ mode_t newFileMode() {
 }
 
 // Writes a whole new file beside the one at path and then puts it in its place, so that a
-// write that fails (a full disk, an output that is also the input) leaves the old file as it
-// was. Devices, links and folders where no file can be made beside it are written directly.
+// write that fails (a full disk) leaves the old file, which may be the input itself, as it was.
+// Devices, links and folders where no file can be made beside it are written directly.
 bool replaceWholeFile(const std::string& path, const Bytes& bytes, std::string& reason) {
     struct stat status;
     bool exists = ::lstat(path.c_str(), &status) == 0;
@@ -155,14 +161,13 @@ bool replaceWholeFile(const std::string& path, const Bytes& bytes, std::string& 
     int descriptor = ::mkostemp(&temporary[0], O_CLOEXEC);
     if (descriptor < 0) return writeWholeFile(path, bytes, reason);
     ::fchmod(descriptor, exists ? status.st_mode & 07777 : newFileMode());
-    bool written = writeAll(descriptor, bytes.data(), bytes.size());
-    int writeError = errno;
-    bool closed = ::close(descriptor) == 0;
-    int closeError = errno;
-    if (written && closed && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    reason = std::strerror(!written ? writeError : !closed ? closeError : errno);
-    ::unlink(temporary.c_str());
-    return false;
+    bool replaced = writeAndClose(descriptor, bytes, reason);
+    if (replaced && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        reason = std::strerror(errno);
+        replaced = false;
+    }
+    if (!replaced) ::unlink(temporary.c_str());
+    return replaced;
 }
 
 }  // namespace
