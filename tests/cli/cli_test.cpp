@@ -134,6 +134,20 @@ TEST_F(CliTest, IndexingFillsTheCatalogueAndASecondRunFindsItKnown) {
     EXPECT_EQ(missing.status, 1);
 }
 
+// A picture's comment comes from its EXIF data: line breaks and tabs there must not break the
+// listing's one line per picture, fields separated by tabs.
+TEST_F(CliTest, PicturesKeepsOneLinePerPictureWhateverItsCommentHolds) {
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    test_support::queryRows(data_.file("Lumavista/thumbnails.db"),
+                            "UPDATE fileEntries SET comment = 'first line' || char(10) || 'second' || char(9) || "
+                            "'part';");
+    CliRun pictures = run({"pictures"});
+    EXPECT_EQ(pictures.status, 0);
+    EXPECT_EQ(std::count(pictures.out.begin(), pictures.out.end(), '\n'), 1) << pictures.out;
+    EXPECT_EQ(std::count(pictures.out.begin(), pictures.out.end(), '\t'), 5) << pictures.out;
+    EXPECT_NE(pictures.out.find("\tfirst line second part\t"), std::string::npos) << pictures.out;
+}
+
 TEST_F(CliTest, IndexStartsTheInstalledIndexerOrSaysItIsMissing) {
     namespace fs = std::filesystem;
     TempDir prefix;
