@@ -22,7 +22,7 @@ std::string localDateTime(int32_t date) {
 void printPictures(const Album& album) {
     for (const FileEntry* entry : album.files) {
         std::printf("%d\t%dx%d\t%d\t%s\t%s\t%s\n", entry->guid, entry->width, entry->height, entry->orientation,
-                    localDateTime(entry->pictureDate).c_str(), entry->comment.c_str(), entry->path.c_str());
+                    localDateTime(entry->pictureDate).c_str(), printable(entry->comment).c_str(), entry->path.c_str());
     }
 }
 

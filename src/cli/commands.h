@@ -33,6 +33,10 @@ int usageError(const char* name);
 // closed pipe): then the command failed.
 int checkedStandardOutput(int status);
 
+// An EXIF text as one line of output: UTF-8, its line breaks, tabs and other control
+// characters turned into spaces, so that each item keeps its own line and field.
+std::string printable(const std::string& text);
+
 // The process-wide catalogue when it can serve the use; otherwise says why on standard error
 // and returns null.
 AlbumDatabase* usableCatalogue(AlbumDatabase::Use use);

@@ -12,9 +12,7 @@
 #include "decode/exif/read_exif.h"
 
 namespace cli {
-namespace {
 
-// One output line per item: texts become UTF-8 and lose their line breaks and tabs.
 std::string printable(const std::string& text) {
     std::string line = exifTextToUtf8(text);
     for (char& c : line) {
@@ -22,6 +20,8 @@ std::string printable(const std::string& text) {
     }
     return line;
 }
+
+namespace {
 
 void printGroups(const FileEntry& entry) {
     if (entry.exifProperties.empty()) {

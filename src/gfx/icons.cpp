@@ -11,7 +11,7 @@ wxImage loadIconImage(const char* fileName) {
     wxImage image;
     wxString path = wxString::FromUTF8(common::iconFolder() + fileName);
     if (!wxFileExists(path)) return image;
-    // A damaged file is reported here, not as a message box at the next idle time.
+    // A damaged file gives an empty picture, not a message box at the next idle time.
     wxLogNull quiet;
     image.LoadFile(path, wxBITMAP_TYPE_ANY);
     return image;

@@ -145,15 +145,15 @@ void scaleBicubic(const PictureBitmap& picture, int32_t dw, int32_t dh, const wx
     const int32_t firstRow = down.first.front();
     const int32_t endRow = down.first.back() + down.taps;
     const int32_t rowBytes = region.width * PixelBuffer::kBytesPerPixel;
-    std::vector<uint8_t> across_rows(size_t(endRow - firstRow) * rowBytes);
+    std::vector<uint8_t> acrossRows(size_t(endRow - firstRow) * rowBytes);
     parallelRows(endRow - firstRow, [&](int32_t begin, int32_t end) {
         for (int32_t y = begin; y < end; ++y)
             filterRow(picture.pixels() + int64_t(firstRow + y) * picture.stride(), across, region.width,
-                      &across_rows[size_t(y) * rowBytes]);
+                      &acrossRows[size_t(y) * rowBytes]);
     });
     parallelRows(region.height, [&](int32_t begin, int32_t end) {
         for (int32_t v = begin; v < end; ++v)
-            filterColumn(&across_rows[size_t(down.first[size_t(v)] - firstRow) * rowBytes], rowBytes,
+            filterColumn(&acrossRows[size_t(down.first[size_t(v)] - firstRow) * rowBytes], rowBytes,
                          &down.weights[size_t(v) * down.taps], down.taps, region.width,
                          &frame.pixels[size_t(v) * region.width]);
     });

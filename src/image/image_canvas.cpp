@@ -56,6 +56,7 @@ void ImageCanvas::setPicture(FileEntry* entry) {
         fastDraw_ = true;
         return;
     }
+    if (dragging_) releaseButton();
     lastPicture_ = entry;
     lastPath_ = entry->path;
     ++generation_;

@@ -61,6 +61,8 @@ void ImageCanvas::releaseButton() {
 
 void ImageCanvas::onMotion(wxMouseEvent& event) {
     if (state_ == NoPicture || !(event.LeftIsDown() || event.RightIsDown())) {
+        // The release went elsewhere, when the album view took over mid-drag.
+        if (dragging_) releaseButton();
         event.Skip();
         return;
     }

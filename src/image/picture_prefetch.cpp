@@ -54,8 +54,6 @@ void PicturePrefetch::keep(const PictureKey& key, std::shared_ptr<const gfx::Pic
     Held held{key, {}, std::move(picture)};
     common::fileStatus(key.path, held.status);
     std::lock_guard<std::mutex> lock(mutex_);
-    auto old = find(key);
-    if (old != held_.end()) held_.erase(old);
     store(std::move(held));
 }
 
@@ -85,6 +83,9 @@ void PicturePrefetch::run() {
         PictureKey key;
         changed_.wait(lock, [&] { return stop_ || nextWanted(key); });
         if (stop_) return;
+        // Decoded once per want: a picture pushed out by the later wanted ones is not decoded
+        // again and again when they do not all fit in the budget.
+        wanted_.erase(std::find(wanted_.begin(), wanted_.end(), key));
         inFlight_ = key;
         decoding_ = true;
         lock.unlock();
@@ -114,6 +115,9 @@ std::list<PicturePrefetch::Held>::iterator PicturePrefetch::find(const PictureKe
 }
 
 void PicturePrefetch::store(Held held) {
+    // The GUI thread may have kept its own decoding of the picture meanwhile.
+    auto old = find(held.key);
+    if (old != held_.end()) held_.erase(old);
     held_.push_front(std::move(held));
     trim();
 }

@@ -11,6 +11,7 @@
 #include "app/album_tree_panel.h"
 #include "catalog/album.h"
 #include "support/gui_test_support.h"
+#include "support/memory_albums.h"
 
 namespace {
 
@@ -39,13 +40,8 @@ std::unique_ptr<Album> makeAlbum(int32_t albumId, int32_t parentId, const char* 
     album->albumId = albumId;
     album->parentId = parentId;
     album->name = name;
-    for (const PictureSpec& spec : pictures) {
-        auto* entry = new FileEntry(album.get());
-        entry->setPath(std::string("/photos/") + spec.name);
-        entry->pictureDate = spec.pictureDate;
-        entry->fileSize = spec.fileSize;
-        album->files.push_back(entry);
-    }
+    for (const PictureSpec& spec : pictures)
+        test_support::addPicture(*album, std::string("/photos/") + spec.name, spec.pictureDate, spec.fileSize);
     return album;
 }
 

@@ -7,6 +7,7 @@
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +132,20 @@ TEST_F(CliTest, IndexingFillsTheCatalogueAndASecondRunFindsItKnown) {
 
     CliRun missing = run({"pictures", "99"});
     EXPECT_EQ(missing.status, 1);
+}
+
+// A picture's comment comes from its EXIF data: line breaks and tabs there must not break the
+// listing's one line per picture, fields separated by tabs.
+TEST_F(CliTest, PicturesKeepsOneLinePerPictureWhateverItsCommentHolds) {
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    test_support::queryRows(data_.file("Lumavista/thumbnails.db"),
+                            "UPDATE fileEntries SET comment = 'first line' || char(10) || 'second' || char(9) || "
+                            "'part';");
+    CliRun pictures = run({"pictures"});
+    EXPECT_EQ(pictures.status, 0);
+    EXPECT_EQ(std::count(pictures.out.begin(), pictures.out.end(), '\n'), 1) << pictures.out;
+    EXPECT_EQ(std::count(pictures.out.begin(), pictures.out.end(), '\t'), 5) << pictures.out;
+    EXPECT_NE(pictures.out.find("\tfirst line second part\t"), std::string::npos) << pictures.out;
 }
 
 TEST_F(CliTest, IndexStartsTheInstalledIndexerOrSaysItIsMissing) {
@@ -332,6 +347,41 @@ TEST_F(CliTest, AWriteThatFailsLeavesNoPartialPictureAndSaysWhy) {
         EXPECT_EQ(unlimited.status, 0) << c.output << ": " << unlimited.err;
         EXPECT_GT(test_support::readFile(photos_.file(c.output)).size(), kLimit) << c.output;
     }
+}
+
+// A picture written over an existing file (an earlier result, or the input itself) replaces it
+// only once it is whole: a write that fails leaves the old file, and no half-written one beside it.
+TEST_F(CliTest, AWriteThatFailsKeepsTheFileItWouldHaveReplaced) {
+    test_support::writeFile(photos_.file("large.jpg"), test_support::makeJpeg(640, 480, 3));
+    const std::string earlier = photos_.file("earlier.png");
+    const std::vector<uint8_t> old(100, 7);
+    test_support::writeFile(earlier, old);
+    const std::vector<std::vector<std::string>> cases = {
+        {"filter", "Blur", photos_.file("large.jpg"), earlier},
+        {"thumb", photos_.file("large.jpg"), earlier},
+    };
+    for (const auto& arguments : cases) {
+        CliRun limited = runCli(arguments, data_.path(), 4096);
+        EXPECT_EQ(limited.status, 1) << arguments[0];
+        EXPECT_NE(limited.err.find("cannot write " + earlier + ": File too large"), std::string::npos) << limited.err;
+        EXPECT_EQ(test_support::readFile(earlier), old) << arguments[0];
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(photos_.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "earlier.png", "large.jpg"}));
+
+    // Written whole, the result takes the old file's place, and a picture can replace itself.
+    chmod(earlier.c_str(), 0640);
+    CliRun replaced = run({"thumb", photos_.file("large.jpg"), earlier});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_GT(test_support::readFile(earlier).size(), old.size());
+    struct stat status;
+    ASSERT_EQ(stat(earlier.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u) << "the old file's permissions stay";
+    CliRun itself = run({"filter", "Blur", photos_.file("large.jpg"), photos_.file("large.jpg")});
+    EXPECT_EQ(itself.status, 0) << itself.err;
 }
 
 TEST_F(CliTest, AFullDeviceFailsTheCommand) {

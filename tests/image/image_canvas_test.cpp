@@ -139,6 +139,22 @@ TEST_F(ImageCanvasTest, TheRightButtonZoomsByTheCubeUpwardAndLinearlyDownward) {
     EXPECT_DOUBLE_EQ(canvas().zoom(), fit);
 }
 
+// A release the canvas never saw (the album view shown mid-drag, taking the pointer's grab with
+// it) must not leave it dragging: a drag gets only fast frames.
+TEST_F(ImageCanvasTest, AMissedReleaseEndsTheDragAtTheNextMotionOrPicture) {
+    canvas().setPicture(picture(100, 100));
+    mouse(wxEVT_LEFT_DOWN, 400, 300, true, false);
+    ASSERT_TRUE(canvas().dragging());
+    mouse(wxEVT_MOTION, 410, 300, false, false);
+    EXPECT_FALSE(canvas().dragging());
+    EXPECT_FALSE(canvas().fastDraw()) << "the end of the drag repaints in high quality";
+
+    mouse(wxEVT_RIGHT_DOWN, 400, 300, false, true);
+    ASSERT_TRUE(canvas().dragging());
+    canvas().setPicture(picture(80, 60));
+    EXPECT_FALSE(canvas().dragging());
+}
+
 TEST_F(ImageCanvasTest, TheLeftButtonPansAZoomedPictureAndTheWheelWithCtrlZoomsAroundThePointer) {
     canvas().setPicture(picture(1600, 1200));
     const double fit = canvas().zoom();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "image/picture_loading.h"
 #include "image/picture_prefetch.h"
@@ -71,4 +74,22 @@ TEST_F(PicturePrefetchTest, KeepsTheLatestWithinItsBytesAndNeverHandsOutAChanged
     prefetch.waitUntilIdle();
     EXPECT_FALSE(prefetch.holds(broken));
     EXPECT_EQ(prefetch.take(broken), nullptr);
+}
+
+// Wanted pictures that do not all fit in the budget push each other out; each is decoded once
+// and the prefetch then rests instead of decoding them in turn for ever.
+TEST_F(PicturePrefetchTest, WantedPicturesOverTheBudgetAreDecodedOnce) {
+    const PictureKey a = write("a.jpg", 100, 100), b = write("b.jpg", 100, 100);
+    PicturePrefetch prefetch(bytesOf(100, 100));
+    prefetch.want({a, b});
+    std::atomic<bool> idle{false};
+    std::thread waiter([&] {
+        prefetch.waitUntilIdle();
+        idle = true;
+    });
+    for (int i = 0; i < 500 && !idle; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(idle) << "still decoding after five seconds";
+    prefetch.want({});  // lets the waiter go either way
+    waiter.join();
+    EXPECT_EQ(prefetch.bytesHeld(), bytesOf(100, 100));
 }

@@ -25,11 +25,8 @@ protected:
         source_->months[monthKey(localDate(2004, 3, 1))] = &march_;
     }
     static void addPictures(Album& month, int year, int monthNumber, std::initializer_list<int> days) {
-        for (int day : days) {
-            auto* entry = new FileEntry(&month);
-            entry->pictureDate = localDate(year, monthNumber, day, 9 + int(month.files.size()));
-            month.files.push_back(entry);
-        }
+        for (int day : days)
+            test_support::addPicture(month, "", localDate(year, monthNumber, day, 9 + int(month.files.size())));
     }
     // The text colour of each marked day 1 ... 31 of the shown month.
     std::map<int, wxColour> marks() const {

@@ -39,15 +39,13 @@ protected:
         return texts;
     }
     FileEntry& pictureAt(const std::string& path) {
-        auto* entry = new FileEntry(&album_);
-        entry->setPath(path);
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (file) {
+        int32_t size = 0;
+        if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
             std::fseek(file, 0, SEEK_END);
-            entry->fileSize = int32_t(std::ftell(file));
+            size = int32_t(std::ftell(file));
             std::fclose(file);
         }
-        album_.files.push_back(entry);
+        FileEntry* entry = test_support::addPicture(album_, path, 0, size);
         source_->selectOnly(entry);
         return *entry;
     }

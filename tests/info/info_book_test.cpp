@@ -16,11 +16,7 @@ protected:
         return all;
     }
     FileEntry* addPicture(const char* name, int32_t fileSize) {
-        auto* entry = new FileEntry(&album_);
-        entry->setPath(std::string("/photos/") + name);
-        entry->fileSize = fileSize;
-        album_.files.push_back(entry);
-        return entry;
+        return test_support::addPicture(album_, std::string("/photos/") + name, 0, fileSize);
     }
     void showSelection(std::vector<FileEntry*> selected, FileEntry* current) {
         source_->selected = std::move(selected);

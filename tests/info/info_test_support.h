@@ -6,7 +6,6 @@
 #include <wx/modalhook.h>
 #include <wx/panel.h>
 
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "catalog/album.h"
 #include "info/album_info_book.h"
 #include "support/gui_test_support.h"
+#include "support/memory_albums.h"
 
 namespace info_test {
 
@@ -68,17 +68,7 @@ protected:
     FakeSource* source_ = nullptr;
 };
 
-// Seconds since 1970 of a local time.
-inline int32_t localDate(int year, int month, int day, int hour = 12, int minute = 0) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_isdst = -1;
-    return int32_t(std::mktime(&local));
-}
+using test_support::localDate;
 
 // Answers the modal dialogs shown while it lives, without showing them: answer gets each
 // dialog and returns its result.
