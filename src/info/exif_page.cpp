@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 
 #include "catalog/file_entry.h"
 #include "decode/exif/read_exif.h"
@@ -30,8 +31,10 @@ bool readExifProperties(FileEntry& entry) {
     std::ifstream file(entry.path, std::ios::binary);
     if (!file) return false;
     const size_t size = size_t(std::max<int32_t>(entry.fileSize, 0));
-    // Zeroed, so that a file that has shrunk since indexing leaves no unread bytes.
-    entry.fileData.reset(new uint8_t[size + FileEntry::kFileDataPadding]());
+    // Zeroed, so that a file that has shrunk since indexing leaves no unread bytes; a size the
+    // memory cannot hold counts as a file that is not available.
+    entry.fileData.reset(new (std::nothrow) uint8_t[size + FileEntry::kFileDataPadding]());
+    if (!entry.fileData) return false;
     file.read(reinterpret_cast<char*>(entry.fileData.get()), std::streamsize(size));
     ReadExif(entry);
     entry.fileData.reset();
