@@ -97,6 +97,33 @@ TEST_F(ExifPageTest, ShowsACameraPhotosGroupsWithTheMakerNotes) {
     EXPECT_EQ(entry.fileData, nullptr) << "the file data is let go once the groups are made";
 }
 
+// Each maker whose camera photo carries a maker note shows one of its own properties.
+TEST_F(ExifPageTest, ShowsTheMakerNoteOfEveryMakersPhoto) {
+    REQUIRE_FIXTURE_PHOTOS();
+    struct Case {
+        const char* photo;
+        const char* makerProperty;
+    } cases[] = {
+        {"exif-org/canon-ixus.jpg", "Macro Mode : Normal"},
+        {"hdr/canon_hdr_NO.jpg", "Focus Mode : Manual"},  // a note an editor moved
+        {"Fujifilm_FinePix_E500.jpg", "Blur Status : No Blur Warning"},
+        {"exif-org/nikon-e950.jpg", "Image Adjustment : Contrast+"},
+        {"gps/DSCN0010.jpg", "Focus Mode : AF-S  "},
+        {"Panasonic_DMC-FZ30.jpg", "Image Stabilizer : On, Mode 1"},
+        {"exif-org/sanyo-vpcg250.jpg", "Picture Mode : Normal"},
+    };
+    for (const Case& c : cases) {
+        pictureAt(test_support::fixturePhotosFolder() + "/" + c.photo);
+        book_->updateExif();
+        bool shown = false;
+        for (const std::string& group : topTexts()) {
+            const std::vector<std::string> items = groupTexts(group);
+            shown = shown || std::find(items.begin(), items.end(), c.makerProperty) != items.end();
+        }
+        EXPECT_TRUE(shown) << c.photo << ": " << c.makerProperty;
+    }
+}
+
 TEST_F(ExifPageTest, PropertiesReadOnceAreShownWithoutTheFile) {
     FileEntry& entry = pictureAt(folder_.file("never-there.jpg"));
     entry.exifProperties = {{"Camera Info", {{"Camera Model", "X1"}}}, {"A", {}}, {"B", {}}, {"Fourth", {}}};
