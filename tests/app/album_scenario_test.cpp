@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -405,4 +406,36 @@ TEST_F(AlbumScenarioTest, ScrollResizeSortAndMonths) {
     menuCommand(AlbumController::kAlbumsByMonth);
     EXPECT_FALSE(controller().showingMonths());
     EXPECT_NE(groupOf("Beach"), nullptr);
+}
+
+// A tag dragged with the pointer from the tags page onto a picture marks it.
+TEST_F(AlbumScenarioTest, DraggingATagOntoAPictureMarksIt) {
+    if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    addFolderWithTheNewTool();
+    AlbumGroup& beach = *groupOf("Beach");
+    canvas().scrollToAlbum(beach.album);
+    ASSERT_TRUE(waitForIdleScrolling());
+    book().selectPage(3);
+    settle();
+    wxTreeCtrl& tags = *book().tagsTree();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId people = tags.GetFirstChild(tags.GetRootItem(), cookie);
+    wxRect label;
+    ASSERT_TRUE(people.IsOk() && tags.GetBoundingRect(people, label, true));
+    const wxPoint from = tags.ClientToScreen(label.GetPosition() + label.GetSize() / 2);
+    const wxPoint to = canvas().ClientToScreen(centre(beach, 2));
+
+    // Another process moves the pointer: the drag runs a loop of its own until the drop, in
+    // which this one's timers do not run.
+    std::string hand = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) +
+                       " sleep 0.3 mousedown 1";
+    constexpr int kMoves = 12;
+    for (int move = 1; move <= kMoves; ++move) {
+        const wxPoint at = from + (to - from) * move / kMoves;
+        hand += " sleep 0.05 mousemove " + std::to_string(at.x) + " " + std::to_string(at.y);
+    }
+    hand += " sleep 0.3 mouseup 1 &";
+    ASSERT_EQ(std::system(hand.c_str()), 0);
+    EXPECT_TRUE(waitFor([&] { return beach.items[2]->entry->tagged; })) << "dropped on the third picture";
+    EXPECT_FALSE(beach.items[1]->entry->tagged);
 }
