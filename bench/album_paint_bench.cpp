@@ -1,9 +1,15 @@
-// Painting the album view on a large library: a full paint with every thumbnail loaded from
-// the catalogue (cold) and with the bitmaps present (warm), one scroll step with its strip
-// repaint, a paint after each thumbnail size change, and the peak resident memory after every
-// group has been painted once from top to bottom. The peer paints the same thumbnails as a
-// plain toolkit program would: wxImage::Scale (bilinear) and a new wxBitmap for every picture
-// of every paint. Run under xvfb-run; the catalogues are made once in a folder of their own.
+// Painting and scrolling the album view on a large library: a full paint with every thumbnail
+// loaded from the catalogue (cold) and with the bitmaps present (warm), one scroll step with
+// its strip repaint, a paint after each thumbnail size change, and the peak resident memory
+// after every group has been painted once from top to bottom. The peer paints the same
+// thumbnails as a plain toolkit program would: wxImage::Scale (bilinear) and a new wxBitmap for
+// every picture of every paint.
+// Then the interaction on the toolkit's own timer: frames per second of an animated jump and of
+// a knob drag (each timer tick is one frame: the content moved, the uncovered strip painted
+// with the thumbnails the prefetch thread made, the scrollbar redrawn), beside a display's 60,
+// and the share of ticks whose strip found every thumbnail prepared; and the controller's sort
+// by name of a 10,000-picture album beside std::stable_sort of the bare names.
+// Run under xvfb-run; the catalogues are made once in a folder of their own.
 #include <sqlite3.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -24,6 +30,7 @@
 
 #include "album/album_cache.h"
 #include "album/album_canvas.h"
+#include "album/album_controller.h"
 #include "album/album_prefetch.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
@@ -50,6 +57,16 @@ constexpr int kColdRepeats = 5;
 constexpr int kScrollSteps = 40;
 constexpr uint32_t kSizes[] = {48, 80, 112, 160, 224};
 constexpr int kFirstGuid = 1000;
+// The interaction: jumps short enough to be animated, the knob pulled both ways for a second,
+// and the album sorted by name.
+constexpr int kAnimatedJumps[] = {900, 950};
+constexpr int kChainedJumps = 20;
+constexpr int kKnobPulls[] = {100, -100};
+constexpr double kKnobSeconds = 1.0;
+constexpr int kSortedPictures = 10000;
+constexpr int kSortRepeats = 5;
+constexpr double kDisplayRate = 60.0;
+constexpr double kPrefetchTarget = 0.9;
 
 struct Library {
     const char* name;
@@ -163,6 +180,67 @@ public:
     }
 };
 
+// Counts the canvas's timer ticks and paints on their way to it, the ticks that brought new
+// thumbnails onto the window, and of those the ones whose strip read none from the catalogue on
+// the GUI thread (the prefetch thread had made them all). The timer tells its owner directly,
+// so the counts are bound on the canvas (the last bound is asked first) and let the event go
+// on; a tick's work is what happened between its start and the next tick's.
+struct FrameCounter {
+    explicit FrameCounter(AlbumCanvas& canvas) : canvas(canvas) {
+        canvas.Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+            closeTick();
+            ++ticks;
+            event.Skip();
+        });
+        canvas.Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+    }
+    void reset() {
+        ticks = paints = uncovering = prepared = 0;
+        uncovered = 0;
+        loadsAtStart = loadsAtTick = paintingLoads();
+        startBand();
+    }
+    // Ends the tick under way, if any. Nothing is released while scrolling, so the growth of
+    // the bitmaps in the groups around the window at the tick's start is what the tick made.
+    void closeTick() {
+        const size_t made = bitmapsInBand() - shownAtTick;
+        if (ticks > 0 && made > 0) {
+            ++uncovering;
+            uncovered += made;
+            if (paintingLoads() == loadsAtTick) ++prepared;
+        }
+        loadsAtTick = paintingLoads();
+        startBand();
+    }
+    // The groups within a window's height of the window, and the bitmaps they hold now.
+    void startBand() {
+        const int32_t height = canvas.GetSize().GetHeight(), position = canvas.scrollPosition();
+        const auto& groups = canvas.groups();
+        bandBegin = bandEnd = 0;
+        while (bandBegin < groups.size() && groups[bandBegin]->bottom() < position - height) ++bandBegin;
+        bandEnd = bandBegin;
+        while (bandEnd < groups.size() && groups[bandEnd]->top <= position + 2 * height) ++bandEnd;
+        shownAtTick = bitmapsInBand();
+    }
+    size_t bitmapsInBand() const {
+        size_t count = 0;
+        for (size_t g = bandBegin; g < bandEnd; ++g)
+            for (const auto& item : canvas.groups()[g]->items) count += item->bitmap ? 1 : 0;
+        return count;
+    }
+    AlbumCanvas& canvas;
+    int ticks = 0;
+    int paints = 0;
+    int uncovering = 0;  // ticks that brought new thumbnails onto the window
+    int prepared = 0;    // of those, the ones that found every thumbnail made
+    size_t uncovered = 0;  // thumbnails those ticks brought
+    size_t bandBegin = 0, bandEnd = 0, shownAtTick = 0;
+    uint64_t loadsAtStart = 0, loadsAtTick = 0;
+};
+
 // What a plain toolkit program does for every picture on screen at every paint: take the raw
 // thumbnail (from memory when warm, from the catalogue when cold), wxImage::Scale it bilinear
 // and draw a new wxBitmap of it at the same place.
@@ -215,6 +293,116 @@ void printRow(const char* what, double ours, double peer) {
         std::printf("  %-34s %9.2f ms   peer %9.2f ms   peer/ours %6.1fx\n", what, ours, peer, peer / ours);
     else
         std::printf("  %-34s %9.2f ms\n", what, ours);
+}
+
+void printRate(const std::string& what, FrameCounter& counter, double milliseconds, int pixels) {
+    counter.closeTick();
+    const double ticks = counter.ticks * 1000.0 / milliseconds, paints = counter.paints * 1000.0 / milliseconds;
+    const double share = counter.uncovering > 0 ? double(counter.prepared) / counter.uncovering : 0.0;
+    const uint64_t read = counter.loadsAtTick - counter.loadsAtStart;
+    // A tick is a frame of the content; GTK copies the newest to the screen at its frame clock.
+    std::printf("  %-34s %5d px in %5.0f ms: %4d frames %6.1f/s (%3d paints %5.1f/s)   display %3.0f/s   ratio %5.2f\n"
+                "  %-34s new thumbnails on %3d ticks, all prefetched on %3d: %5.1f%%   target %3.0f%%   ratio %4.2f\n"
+                "  %-34s (%zu thumbnails came into view, %llu of them read by the GUI thread)\n",
+                what.c_str(), pixels, milliseconds, counter.ticks, ticks, counter.paints, paints, kDisplayRate,
+                ticks / kDisplayRate, "", counter.uncovering, counter.prepared, share * 100,
+                kPrefetchTarget * 100, share / kPrefetchTarget, "", counter.uncovered, (unsigned long long)read);
+}
+
+// The canvas at a position, nothing loaded but what the window shows, the prefetch idle: every
+// thumbnail the movement uncovers must come from the prefetch thread or from the catalogue.
+void startFrom(BenchCanvas& canvas, int64_t position) {
+    canvas.moveTo(position);
+    canvas.releaseAll();
+    canvas.Refresh(false);
+    canvas.Update();
+    AlbumPrefetch::instance().waitUntilIdle();
+}
+
+void sendMouse(AlbumCanvas& canvas, wxEventType type, const wxPoint& point) {
+    wxMouseEvent event(type);
+    event.SetPosition(point);
+    event.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(event);
+}
+
+// Animated jumps of distance pixels down, one after the other, each on the toolkit's timer to
+// its end.
+void benchAnimation(BenchCanvas& canvas, FrameCounter& counter, int64_t from, int distance, int jumps) {
+    startFrom(canvas, from);
+    counter.reset();
+    const Clock::time_point start = Clock::now();
+    for (int jump = 0; jump < jumps; ++jump) {
+        canvas.scrollTo(canvas.scrollPosition() + distance);
+        while (canvas.scrollMode() == ScrollAnimating) wxTheApp->Yield(true);
+    }
+    const std::string what = jumps == 1 ? "(e) animated scroll of " + std::to_string(distance) + " px"
+                                        : "(e) " + std::to_string(jumps) + " animated scrolls of " + std::to_string(distance);
+    printRate(what, counter, millisecondsSince(start), int(canvas.scrollPosition() - from));
+}
+
+// The knob held pulled by pull pixels for a while, as the user holds it.
+void benchKnobDrag(BenchCanvas& canvas, FrameCounter& counter, int64_t from, int pull) {
+    startFrom(canvas, from);
+    const wxPoint knob(canvas.GetSize().GetWidth() - 10, (canvas.GetSize().GetHeight() - 84) / 2);
+    sendMouse(canvas, wxEVT_LEFT_DOWN, knob);
+    sendMouse(canvas, wxEVT_MOTION, knob + wxPoint(0, pull));
+    counter.reset();
+    const Clock::time_point start = Clock::now();
+    while (millisecondsSince(start) < kKnobSeconds * 1000) wxTheApp->Yield(true);
+    const double milliseconds = millisecondsSince(start);
+    sendMouse(canvas, wxEVT_LEFT_UP, knob + wxPoint(0, pull));
+    printRate("(f) knob pulled " + std::to_string(pull) + " px", counter, milliseconds,
+              int(canvas.scrollPosition() - from));
+}
+
+// The controller's sort by name of one album of random names, through its menu command, against
+// std::stable_sort of the bare names in the same order.
+void benchSortByName(BenchCanvas& canvas) {
+    Album album("/bench/sorted", nullptr);
+    std::mt19937 random(42);
+    std::vector<std::string> names;
+    for (int i = 0; i < kSortedPictures; ++i) names.push_back("IMG_" + std::to_string(random() % 100000) + ".JPG");
+    for (const std::string& name : names) {
+        auto* entry = new FileEntry(&album);
+        entry->setPath(album.path + "/" + name);
+        album.files.push_back(entry);
+    }
+    canvas.rebuildGroups({&album});
+    AlbumController controller(nullptr, &canvas);
+    auto& items = canvas.groups().front()->items;
+    const std::vector<AlbumItem*> unsorted = [&] {
+        std::vector<AlbumItem*> order;
+        for (auto& item : items) order.push_back(item.get());
+        return order;
+    }();
+    std::vector<double> ours, peer;
+    for (int repeat = 0; repeat < kSortRepeats; ++repeat) {
+        // Back to the order of the names.
+        for (auto& item : items) item.release();
+        for (size_t i = 0; i < items.size(); ++i) items[i].reset(unsorted[i]);
+        ours.push_back(timed([&] {
+            wxCommandEvent command(wxEVT_MENU, AlbumController::kSortByName);
+            controller.ProcessEvent(command);
+        }));
+        std::vector<std::string> bare = names;
+        peer.push_back(timed([&] { std::stable_sort(bare.begin(), bare.end()); }));
+    }
+    const std::string label = "(g) sort by name, " + std::to_string(kSortedPictures) + " pictures";
+    printRow(label.c_str(), median(ours), median(peer));
+    canvas.rebuildGroups({});
+}
+
+// The interaction from a place of the library the earlier parts have not touched.
+void benchInteraction(BenchCanvas& canvas) {
+    canvas.setThumbnailSize(AlbumGroup::kDefaultThumbSize);
+    FrameCounter counter(canvas);
+    const int64_t third = canvas.totalHeight() / 3;
+    for (int distance : kAnimatedJumps) benchAnimation(canvas, counter, third, distance, 1);
+    // Enough jumps at the animation's speed for the prefetch share to rest on many rows.
+    benchAnimation(canvas, counter, third, kAnimatedJumps[0], kChainedJumps);
+    for (int pull : kKnobPulls) benchKnobDrag(canvas, counter, third * 2, pull);
+    benchSortByName(canvas);
 }
 
 class BenchApp : public wxApp {
@@ -334,6 +522,8 @@ int runLibrary(const Library& library, const std::string& folder, int argc, char
                 "  %ld MB after all %d groups (%.1f s); %zu bitmaps kept at the end\n",
                 before / 1024, atTenth / 1024, statusKilobytes("VmHWM:") / 1024, kAlbums, millisecondsSince(walk) / 1000,
                 kept);
+    std::fflush(stdout);
+    benchInteraction(*canvas);
     std::fflush(stdout);
 
     canvas->Destroy();

@@ -24,6 +24,8 @@ private:
     bool locked_;
 };
 
+uint64_t loadsByPainting = 0;  // GUI thread only
+
 bool hasThumbnail(const AlbumItem& item) { return item.bitmap || item.scaled.IsOk(); }
 
 // Reads the raw thumbnail from the catalogue (one lookup) and stands it upright.
@@ -64,9 +66,12 @@ void ensureThumbnail(AlbumGroup& group, AlbumItem& item) {
     ThumbnailLock lock;
     // The prefetch thread may have finished this very item while we waited for the lock.
     if (item.bitmap) return;
+    if (!item.scaled.IsOk() && item.entry && !item.entry->picture) ++loadsByPainting;
     prepareLocked(group, item);
     if (item.scaled.IsOk()) makeDeviceBitmap(item);
 }
+
+uint64_t paintingLoads() { return loadsByPainting; }
 
 void prepareThumbnail(AlbumGroup& group, AlbumItem& item) {
     ThumbnailLock lock;

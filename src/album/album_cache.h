@@ -22,6 +22,9 @@ wxSize fitThumbnail(uint32_t w, uint32_t h, uint32_t boxWidth, uint32_t boxHeigh
 // GUI thread: makes sure the item has its screen bitmap, unless its picture has no usable
 // thumbnail in the catalogue, in which case its cell stays empty and the next paint asks again.
 void ensureThumbnail(AlbumGroup& group, AlbumItem& item);
+// How many thumbnails painting has had to read from the catalogue itself, on the GUI thread,
+// because nothing had prepared them: what the prefetch thread missed while scrolling.
+uint64_t paintingLoads();
 // Any thread: loads, turns upright and scales the item's thumbnail into pixel memory, unless it
 // has a bitmap or scaled pixels already, or its group has been released meanwhile.
 void prepareThumbnail(AlbumGroup& group, AlbumItem& item);

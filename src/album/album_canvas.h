@@ -94,8 +94,12 @@ public:
     // One group's visible rows of [top, bottom) through one off-screen strip; sets its cell
     // width for the context's width and marks its thumbnails as kept.
     void paintGroup(wxDC& dc, AlbumGroup& group, int position, int top, int bottom);
-    // paintRange without the scrollbar column.
-    void paintContent(wxDC& dc, int top, int bottom, int position);
+    // paintRange without the scrollbar column. Outside scrolling it releases the groups outside
+    // the painted rows, or with keepWindow only those outside the whole window (the uncovered
+    // strip of scrollBy, whose other rows still show the groups above or below it).
+    void paintContent(wxDC& dc, int top, int bottom, int position, bool keepWindow = false);
+    // Releases the thumbnails of every group outside content rows [contentTop, contentBottom).
+    void releaseGroupsOutside(uint32_t contentTop, uint32_t contentBottom);
     // Every refresh makes the next paint draw the content anew instead of copying it.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 

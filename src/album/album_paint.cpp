@@ -104,26 +104,36 @@ void AlbumCanvas::paintRange(wxDC& dc, int top, int bottom, int position) {
     paintContent(dc, top, bottom, position);
 }
 
-void AlbumCanvas::paintContent(wxDC& dc, int top, int bottom, int position) {
+void AlbumCanvas::paintContent(wxDC& dc, int top, int bottom, int position, bool keepWindow) {
     const bool scrolling = (scrollMode_ & kScrollingBit) != 0;
     if (position == -1) position = scrollPosition_;
     // Content rows, compared unsigned as the layout is.
     const uint32_t contentTop = uint32_t(top + position), contentBottom = uint32_t(bottom + position);
+    if (!scrolling) {
+        if (keepWindow)
+            releaseGroupsOutside(uint32_t(position), uint32_t(windowHeight() + position));
+        else
+            releaseGroupsOutside(contentTop, contentBottom);
+    }
     uint32_t y = 0;
     auto group = groups_.begin();
-    for (; group != groups_.end() && y + uint32_t((*group)->height) < contentTop; ++group) {
+    for (; group != groups_.end() && y + uint32_t((*group)->height) < contentTop; ++group)
         y += uint32_t((*group)->height);
-        if (!scrolling) releaseThumbnails(**group);
-    }
     for (; group != groups_.end() && contentBottom > y; ++group) {
         paintGroup(dc, **group, position, top, bottom);
         y += uint32_t((*group)->height);
     }
-    for (; group != groups_.end(); ++group) {
-        if (!scrolling) releaseThumbnails(**group);
-        y += uint32_t((*group)->height);
-    }
+    for (; group != groups_.end(); ++group) y += uint32_t((*group)->height);
     if (y <= contentBottom) fillBelow(dc, int(y) - position);
+}
+
+void AlbumCanvas::releaseGroupsOutside(uint32_t contentTop, uint32_t contentBottom) {
+    uint32_t y = 0;
+    for (auto& group : groups_) {
+        const uint32_t height = uint32_t(group->height);
+        if (y + height < contentTop || contentBottom <= y) releaseThumbnails(*group);
+        y += height;
+    }
 }
 
 void AlbumCanvas::paintGroup(wxDC& dc, AlbumGroup& group, int position, int top, int bottom) {
@@ -175,10 +185,11 @@ bool AlbumCanvas::moveContentBuffer(int32_t oldPosition) {
         wxMemoryDC to(spareBuffer_);
         to.DrawBitmap(contentBuffer_, 0, shift);
         // Scrolling down uncovers rows at the bottom, scrolling up at the top.
+        // The strip's paint keeps every group still on the window: the moved rows show them.
         if (shift < 0)
-            paintContent(to, height + shift, height, scrollPosition_);
+            paintContent(to, height + shift, height, scrollPosition_, true);
         else
-            paintContent(to, 0, shift, scrollPosition_);
+            paintContent(to, 0, shift, scrollPosition_, true);
     }
     std::swap(contentBuffer_, spareBuffer_);
     bufferPosition_ = scrollPosition_;

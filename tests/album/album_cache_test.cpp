@@ -110,6 +110,31 @@ TEST_F(AlbumCanvasTest, PaintingKeepsOnlyTheGroupsItTouchesUnlessScrolling) {
     EXPECT_TRUE(group(1).items[0]->bitmap);
 }
 
+// A wheel notch moves the content outside scrolling: the uncovered strip's paint must not drop
+// the groups that the moved rows still show, or the next full paint reloads them all from the
+// catalogue. A group moved off the window goes as at any paint.
+TEST_F(AlbumCanvasTest, ScrollingByAStripKeepsTheGroupsStillOnTheWindow) {
+    // Groups of one row, 304 rows high: the window shows the first two and the top of the third.
+    showAlbums({makeFlatAlbum(4), makeFlatAlbum(4), makeFlatAlbum(4), makeFlatAlbum(4)});
+    ASSERT_EQ(group(0).height, 304);
+    paintWindow();
+    const wxBitmap* first = item(0, 0).bitmap.get();
+    const wxBitmap* second = item(1, 0).bitmap.get();
+    ASSERT_TRUE(first && second);
+
+    canvas_->scrollBy(200);  // the strip is the bottom 200 rows, with the third group's pictures
+    ASSERT_TRUE(canvas_->showsPosition(200)) << "moved, not repainted whole";
+    EXPECT_EQ(item(0, 0).bitmap.get(), first) << "the first group is still on the window";
+    EXPECT_EQ(item(1, 0).bitmap.get(), second);
+    EXPECT_TRUE(item(2, 0).bitmap) << "the strip's own group";
+    paintToImage(0, kClientHeight);
+    EXPECT_EQ(item(0, 0).bitmap.get(), first) << "the full paint found it made";
+
+    canvas_->scrollBy(200);  // the first group has left the window
+    EXPECT_FALSE(group(0).thumbnailsLoaded);
+    EXPECT_EQ(item(1, 0).bitmap.get(), second);
+}
+
 TEST_F(AlbumCanvasTest, ReleasingTwiceLeavesTheSecondTimeAlone) {
     showAlbums({makeFlatAlbum(4)});
     paintToImage(0, kClientHeight);

@@ -1,0 +1,441 @@
+// The album view as a user meets it on the real frame: a folder added with the "New" tool and
+// indexed, then clicked, opened, scrolled, resized, sorted and tagged, with the album tree and
+// the information book following. Pixels are read where the layout puts things.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dirdlg.h>
+#include <wx/dnd.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/stopwatch.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "album/album_canvas.h"
+#include "album/album_controller.h"
+#include "album/album_render.h"
+#include "app/album_tree_panel.h"
+#include "app/my_frame.h"
+#include "catalog/album.h"
+#include "catalog/file_entry.h"
+#include "gfx/colours.h"
+#include "gfx/icons.h"
+#include "image/image_canvas.h"
+#include "info/album_info_book.h"
+#include "support/gui_test_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr int kPicturesPerFolder = 14;
+const char* const kFolders[] = {"Beach", "Forest", "Harbour", "Meadow"};
+
+// Answers the folder chooser with a folder, as the user would pick it.
+class FolderChoice : public wxModalDialogHook {
+public:
+    explicit FolderChoice(std::string folder) : folder_(std::move(folder)) { Register(); }
+    bool answered() const { return answered_; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* chooser = wxDynamicCast(dialog, wxDirDialog);
+        if (!chooser) return wxID_NONE;
+        answered_ = true;
+        // The native chooser takes its answer from the folder the user accepted in it; the
+        // common part keeps the path that GetPath answers with.
+        chooser->wxDirDialogBase::SetPath(folder_);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::string folder_;
+    bool answered_ = false;
+};
+
+bool sameColour(const wxColour& a, const wxColour& b, int tolerance = 8) {
+    return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&
+           std::abs(a.Blue() - b.Blue()) <= tolerance;
+}
+
+std::string describe(const wxColour& colour) {
+    return std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," + std::to_string(colour.Blue());
+}
+
+class AlbumScenarioTest : public testing::Test {
+protected:
+    void SetUp() override {
+        frame_ = new MyFrame;
+        frame_->Show();
+        frame_->Raise();
+        settle();
+        writeFolders();
+    }
+    void TearDown() override {
+        if (frame_) {
+            canvas().rebuildGroups({});  // the albums go before the view
+            gui_test::destroyNow(frame_);
+        }
+    }
+
+    AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
+    AlbumController& controller() const { return *frame_->albumController(); }
+    AlbumInfoBook& book() const { return *dynamic_cast<AlbumInfoBook*>(controller().infoBook()); }
+    wxString infoText(size_t i) const { return book().infoTexts()[i]->GetLabel(); }
+
+    // Folders of small JPEG pictures below the temporary folder, each picture of its own colour.
+    void writeFolders() {
+        for (const char* folder : kFolders) {
+            const std::string path = photos_.path() + "/" + folder;
+            ASSERT_TRUE(wxFileName::Mkdir(path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+            for (int i = 0; i < kPicturesPerFolder; ++i) {
+                wxImage picture(64, 48);
+                picture.SetRGB(wxRect(0, 0, 64, 48), 15 * i, 120, 200 - 10 * i);
+                ASSERT_TRUE(picture.SaveFile(path + "/P" + std::to_string(100 - i) + ".jpg", wxBITMAP_TYPE_JPEG));
+            }
+        }
+    }
+    // The "New" tool clicked and the chooser answered with the temporary folder.
+    void addFolderWithTheNewTool() {
+        auto* tools = wxDynamicCast(frame_->albumTreePanel()->FindWindow("toolbar"), wxToolBar);
+        ASSERT_NE(tools, nullptr);
+        FolderChoice choice(photos_.path());
+        wxCommandEvent click(wxEVT_TOOL, kNewAlbumTool);
+        click.SetEventObject(tools);
+        tools->GetEventHandler()->ProcessEvent(click);
+        ASSERT_TRUE(choice.answered());
+        settle();
+    }
+    AlbumGroup* groupOf(const char* folder) const {
+        for (const auto& group : canvas().groups())
+            if (group->album && group->album->path == photos_.path() + "/" + folder) return group.get();
+        return nullptr;
+    }
+
+    // The middle of a thumbnail box, in window coordinates: on the picture whatever its size.
+    wxPoint centre(const AlbumGroup& group, size_t index) const {
+        const int column = int(index % group.columns), row = int(index / group.columns);
+        return wxPoint(int(AlbumGroup::kLeftMargin + column * group.cellWidth + group.thumbWidth / 2),
+                       group.top - canvas().scrollPosition() + group.headerHeight + row * group.rowHeight +
+                           int(group.thumbHeight / 2));
+    }
+    // Where an unselected picture has its top-left corner, in window coordinates.
+    wxPoint pictureCorner(const AlbumGroup& group, const AlbumItem& item) const {
+        return itemPicturePosition(group, item, group.top - canvas().scrollPosition());
+    }
+    void mouse(wxEventType type, const wxPoint& point, bool control = false) {
+        wxMouseEvent event(type);
+        event.SetPosition(point);
+        event.SetControlDown(control);
+        event.SetEventObject(&canvas());
+        canvas().GetEventHandler()->ProcessEvent(event);
+    }
+    void clickAt(const wxPoint& point, bool control = false) {
+        mouse(wxEVT_LEFT_DOWN, point, control);
+        mouse(wxEVT_LEFT_UP, point, control);
+    }
+    void key(int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(&canvas());
+        canvas().GetEventHandler()->ProcessEvent(event);
+    }
+    // A command of the context menu, through the canvas's handler chain as the menu sends it.
+    void menuCommand(wxWindowID id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(&canvas());
+        canvas().GetEventHandler()->ProcessEvent(event);
+    }
+    void button(wxWindowID id) {
+        wxWindow* window = frame_->FindWindow(id);
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(click);
+    }
+    // The window's content as the canvas paints it now, one pixel of it.
+    wxColour shownPixel(const wxPoint& point) {
+        const wxSize size = canvas().GetClientSize();
+        wxBitmap shown(size.GetWidth(), size.GetHeight(), 24);
+        {
+            wxMemoryDC dc(shown);
+            canvas().paintRange(dc, 0, size.GetHeight());
+        }
+        const wxImage image = shown.ConvertToImage();
+        return wxColour(image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y),
+                        image.GetBlue(point.x, point.y));
+    }
+    // Lets events and timer ticks run until the condition holds, five seconds at most.
+    static bool waitFor(const std::function<bool()>& condition) {
+        wxStopWatch clock;
+        while (!condition() && clock.Time() < 5000) wxTheApp->Yield(true);
+        return condition();
+    }
+    bool waitForIdleScrolling() {
+        return waitFor([this] { return canvas().scrollMode() == ScrollIdle; });
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+    }
+    wxTreeItemId treeItem(const wxTreeItemId& parent, const wxString& text) const {
+        wxTreeCtrl& tree = *controller().tree();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
+             child = tree.GetNextChild(parent, cookie)) {
+            if (tree.GetItemText(child) == text) return child;
+            wxTreeItemId below = treeItem(child, text);
+            if (below.IsOk()) return below;
+        }
+        return wxTreeItemId();
+    }
+
+    MyFrame* frame_ = nullptr;
+    test_support::TempDir photos_;
+};
+
+}  // namespace
+
+// A folder is added and indexed; clicks select, the book follows, a double-click opens the
+// picture and previous/next step through its album; a dropped tag marks a picture.
+TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
+    addFolderWithTheNewTool();
+    for (const char* folder : kFolders) {
+        ASSERT_NE(groupOf(folder), nullptr) << folder << " has its group";
+        EXPECT_EQ(groupOf(folder)->items.size(), size_t(kPicturesPerFolder));
+        EXPECT_TRUE(treeItem(controller().tree()->GetRootItem(), folder).IsOk()) << folder << " is in the tree";
+    }
+    EXPECT_EQ(frame_->statusBar()->GetStatusText(StatusBar::kTextField), "Idle.");
+
+    // The tree brings the album into view.
+    AlbumGroup& forest = *groupOf("Forest");
+    controller().tree()->SelectItem(treeItem(controller().tree()->GetRootItem(), "Forest"));
+    ASSERT_TRUE(waitForIdleScrolling());
+    EXPECT_EQ(canvas().scrollPosition(), std::min(forest.top, canvas().totalHeight() - canvas().GetSize().y));
+    const int headerTop = forest.top - canvas().scrollPosition();
+    EXPECT_TRUE(sameColour(shownPixel(wxPoint(canvas().GetClientSize().x / 2, headerTop + 22)), album_colours::kHeaderBand, 2))
+        << "the header band";
+
+    // A click selects one picture: frame around it, its name in the book.
+    const AlbumItem& second = *forest.items[1];
+    clickAt(centre(forest, 1));
+    ASSERT_EQ(canvas().currentItem(), &second);
+    EXPECT_EQ(infoText(0), "Picture: ");
+    EXPECT_EQ(infoText(1), wxString(second.entry->name));
+    const wxPoint corner = pictureCorner(forest, second) + wxPoint(2, 2);  // selected ones move by 2
+    const int middle = int(second.drawnWidth / 2);
+    EXPECT_TRUE(sameColour(shownPixel(corner + wxPoint(middle, -1)), album_colours::kSelectionOuter))
+        << describe(shownPixel(corner + wxPoint(middle, -1)));
+    EXPECT_TRUE(sameColour(shownPixel(corner + wxPoint(middle, 0)), album_colours::kSelectionMiddle));
+    EXPECT_TRUE(sameColour(shownPixel(corner + wxPoint(middle, 1)), album_colours::kSelectionInner));
+    const wxPoint otherCorner = pictureCorner(forest, *forest.items[2]);
+    EXPECT_FALSE(sameColour(shownPixel(otherCorner + wxPoint(middle, 1)), album_colours::kSelectionInner))
+        << "an unselected picture has no frame";
+
+    // Two control-clicks add two more pictures.
+    clickAt(centre(forest, 3), true);
+    clickAt(centre(forest, 4), true);
+    EXPECT_EQ(canvas().selectionSize(), 3u);
+    EXPECT_EQ(infoText(1), "Pictures");
+    EXPECT_EQ(infoText(5), "3 pictures");
+    clickAt(centre(forest, 4), true);
+    EXPECT_EQ(infoText(5), "2 pictures") << "a control-click on a selected picture takes it out";
+
+    // A double-click opens a picture; previous and next walk its album.
+    clickAt(centre(forest, 0));
+    mouse(wxEVT_LEFT_DCLICK, centre(forest, 0));
+    ASSERT_EQ(frame_->currentView(), MyFrame::kImageView);
+    EXPECT_EQ(frame_->shownView(), frame_->imageCanvas());
+    EXPECT_EQ(frame_->imageCanvas()->picture(), forest.items[0]->entry);
+    button(MyFrame::kNextButton);
+    EXPECT_EQ(frame_->imageCanvas()->picture(), forest.items[1]->entry);
+    button(MyFrame::kPreviousButton);
+    button(MyFrame::kPreviousButton);
+    EXPECT_EQ(frame_->imageCanvas()->picture(), forest.items.back()->entry) << "wraps at the start";
+    button(MyFrame::kAlbumViewButton);
+    EXPECT_EQ(frame_->shownView(), &canvas());
+    settle();
+
+    // A tag dropped on a picture marks it; one dropped on the header marks nothing.
+    wxDropTarget* target = canvas().GetDropTarget();
+    ASSERT_NE(target, nullptr);
+    auto* drop = dynamic_cast<wxTextDropTarget*>(target);
+    ASSERT_NE(drop, nullptr);
+    const wxPoint onFifth = centre(forest, 5);
+    EXPECT_FALSE(drop->OnDropText(onFifth.x, forest.top - canvas().scrollPosition() + 30, "Holidays"));
+    const AlbumItem& fifth = *forest.items[5];
+    // The mark's own middle pixel, drawn with the mark's bottom-right corner on the picture's.
+    const wxImage mark = gfx::loadIconImage("tag.gif");
+    ASSERT_TRUE(mark.IsOk());
+    const wxPoint markMiddle(mark.GetWidth() / 2, mark.GetHeight() / 2);
+    const wxColour markColour(mark.GetRed(markMiddle.x, markMiddle.y), mark.GetGreen(markMiddle.x, markMiddle.y),
+                              mark.GetBlue(markMiddle.x, markMiddle.y));
+    const wxPoint onMark = pictureCorner(forest, fifth) +
+                           wxPoint(int(fifth.drawnWidth) - mark.GetWidth(), int(fifth.drawnHeight) - mark.GetHeight()) +
+                           markMiddle;
+    EXPECT_FALSE(sameColour(shownPixel(onMark), markColour, 2)) << "no mark before the drop";
+    EXPECT_TRUE(drop->OnDropText(onFifth.x, onFifth.y, "Holidays"));
+    EXPECT_TRUE(fifth.entry->tagged);
+    EXPECT_FALSE(forest.items[6]->entry->tagged);
+    EXPECT_TRUE(sameColour(shownPixel(onMark), markColour, 2)) << describe(shownPixel(onMark));
+}
+
+// Scrolling by the knob, the album buttons, the wheel and the keys, and the menu commands for
+// sizes, sort orders and month albums.
+TEST_F(AlbumScenarioTest, ScrollResizeSortAndMonths) {
+    addFolderWithTheNewTool();
+    ASSERT_NE(groupOf("Meadow"), nullptr);
+    const wxSize size = canvas().GetSize();
+    ASSERT_GT(canvas().totalHeight(), 2 * size.y) << "enough to scroll";
+    canvas().scrollTo(0);
+    ASSERT_TRUE(waitForIdleScrolling());
+    canvas().SetFocus();
+
+    // The knob pulled down moves the content on the timer until it is let go.
+    wxUIActionSimulator simulator;
+    const wxPoint knob = canvas().ClientToScreen(wxPoint(size.x - 10, (size.y - 84) / 2));
+    simulator.MouseMove(knob);
+    ASSERT_TRUE(waitFor([&] { return wxGetMouseState().GetPosition() == knob; }));
+    simulator.MouseDown();
+    ASSERT_TRUE(waitFor([&] { return canvas().scrollMode() == ScrollDragging; }));
+    simulator.MouseMove(knob + wxPoint(0, 60));
+    EXPECT_TRUE(waitFor([&] { return canvas().scrollPosition() > 0; })) << "the timer ticks move the content";
+    simulator.MouseUp();
+    ASSERT_TRUE(waitForIdleScrolling());
+    EXPECT_FALSE(canvas().HasCapture());
+
+    // The album buttons at the bottom of the scrollbar column.
+    const int position = canvas().scrollPosition();
+    auto nextTop = [&] {
+        for (const auto& group : canvas().groups())
+            if (group->top > position + 8) return group->top;
+        return canvas().totalHeight() - size.y;
+    }();
+    mouse(wxEVT_LEFT_DOWN, wxPoint(size.x - 10, size.y - 10));
+    ASSERT_TRUE(waitForIdleScrolling());
+    EXPECT_EQ(canvas().scrollPosition(), std::min(nextTop, canvas().totalHeight() - size.y)) << "next album";
+    mouse(wxEVT_LEFT_DOWN, wxPoint(size.x - 10, size.y - 40));
+    ASSERT_TRUE(waitForIdleScrolling());
+    EXPECT_LT(canvas().scrollPosition(), nextTop) << "previous album";
+
+    // The wheel: one notch down is three lines of 40 pixels.
+    canvas().scrollTo(0);
+    ASSERT_TRUE(waitForIdleScrolling());
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wheel.SetEventObject(&canvas());
+    canvas().GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_EQ(canvas().scrollPosition(), 120);
+
+    // The keys.
+    AlbumGroup* top = nullptr;
+    for (const auto& group : canvas().groups())
+        if (group->bottom() > canvas().scrollPosition()) {
+            top = group.get();
+            break;
+        }
+    ASSERT_NE(top, nullptr);
+    key(WXK_PAGEDOWN);
+    ASSERT_TRUE(waitForIdleScrolling());
+    EXPECT_EQ(canvas().scrollPosition(), 120 + size.y - top->rowHeight);
+    key(WXK_END);
+    ASSERT_TRUE(waitForIdleScrolling());
+    EXPECT_EQ(canvas().scrollPosition(), canvas().totalHeight() - size.y);
+    key(WXK_HOME);
+    ASSERT_TRUE(waitForIdleScrolling());
+    EXPECT_EQ(canvas().scrollPosition(), 0);
+
+    AlbumGroup& beach = *groupOf("Beach");
+    canvas().scrollToAlbum(beach.album);
+    ASSERT_TRUE(waitForIdleScrolling());
+    clickAt(centre(beach, 0));
+    key(WXK_RIGHT);
+    EXPECT_EQ(canvas().currentItem(), beach.items[1].get());
+    key(WXK_DOWN);
+    EXPECT_EQ(canvas().currentItem(), beach.items[1 + beach.columns].get());
+    key(WXK_LEFT);
+    key(WXK_UP);
+    EXPECT_EQ(canvas().currentItem(), beach.items[0].get());
+    EXPECT_EQ(infoText(1), wxString(beach.items[0]->entry->name)) << "the book follows the keys";
+    key(WXK_RETURN);
+    EXPECT_EQ(frame_->currentView(), MyFrame::kImageView);
+    EXPECT_EQ(frame_->imageCanvas()->picture(), beach.items[0]->entry);
+    button(MyFrame::kAlbumViewButton);
+    settle();
+
+    // Sizes: Tiny to Huge.
+    const uint32_t sizes[] = {48, 80, 112, 160, 224};
+    for (int i = 0; i < 5; ++i) {
+        menuCommand(AlbumController::kSizeTiny + i);
+        EXPECT_EQ(groupOf("Beach")->thumbWidth, sizes[i]);
+    }
+    menuCommand(AlbumController::kSizeTiny + 2);
+    settle();
+
+    // Sort orders: by size the items come in size order, by name in name order ("P100" before
+    // "P87", bytewise); the indices follow.
+    menuCommand(AlbumController::kSortBySize);
+    const auto& items = groupOf("Beach")->items;
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        return uint32_t(a->entry->fileSize) < uint32_t(b->entry->fileSize);
+    }));
+    menuCommand(AlbumController::kSortByName);
+    std::vector<std::string> names;
+    for (const auto& item : items) names.push_back(item->entry->name);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(names.front(), "P100.jpg");
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->index, i);
+
+    // Albums by month and back to the folders.
+    menuCommand(AlbumController::kAlbumsByMonth);
+    EXPECT_TRUE(controller().showingMonths());
+    EXPECT_EQ(groupOf("Beach"), nullptr) << "month albums replace the folder albums";
+    EXPECT_FALSE(canvas().groups().empty());
+    EXPECT_EQ(canvas().scrollPosition(), 0);
+    EXPECT_TRUE(controller().makePopupMenu()->IsChecked(AlbumController::kAlbumsByMonth));
+    menuCommand(AlbumController::kAlbumsByMonth);
+    EXPECT_FALSE(controller().showingMonths());
+    EXPECT_NE(groupOf("Beach"), nullptr);
+}
+
+// A tag dragged with the pointer from the tags page onto a picture marks it.
+TEST_F(AlbumScenarioTest, DraggingATagOntoAPictureMarksIt) {
+    if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    addFolderWithTheNewTool();
+    AlbumGroup& beach = *groupOf("Beach");
+    canvas().scrollToAlbum(beach.album);
+    ASSERT_TRUE(waitForIdleScrolling());
+    book().selectPage(3);
+    settle();
+    wxTreeCtrl& tags = *book().tagsTree();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId people = tags.GetFirstChild(tags.GetRootItem(), cookie);
+    wxRect label;
+    ASSERT_TRUE(people.IsOk() && tags.GetBoundingRect(people, label, true));
+    const wxPoint from = tags.ClientToScreen(label.GetPosition() + label.GetSize() / 2);
+    const wxPoint to = canvas().ClientToScreen(centre(beach, 2));
+
+    // Another process moves the pointer: the drag runs a loop of its own until the drop, in
+    // which this one's timers do not run.
+    std::string hand = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) +
+                       " sleep 0.3 mousedown 1";
+    constexpr int kMoves = 12;
+    for (int move = 1; move <= kMoves; ++move) {
+        const wxPoint at = from + (to - from) * move / kMoves;
+        hand += " sleep 0.05 mousemove " + std::to_string(at.x) + " " + std::to_string(at.y);
+    }
+    hand += " sleep 0.3 mouseup 1 &";
+    ASSERT_EQ(std::system(hand.c_str()), 0);
+    EXPECT_TRUE(waitFor([&] { return beach.items[2]->entry->tagged; })) << "dropped on the third picture";
+    EXPECT_FALSE(beach.items[1]->entry->tagged);
+}
