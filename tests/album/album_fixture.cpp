@@ -82,7 +82,9 @@ Album* AlbumCanvasTest::makeAlbum(int count, const std::function<std::unique_ptr
         entry->pictureDate = 1104926400;  // 5 January 2005
         entry->orientation = orientation;
         entry->picture = thumbnail(i);
-        if (entry->picture) EXPECT_TRUE(AlbumDatabase::instance().insertThumbnail(*entry));
+        if (entry->picture) {
+            EXPECT_TRUE(AlbumDatabase::instance().insertThumbnail(*entry));
+        }
         entry->picture.reset();
         album->files.push_back(entry);
     }

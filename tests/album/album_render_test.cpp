@@ -222,7 +222,9 @@ TEST(ScrollbarComposition, LowWindowsAndAMissingStrip) {
                                                            album_scrollbar::knobPosition(height, 0));
         // The knob may cover the top cap of so low a window; the bottom cap ends the column.
         EXPECT_EQ(column.GetHeight(), height);
-        if (height >= 84) EXPECT_TRUE(sameRow(column, height - 1, strip, 123));
+        if (height >= 84) {
+            EXPECT_TRUE(sameRow(column, height - 1, strip, 123));
+        }
     }
     wxImage cleared = album_scrollbar::composeScrollbar(wxImage(), 300, 10, 100);
     EXPECT_EQ(cleared.GetHeight(), 300);

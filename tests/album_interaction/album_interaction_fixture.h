@@ -16,6 +16,7 @@
 #include "catalog/album.h"
 #include "catalog/file_entry.h"
 #include "support/gui_test_support.h"
+#include "support/memory_albums.h"
 
 namespace album_test {
 
@@ -59,17 +60,7 @@ public:
     std::vector<std::string> calls;
 };
 
-// A local time as seconds since 1970.
-inline int32_t localTime(int year, int month, int day, int hour, int minute) {
-    std::tm broken{};
-    broken.tm_year = year - 1900;
-    broken.tm_mon = month - 1;
-    broken.tm_mday = day;
-    broken.tm_hour = hour;
-    broken.tm_min = minute;
-    broken.tm_isdst = -1;
-    return int32_t(std::mktime(&broken));
-}
+using test_support::localDate;
 
 // An album view of the given height, 600 pixels wide, in a frame of its own, served by a
 // controller whose host and information book are fakes. Albums are made in memory.
@@ -108,13 +99,9 @@ protected:
     Album* addAlbum(const std::string& name, int count) {
         auto album = std::make_unique<Album>("/pictures/" + name, nullptr);
         for (int i = 0; i < count; ++i) {
-            auto* entry = new FileEntry(album.get());
             char fileName[32];
             std::snprintf(fileName, sizeof fileName, "IMG_%04d.JPG", i);
-            entry->setPath(album->path + "/" + fileName);
-            entry->fileSize = 1000 + i;
-            entry->pictureDate = localTime(2005, 1, 1 + i % 28, 12, 0);
-            album->files.push_back(entry);
+            test_support::addPicture(*album, album->path + "/" + fileName, localDate(2005, 1, 1 + i % 28), 1000 + i);
         }
         albums_.push_back(std::move(album));
         return albums_.back().get();

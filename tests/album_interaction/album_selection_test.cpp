@@ -200,7 +200,7 @@ TEST_F(AlbumSelectionTest, HoverShowsThePictureFactsInTheToolTip) {
     FileEntry* entry = item(0, 4)->entry;
     entry->setPath("/pictures/Summer/IMG_0001.JPG");
     entry->fileSize = 1234567;
-    entry->pictureDate = album_test::localTime(2005, 1, 5, 14, 3);
+    entry->pictureDate = album_test::localDate(2005, 1, 5, 14, 3);
     sendMouse(wxEVT_MOTION, centreOf(0, 4));
     wxString expected = "IMG_0001.JPG" + wxString(13, wxUniChar(0xA0)) + "\n1234567 bytes\n05/01/05 - 14:03";
     EXPECT_EQ(canvas_->GetToolTipText(), expected);
