@@ -41,7 +41,10 @@ void paintGroupContents(StripBuffer& strip, AlbumGroup& group, int groupTop, int
     if (groupTop + group.headerHeight <= clipBottom) {
         while (g < count && !visible(g)) g += group.columns;
         if (g < count) ensureThumbnail(group, *group.items[g]);
-        if (scrolling && atWindowTop && g > 0) AlbumPrefetch::instance().requestPrefetch(true, int32_t(g - 1), &group);
+        // With no row in the strip, g has stepped past the end: the row above is the last one.
+        const uint32_t firstDrawn = std::min(g, count);
+        if (scrolling && atWindowTop && firstDrawn > 0)
+            AlbumPrefetch::instance().requestPrefetch(true, int32_t(firstDrawn - 1), &group);
         for (; g < count && visible(g); ++g) {
             ensureThumbnail(group, *group.items[g]);
             drawItem(group, *group.items[g], strip, groupTop - clipTop);

@@ -92,6 +92,19 @@ TEST_F(PrefetchTest, ScrollingDownAsksForTheRowBelowAndScrollingUpForTheRowAbove
     canvas_->setMode(ScrollIdle);
 }
 
+TEST_F(PrefetchTest, ScrollingUpIntoTheMarginBelowAShortLastRowAsksForThatRow) {
+    // 6 columns: a full row and a row of 2, the bottom margin from 408 to 448; a second
+    // album makes the content long enough to scroll there.
+    showAlbums({makeFlatAlbum(8), makeFlatAlbum(36)});
+    AlbumGroup& g = group(0);
+    canvas_->setMode(ScrollAnimating);
+    canvas_->moveTo(420);
+    paintToImage(0, 20);  // the margin only: no row of the group is drawn
+    AlbumPrefetch::instance().waitUntilIdle();
+    EXPECT_EQ(prefetchedItems(g), (std::vector<size_t>{2, 3, 4, 5, 6, 7}));
+    canvas_->setMode(ScrollIdle);
+}
+
 TEST_F(AlbumCanvasTest, PaintingKeepsOnlyTheGroupsItTouchesUnlessScrolling) {
     showAlbums({makeFlatAlbum(30), makeFlatAlbum(30)});
     paintToImage(0, kClientHeight);
