@@ -83,6 +83,7 @@ void AlbumCanvas::destroyGroups() {
 void AlbumCanvas::rebuildGroups(const std::vector<Album*>& albums) {
     destroyGroups();
     AlbumPrefetch::instance().start();
+    endAnimation();
     scrollPosition_ = 0;
     totalHeight_ = 0;
     for (Album* album : albums)
@@ -98,7 +99,15 @@ void AlbumCanvas::clearSelectionState() {
     hoveredItem_ = nullptr;
 }
 
+// An animated jump aims at a place in the old layout, where it would carry the new one.
+void AlbumCanvas::endAnimation() {
+    if (scrollMode_ != ScrollAnimating) return;
+    timer_->Stop();
+    scrollMode_ = ScrollIdle;
+}
+
 void AlbumCanvas::setThumbnailSize(uint32_t size) {
+    endAnimation();
     double ratio = totalHeight_ > 0 ? double(scrollPosition_) / double(totalHeight_) : 0.0;
     // The prefetch thread reads the thumb sizes, and every bitmap was scaled for the old one.
     AlbumPrefetch::instance().dropAndWait();

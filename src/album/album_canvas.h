@@ -138,6 +138,8 @@ protected:
     uint32_t clientWidth() const;
     void appendGroup(Album* album);
     void clearSelectionState();
+    // Stops an animated jump where it is; the other scroll modes go on.
+    void endAnimation();
     // Where a step leads from navigation position `position`, which it advances; null without a
     // current group (and one picture or none selected).
     AlbumItem* stepTarget(bool backward, uint32_t& position) const;
