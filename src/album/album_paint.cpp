@@ -30,18 +30,18 @@ void paintGroupContents(StripBuffer& strip, AlbumGroup& group, int groupTop, int
     auto rowTop = [&](uint32_t i) {
         return int(i / group.columns) * group.rowHeight + group.headerHeight + groupTop - clipTop;
     };
-    auto visible = [&](uint32_t i) {
-        const int top = rowTop(i);
-        return int(group.thumbHeight) + top + kRowOverhang > 0 && top - kRowOverhang < stripRows;
-    };
+    auto above = [&](uint32_t i) { return int(group.thumbHeight) + rowTop(i) + kRowOverhang <= 0; };
+    auto visible = [&](uint32_t i) { return !above(i) && rowTop(i) - kRowOverhang < stripRows; };
     if (groupTop <= clipBottom && groupTop + group.headerHeight >= clipTop)
         drawHeader(strip, group, groupTop - clipTop + kHeaderOffset);
     const uint32_t count = uint32_t(group.items.size());
     uint32_t index = 0;
     if (groupTop + group.headerHeight <= clipBottom) {
-        while (index < count && !visible(index)) index += group.columns;
-        if (index < count) ensureThumbnail(group, *group.items[index]);
-        // With no row in the strip, index has stepped past the end: the row above is the last one.
+        // Stops at the first row not above the strip even when the strip lies in the gap below
+        // it, so that the prefetch asks for the rows on either side of the strip.
+        while (index < count && above(index)) index += group.columns;
+        if (index < count && visible(index)) ensureThumbnail(group, *group.items[index]);
+        // Past the end when every row is above the strip: then the row above is the last one.
         const uint32_t firstDrawn = std::min(index, count);
         if (scrolling && atWindowTop && firstDrawn > 0)
             AlbumPrefetch::instance().requestPrefetch(true, int32_t(firstDrawn - 1), &group);
