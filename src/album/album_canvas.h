@@ -140,6 +140,10 @@ protected:
     void clearSelectionState();
     // Stops an animated jump where it is; the other scroll modes go on.
     void endAnimation();
+    // The scroll position as a share of the total height, 0 without content.
+    double scrollFraction() const;
+    // Every group's top below the one before it, and the total height.
+    void stackGroups();
     // Where a step leads from navigation position `position`, which it advances; null without a
     // current group (and one picture or none selected).
     AlbumItem* stepTarget(bool backward, uint32_t& position) const;
