@@ -50,7 +50,8 @@ void paintGroupContents(StripBuffer& strip, AlbumGroup& group, int groupTop, int
             drawItem(group, *group.items[index], strip, groupTop - clipTop);
         }
     }
-    if (scrolling && !atWindowTop && index < count) AlbumPrefetch::instance().requestPrefetch(false, int32_t(index), &group);
+    if (scrolling && !atWindowTop && index < count)
+        AlbumPrefetch::instance().requestPrefetch(false, int32_t(index), &group);
 }
 
 }  // namespace
