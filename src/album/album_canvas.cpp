@@ -83,6 +83,7 @@ void AlbumCanvas::destroyGroups() {
 void AlbumCanvas::rebuildGroups(const std::vector<Album*>& albums) {
     destroyGroups();
     AlbumPrefetch::instance().start();
+    endAnimation();
     scrollPosition_ = 0;
     totalHeight_ = 0;
     for (Album* album : albums)
@@ -98,31 +99,45 @@ void AlbumCanvas::clearSelectionState() {
     hoveredItem_ = nullptr;
 }
 
+// An animated jump aims at a place in the old layout, where it would carry the new one.
+void AlbumCanvas::endAnimation() {
+    if (scrollMode_ != ScrollAnimating) return;
+    timer_->Stop();
+    scrollMode_ = ScrollIdle;
+}
+
 void AlbumCanvas::setThumbnailSize(uint32_t size) {
-    double ratio = totalHeight_ > 0 ? double(scrollPosition_) / double(totalHeight_) : 0.0;
+    endAnimation();
+    const double fraction = scrollFraction();
     // The prefetch thread reads the thumb sizes, and every bitmap was scaled for the old one.
     AlbumPrefetch::instance().dropAndWait();
-    totalHeight_ = 0;
     for (auto& group : groups_) {
-        group->top = totalHeight_;
         releaseThumbnails(*group);
         group->applyThumbnailSize(size, clientWidth());
-        totalHeight_ += group->height;
     }
+    stackGroups();
     Refresh(true);
-    setScrollPosition(int32_t(ratio * totalHeight_));
+    setScrollPosition(int64_t(fraction * totalHeight_));
 }
 
 void AlbumCanvas::recomputeLayout() {
-    double ratio = totalHeight_ > 0 ? double(scrollPosition_) / double(uint32_t(totalHeight_)) : 0.0;
+    const double fraction = scrollFraction();
+    for (auto& group : groups_) group->layOut(clientWidth());
+    stackGroups();
+    setScrollPosition(int64_t(fraction * totalHeight_));
+    Refresh(true);
+}
+
+double AlbumCanvas::scrollFraction() const {
+    return totalHeight_ > 0 ? double(scrollPosition_) / double(totalHeight_) : 0.0;
+}
+
+void AlbumCanvas::stackGroups() {
     totalHeight_ = 0;
     for (auto& group : groups_) {
-        group->layOut(clientWidth());
         group->top = totalHeight_;
         totalHeight_ += group->height;
     }
-    setScrollPosition(int32_t(ratio * totalHeight_));
-    Refresh(true);
 }
 
 void AlbumCanvas::onSize(wxSizeEvent&) { recomputeLayout(); }

@@ -90,7 +90,6 @@ public:
     // column move with it and only the uncovered strip is repainted. The caller redraws the
     // scrollbar column.
     void scrollBy(int delta);
-    // -- more painting operations go here --
     // One group's visible rows of [top, bottom) through one off-screen strip; sets its cell
     // width for the context's width and marks its thumbnails as kept.
     void paintGroup(wxDC& dc, AlbumGroup& group, int position, int top, int bottom);
@@ -104,7 +103,6 @@ public:
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
     // Interaction (album_interaction.cpp).
-    // -- interaction operations go here --
     // The group and the picture under a window point; the item is set only when the point lies
     // on the drawn picture itself.
     struct Hit {
@@ -140,13 +138,18 @@ protected:
     uint32_t clientWidth() const;
     void appendGroup(Album* album);
     void clearSelectionState();
+    // Stops an animated jump where it is; the other scroll modes go on.
+    void endAnimation();
+    // The scroll position as a share of the total height, 0 without content.
+    double scrollFraction() const;
+    // Every group's top below the one before it, and the total height.
+    void stackGroups();
     // Where a step leads from navigation position `position`, which it advances; null without a
     // current group (and one picture or none selected).
     AlbumItem* stepTarget(bool backward, uint32_t& position) const;
 
     // Painting: paint handler, strips, scrollbar, scrolling, thumbnail cache (album_paint.cpp).
     void bindPaintingEvents();
-    // -- painting state and helpers go here --
     // Releases and destroys every group, with nothing left referring to their items.
     void destroyGroups();
     void onPaint(wxPaintEvent& event);
@@ -171,7 +174,6 @@ protected:
 
     // Interaction: mouse, keys, wheel, timer, fader, drop target (album_interaction.cpp).
     void bindInteractionEvents();
-    // -- interaction state and helpers go here --
     void onLeftDown(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);
     void onDoubleClick(wxMouseEvent& event);

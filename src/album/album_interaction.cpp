@@ -11,14 +11,14 @@
 #include "album/album_fader.h"
 #include "album/album_host.h"
 #include "album/album_info_view.h"
+#include "album/album_scrollbar.h"
 #include "catalog/file_entry.h"
 #include "gfx/path_text.h"
 
 namespace {
 
-// The scrollbar column: 84 rows of caps around the track, the knob's click zone 21 rows above
-// and below the track's middle, and two album buttons of 25 rows at the bottom.
-constexpr int kCapRows = 84;
+// The scrollbar column: the knob's click zone 21 rows above and below the track's middle, and
+// two album buttons of 25 rows at the bottom.
 constexpr int kKnobZone = 21;
 constexpr int kAlbumButtonRows = 25;
 
@@ -59,23 +59,23 @@ wxString toolTipText(const FileEntry& entry) {
 // The item whose drawn picture lies under (x, ly), ly counted from the group's top; unsigned
 // arithmetic as the layout's.
 AlbumItem* pictureAt(const AlbumGroup& group, uint32_t ly, int x) {
-    const uint32_t a = group.thumbWidth, b = group.thumbHeight;
+    const uint32_t boxWidth = group.thumbWidth, boxHeight = group.thumbHeight;
     const uint32_t header = uint32_t(group.headerHeight), rowHeight = uint32_t(group.rowHeight);
     if (ly < header || rowHeight == 0 || group.cellWidth == 0) return nullptr;
-    const uint32_t r = (ly - header) % rowHeight;
-    if (r > b) return nullptr;  // between rows
+    const uint32_t rowY = (ly - header) % rowHeight;
+    if (rowY > boxHeight) return nullptr;  // between rows
     const uint32_t row = (ly - header) / rowHeight;
     if (x < int(AlbumGroup::kLeftMargin)) return nullptr;
     const uint32_t gridX = uint32_t(x) - AlbumGroup::kLeftMargin;
-    const uint32_t cx = gridX % group.cellWidth;
-    if (cx > a) return nullptr;  // between cells
+    const uint32_t cellX = gridX % group.cellWidth;
+    if (cellX > boxWidth) return nullptr;  // between cells
     const uint32_t column = gridX / group.cellWidth;
     if (gridX > group.columns * group.cellWidth - AlbumGroup::kLeftMargin) return nullptr;
     const uint64_t index = uint64_t(row) * group.columns + column;
     if (index >= group.items.size()) return nullptr;
     AlbumItem* item = group.items[size_t(index)].get();
-    const uint32_t left = (a - item->drawnWidth) / 2, top = (b - item->drawnHeight) / 2;
-    if (cx < left || cx > a - left || r < top || r > b - top) return nullptr;
+    const uint32_t left = (boxWidth - item->drawnWidth) / 2, top = (boxHeight - item->drawnHeight) / 2;
+    if (cellX < left || cellX > boxWidth - left || rowY < top || rowY > boxHeight - top) return nullptr;
     return item;
 }
 
@@ -120,7 +120,7 @@ void AlbumCanvas::onLeftDown(wxMouseEvent& event) {
     const wxSize size = GetSize();
     const int x = event.GetX(), y = event.GetY();
     if (x > size.GetWidth() - kScrollbarWidth) {
-        if (std::abs(y - (size.GetHeight() - kCapRows) / 2) <= kKnobZone) {
+        if (std::abs(y - (size.GetHeight() - album_scrollbar::kCapRows) / 2) <= kKnobZone) {
             startKnobDrag(y);
             return;
         }

@@ -19,7 +19,7 @@ constexpr int kHeaderOffset = 10;
 // Rows of a thumbnail's shadow and frame that reach above and below its box.
 constexpr int kRowOverhang = 8;
 // What the cell width leaves of a context's width: the scrollbar column and the left margin.
-constexpr int kCellWidthMargin = AlbumCanvas::kScrollbarWidth + 8;
+constexpr int kCellWidthMargin = AlbumCanvas::kScrollbarWidth + int(AlbumGroup::kLeftMargin);
 
 // A group's header and the visible items of its grid, into a strip whose row 0 is window row
 // clipTop. While scrolling, the row about to come into view is asked of the prefetch thread:
@@ -27,27 +27,31 @@ constexpr int kCellWidthMargin = AlbumCanvas::kScrollbarWidth + 8;
 void paintGroupContents(StripBuffer& strip, AlbumGroup& group, int groupTop, int clipTop, int clipBottom,
                         bool atWindowTop, bool scrolling) {
     const int stripRows = clipBottom - clipTop;
-    auto rowTop = [&](uint32_t index) {
-        return int(index / group.columns) * group.rowHeight + group.headerHeight + groupTop - clipTop;
+    auto rowTop = [&](uint32_t i) {
+        return int(i / group.columns) * group.rowHeight + group.headerHeight + groupTop - clipTop;
     };
-    auto visible = [&](uint32_t index) {
-        const int top = rowTop(index);
-        return int(group.thumbHeight) + top + kRowOverhang > 0 && top - kRowOverhang < stripRows;
-    };
+    auto above = [&](uint32_t i) { return int(group.thumbHeight) + rowTop(i) + kRowOverhang <= 0; };
+    auto visible = [&](uint32_t i) { return !above(i) && rowTop(i) - kRowOverhang < stripRows; };
     if (groupTop <= clipBottom && groupTop + group.headerHeight >= clipTop)
         drawHeader(strip, group, groupTop - clipTop + kHeaderOffset);
     const uint32_t count = uint32_t(group.items.size());
-    uint32_t g = 0;
+    uint32_t index = 0;
     if (groupTop + group.headerHeight <= clipBottom) {
-        while (g < count && !visible(g)) g += group.columns;
-        if (g < count) ensureThumbnail(group, *group.items[g]);
-        if (scrolling && atWindowTop && g > 0) AlbumPrefetch::instance().requestPrefetch(true, int32_t(g - 1), &group);
-        for (; g < count && visible(g); ++g) {
-            ensureThumbnail(group, *group.items[g]);
-            drawItem(group, *group.items[g], strip, groupTop - clipTop);
+        // Stops at the first row not above the strip even when the strip lies in the gap below
+        // it, so that the prefetch asks for the rows on either side of the strip.
+        while (index < count && above(index)) index += group.columns;
+        if (index < count && visible(index)) ensureThumbnail(group, *group.items[index]);
+        // Past the end when every row is above the strip: then the row above is the last one.
+        const uint32_t firstDrawn = std::min(index, count);
+        if (scrolling && atWindowTop && firstDrawn > 0)
+            AlbumPrefetch::instance().requestPrefetch(true, int32_t(firstDrawn - 1), &group);
+        for (; index < count && visible(index); ++index) {
+            ensureThumbnail(group, *group.items[index]);
+            drawItem(group, *group.items[index], strip, groupTop - clipTop);
         }
     }
-    if (scrolling && !atWindowTop && g < count) AlbumPrefetch::instance().requestPrefetch(false, int32_t(g), &group);
+    if (scrolling && !atWindowTop && index < count)
+        AlbumPrefetch::instance().requestPrefetch(false, int32_t(index), &group);
 }
 
 }  // namespace

@@ -92,6 +92,40 @@ TEST_F(PrefetchTest, ScrollingDownAsksForTheRowBelowAndScrollingUpForTheRowAbove
     canvas_->setMode(ScrollIdle);
 }
 
+TEST_F(PrefetchTest, ScrollingUpIntoTheMarginBelowAShortLastRowAsksForThatRow) {
+    // 6 columns: a full row and a row of 2, the bottom margin from 408 to 448; a second
+    // album makes the content long enough to scroll there.
+    showAlbums({makeFlatAlbum(8), makeFlatAlbum(36)});
+    AlbumGroup& g = group(0);
+    canvas_->setMode(ScrollAnimating);
+    canvas_->moveTo(420);
+    paintToImage(0, 20);  // the margin only: no row of the group is drawn
+    AlbumPrefetch::instance().waitUntilIdle();
+    EXPECT_EQ(prefetchedItems(g), (std::vector<size_t>{2, 3, 4, 5, 6, 7}));
+    canvas_->setMode(ScrollIdle);
+}
+
+TEST_F(PrefetchTest, AStripInTheGapBetweenTwoRowsAsksForTheRowOnItsSide) {
+    // Huge thumbnails: 4 columns, rows of 224 every 252 from 212 on, so 12 rows lie between
+    // the reach of one row (8 below its box) and of the next (8 above it).
+    showAlbums({makeFlatAlbum(12)});
+    canvas_->setThumbnailSize(224);
+    AlbumGroup& g = group(0);
+    ASSERT_EQ(g.columns, 4u);
+    canvas_->setMode(ScrollAnimating);
+    canvas_->moveTo(446);  // window rows 0 to 8 show content 446 to 454, between rows 0 and 1
+    paintToImage(0, 8);
+    AlbumPrefetch::instance().waitUntilIdle();
+    EXPECT_EQ(prefetchedItems(g), (std::vector<size_t>{0, 1, 2, 3}));
+    releaseThumbnails(g);
+
+    canvas_->moveTo(106);  // the window's last 8 rows show content 698 to 706, above row 2
+    paintToImage(kClientHeight - 8, kClientHeight);
+    AlbumPrefetch::instance().waitUntilIdle();
+    EXPECT_EQ(prefetchedItems(g), (std::vector<size_t>{8, 9, 10, 11}));
+    canvas_->setMode(ScrollIdle);
+}
+
 TEST_F(AlbumCanvasTest, PaintingKeepsOnlyTheGroupsItTouchesUnlessScrolling) {
     showAlbums({makeFlatAlbum(30), makeFlatAlbum(30)});
     paintToImage(0, kClientHeight);

@@ -1,6 +1,9 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <functional>
+#include <utility>
+
 #include "album/album_fader.h"
 #include "album_interaction_fixture.h"
 
@@ -282,4 +285,26 @@ TEST_F(AlbumScrollingTest, ClosingDuringAKnobDragReleasesThePointer) {
     gui_test::destroyNow(frame_);
     frame_ = nullptr;
     EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+}
+
+// A new album list starts at its top and a new size keeps the fraction of the height: an
+// animated jump aimed at the old layout does not carry either away.
+TEST_F(AlbumScrollingTest, RebuildingOrResizingThumbnailsDuringAnAnimationEndsIt) {
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"rebuild", [this] { showAlbums(); }},
+        {"thumbnail size", [this] { canvas_->setThumbnailSize(224); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        canvas_->setScrollPosition(0);
+        canvas_->scrollTo(600);
+        ASSERT_EQ(canvas_->scrollMode(), ScrollAnimating);
+        for (int tick = 0; tick < 10; ++tick) canvas_->scrollTick(1);
+        change();
+        const int32_t kept = canvas_->scrollPosition();
+        EXPECT_EQ(canvas_->scrollMode(), ScrollIdle);
+        EXPECT_FALSE(canvas_->timer().IsRunning());
+        sendTimerEvent();  // one already queued
+        EXPECT_EQ(canvas_->scrollPosition(), kept);
+    }
 }
