@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
 #include "album/album_canvas.h"
 #include "album/album_controller.h"
@@ -13,6 +12,7 @@
 #include "album/album_info_view.h"
 #include "album/album_scrollbar.h"
 #include "catalog/file_entry.h"
+#include "common/date_text.h"
 #include "gfx/path_text.h"
 
 namespace {
@@ -48,12 +48,8 @@ constexpr wchar_t kNoBreakSpace = 0xA0;
 wxString toolTipText(const FileEntry& entry) {
     wxString name = gfx::pathText(entry.name);
     if (name.length() < kToolTipNameWidth) name.append(kToolTipNameWidth - name.length(), wxUniChar(kNoBreakSpace));
-    std::time_t time = entry.pictureDate;
-    std::tm local{};
-    localtime_r(&time, &local);
-    return wxString::Format("%s\n%u bytes\n%02d/%02d/%02d - %02d:%02d", name, unsigned(uint32_t(entry.fileSize)),
-                            local.tm_mday, local.tm_mon + 1, (local.tm_year + 1900) % 100, local.tm_hour,
-                            local.tm_min);
+    return wxString::Format("%s\n%u bytes\n%s", name, unsigned(uint32_t(entry.fileSize)),
+                            formatDate(entry.pictureDate));
 }
 
 // The item whose drawn picture lies under (x, ly), ly counted from the group's top; unsigned
