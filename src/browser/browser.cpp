@@ -25,7 +25,9 @@ private:
 
 // Lets the GUI handle what waits, once, before each folder; without an application, nothing.
 void processPendingEvents() {
-    if (wxTheApp) wxTheApp->Yield(true);
+    // The console application object every program has, GUI or not: wxTheApp would claim a GUI
+    // application, which the companion does not have.
+    if (wxAppConsole* app = wxAppConsole::GetInstance()) app->Yield(true);
 }
 
 FileEntry* makeFileEntry(Album& album, const std::string& path, const std::string& name,
