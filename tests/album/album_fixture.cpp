@@ -2,7 +2,6 @@
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/utils.h>
 
 #include <ostream>
 
@@ -45,9 +44,14 @@ std::unique_ptr<PixelBuffer> flatThumbnail(int width, int height, const wxColour
 }
 
 void AlbumCanvasTest::SetUp() {
-    frame_ = new wxFrame(nullptr, wxID_ANY, "album view");
+    // The frame is as large as the widest canvas a test asks for and keeps its size: a frame
+    // resized for each test would be laid out again whenever the X server gets round to it.
+    frame_ = new wxFrame(nullptr, wxID_ANY, "album view", wxPoint(0, 0), kFrameSize);
+    // A second child keeps the frame from stretching the canvas over its client area.
+    new wxWindow(frame_, wxID_ANY, wxPoint(kFrameSize.x - 1, 0), wxSize(1, 1));
     canvas_ = new TestCanvas(frame_, nullptr, wxID_ANY, wxPoint(0, 0), wxSize(kClientWidth, kClientHeight));
     frame_->Show();
+    gui_test::settle();
     resizeClient(kClientWidth, kClientHeight);
 }
 
@@ -57,19 +61,18 @@ void AlbumCanvasTest::TearDown() {
 }
 
 void AlbumCanvasTest::resizeClient(int width, int height) {
-    frame_->SetClientSize(width, height);
     canvas_->SetSize(0, 0, width, height);
-    wxTheApp->Yield();
+    ASSERT_TRUE(gui_test::waitUntil([&] {
+        return canvas_->GetClientSize() == wxSize(width, height) && canvas_->laidOutWidth() == width;
+    })) << "the canvas never got the size " << width << " x " << height;
 }
 
 void AlbumCanvasTest::paintWindow() {
     canvas_->Update();
-    for (int i = 0; i < 200 && !canvas_->showsPosition(canvas_->scrollPosition()); ++i) {
-        wxMilliSleep(10);
-        wxTheApp->Yield();
+    ASSERT_TRUE(gui_test::waitUntil([&] {
         canvas_->Update();
-    }
-    ASSERT_TRUE(canvas_->showsPosition(canvas_->scrollPosition())) << "the window was not painted";
+        return canvas_->showsPosition(canvas_->scrollPosition());
+    })) << "the window was not painted";
 }
 
 Album* AlbumCanvasTest::makeAlbum(int count, const std::function<std::unique_ptr<PixelBuffer>(int)>& thumbnail,

@@ -19,12 +19,24 @@ namespace album_test {
 // The canvas with its scroll mode and position under the test's control.
 class TestCanvas : public AlbumCanvas {
 public:
-    using AlbumCanvas::AlbumCanvas;
+    TestCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id, const wxPoint& position, const wxSize& size)
+        : AlbumCanvas(parent, gauge, id, position, size) {
+        // Bound after the canvas's own handler, so it runs first and lets that one lay out.
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            laidOutWidth_ = GetClientSize().GetWidth();
+            event.Skip();
+        });
+    }
     void setMode(ScrollMode mode) { scrollMode_ = mode; }
     void moveTo(int64_t position) { setScrollPosition(position); }
     // What the last paint put on the window left of the scrollbar column, as the window keeps it.
     wxImage shownContent() const { return contentBuffer_.IsOk() ? contentBuffer_.ConvertToImage() : wxImage(); }
     bool showsPosition(int32_t position) const { return bufferValid_ && bufferPosition_ == position; }
+    // The client width of the last size event the canvas handled.
+    int laidOutWidth() const { return laidOutWidth_; }
+
+private:
+    int laidOutWidth_ = -1;
 };
 
 // Colours of the four quarters of a test thumbnail, as red, green, blue.
@@ -60,6 +72,8 @@ protected:
 
     static constexpr int kClientWidth = 1000;
     static constexpr int kClientHeight = 600;
+    // Room for the widest canvas of the tests.
+    inline static const wxSize kFrameSize{1300, 700};
 
     wxFrame* frame_ = nullptr;
     TestCanvas* canvas_ = nullptr;

@@ -86,13 +86,8 @@ protected:
         controller_->setInfoBook(&book_);
         canvas_->setController(controller_.get());
         frame_->Show();
-        settle();
+        gui_test::settle();
         ASSERT_EQ(canvas_->GetSize(), wxSize(kWidth, height));
-    }
-
-    // Lets the toolkit deliver what it has queued (sizes, paints).
-    static void settle() {
-        for (int pass = 0; pass < 3; ++pass) wxTheApp->Yield(true);
     }
 
     // An album of count pictures named IMG_0000.JPG, ... dated a day apart.

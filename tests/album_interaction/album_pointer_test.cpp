@@ -1,15 +1,17 @@
 // The album view driven through the X server: pointer, buttons and keys as a user gives them,
 // with the toolkit's own timer, capture and focus.
 
-#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <functional>
 
 #include "album_interaction_fixture.h"
 
 using album_test::CanvasTest;
+using gui_test::runFor;
+using gui_test::waitUntil;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -20,26 +22,11 @@ protected:
         for (const char* name : {"Spring", "Summer", "Autumn"}) addAlbum(name, 10);
         showAlbums();
         frame_->Raise();
-        settle();
+        gui_test::settle();
     }
     // Moves the pointer and waits for the canvas to see it there.
     void moveTo(const wxPoint& windowPoint) {
-        const wxPoint screen = canvas_->ClientToScreen(windowPoint);
-        simulator_.MouseMove(screen);
-        waitFor([&] { return wxGetMouseState().GetPosition() == screen; });
-        settle();
-    }
-    // Lets events and timer ticks run for a while.
-    static void runFor(long milliseconds) {
-        wxStopWatch clock;
-        while (clock.Time() < milliseconds) wxTheApp->Yield(true);
-    }
-    // Lets events run until the condition holds, two seconds at most: the X server delivers
-    // what the simulator sends in its own time.
-    static bool waitFor(const std::function<bool()>& condition) {
-        wxStopWatch clock;
-        while (!condition() && clock.Time() < 2000) wxTheApp->Yield(true);
-        return condition();
+        EXPECT_TRUE(gui_test::movePointer(simulator_, canvas_->ClientToScreen(windowPoint))) << "the pointer got there";
     }
 
     wxUIActionSimulator simulator_;
@@ -50,26 +37,26 @@ protected:
 TEST_F(AlbumPointerTest, ClickKeyHoverAndDoubleClick) {
     moveTo(centreOf(0, 0));
     simulator_.MouseClick();
-    ASSERT_TRUE(waitFor([&] { return canvas_->currentItem() == item(0, 0); })) << "the click reached the canvas";
+    ASSERT_TRUE(waitUntil([&] { return canvas_->currentItem() == item(0, 0); })) << "the click reached the canvas";
     EXPECT_TRUE(canvas_->HasFocus()) << "a click gives the canvas the keys";
 
     simulator_.Char(WXK_RIGHT);
-    EXPECT_TRUE(waitFor([&] { return canvas_->currentItem() == item(0, 1); }));
+    EXPECT_TRUE(waitUntil([&] { return canvas_->currentItem() == item(0, 1); }));
     EXPECT_EQ(canvas_->selectionSize(), 1u);
 
     moveTo(centreOf(0, 4));
-    EXPECT_TRUE(waitFor([&] { return canvas_->GetToolTipText().StartsWith("IMG_0004.JPG"); }));
+    EXPECT_TRUE(waitUntil([&] { return canvas_->GetToolTipText().StartsWith("IMG_0004.JPG"); }));
     simulator_.MouseDblClick();
-    EXPECT_TRUE(waitFor([&] { return host_.switches == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return host_.switches == 1; }));
     EXPECT_EQ(canvas_->currentItem(), item(0, 4));
     EXPECT_EQ(canvas_->navigationPosition(), 4u);
 
     // The keys reach the canvas through the frame: Enter opens, Page Down scrolls a window
     // less one row.
     simulator_.Char(WXK_RETURN);
-    EXPECT_TRUE(waitFor([&] { return host_.switches == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return host_.switches == 2; }));
     simulator_.Char(WXK_PAGEDOWN);
-    EXPECT_TRUE(waitFor([&] { return canvas_->scrollPosition() == kHeight - 144; }));
+    EXPECT_TRUE(waitUntil([&] { return canvas_->scrollPosition() == kHeight - 144; }));
 }
 
 // The knob pulled down keeps the content moving on the toolkit's timer until it is let go.
@@ -77,16 +64,16 @@ TEST_F(AlbumPointerTest, DraggingTheKnobScrollsUntilReleased) {
     const wxPoint knob(kWidth - 10, (kHeight - 84) / 2);
     moveTo(knob);
     simulator_.MouseDown();
-    ASSERT_TRUE(waitFor([&] { return canvas_->scrollMode() == ScrollDragging; }));
+    ASSERT_TRUE(waitUntil([&] { return canvas_->scrollMode() == ScrollDragging; }));
     moveTo(knob + wxPoint(0, 100));
-    EXPECT_TRUE(waitFor([&] { return canvas_->knobDelta() == 100; }));
-    runFor(300);
+    EXPECT_TRUE(waitUntil([&] { return canvas_->knobDelta() == 100; }));
+    runFor(300ms);
     const int moved = canvas_->scrollPosition();
     EXPECT_GT(moved, 0);
     simulator_.MouseUp();
-    EXPECT_TRUE(waitFor([&] { return canvas_->scrollMode() == ScrollIdle; }));
+    EXPECT_TRUE(waitUntil([&] { return canvas_->scrollMode() == ScrollIdle; }));
     EXPECT_FALSE(canvas_->HasCapture());
-    runFor(50);
+    runFor(50ms);
     EXPECT_EQ(canvas_->scrollPosition(), moved) << "nothing moves once the knob is let go";
 }
 
@@ -94,9 +81,8 @@ TEST_F(AlbumPointerTest, DraggingTheKnobScrollsUntilReleased) {
 TEST_F(AlbumPointerTest, NextAlbumButtonAnimatesToTheNextGroup) {
     moveTo(wxPoint(kWidth - 10, kHeight - 10));
     simulator_.MouseClick();
-    ASSERT_TRUE(waitFor([&] { return canvas_->scrollMode() == ScrollAnimating; }));
-    wxStopWatch clock;
-    while (canvas_->scrollMode() == ScrollAnimating && clock.Time() < 10000) wxTheApp->Yield(true);
+    ASSERT_TRUE(waitUntil([&] { return canvas_->scrollMode() == ScrollAnimating; }));
+    EXPECT_TRUE(waitUntil([&] { return canvas_->scrollMode() != ScrollAnimating; }, 10s));
     EXPECT_EQ(canvas_->scrollMode(), ScrollIdle);
     EXPECT_EQ(canvas_->scrollPosition(), group(1).top);
 }
@@ -107,8 +93,8 @@ TEST_F(AlbumPointerTest, RightClickGivesTheControllerOneMenuEvent) {
     controller_->Bind(wxEVT_CONTEXT_MENU, [&](wxContextMenuEvent&) { ++menus; });
     moveTo(centreOf(0, 2));
     simulator_.MouseClick(wxMOUSE_BTN_RIGHT);
-    EXPECT_TRUE(waitFor([&] { return menus > 0; }));
-    runFor(100);
+    EXPECT_TRUE(waitUntil([&] { return menus > 0; }));
+    runFor(100ms);
     EXPECT_EQ(menus, 1);
 }
 
@@ -117,10 +103,10 @@ TEST_F(AlbumPointerTest, WheelNotchScrollsThreeLines) {
     if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
     moveTo(centreOf(0, 2));
     ASSERT_EQ(std::system("xdotool click 5"), 0);
-    EXPECT_TRUE(waitFor([&] { return canvas_->scrollPosition() != 0; }));
-    runFor(100);
+    EXPECT_TRUE(waitUntil([&] { return canvas_->scrollPosition() != 0; }));
+    runFor(100ms);
     EXPECT_EQ(canvas_->scrollPosition(), 120);
     ASSERT_EQ(std::system("xdotool click 4"), 0);
-    EXPECT_TRUE(waitFor([&] { return canvas_->scrollPosition() != 120; }));
+    EXPECT_TRUE(waitUntil([&] { return canvas_->scrollPosition() != 120; }));
     EXPECT_EQ(canvas_->scrollPosition(), 0);
 }

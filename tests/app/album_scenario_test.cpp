@@ -10,14 +10,12 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
-#include <wx/stopwatch.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +34,9 @@
 #include "support/test_support.h"
 
 namespace {
+
+using gui_test::settle;
+using gui_test::waitUntil;
 
 constexpr int kPicturesPerFolder = 14;
 const char* const kFolders[] = {"Beach", "Forest", "Harbour", "Meadow"};
@@ -174,17 +175,8 @@ protected:
         return wxColour(image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y),
                         image.GetBlue(point.x, point.y));
     }
-    // Lets events and timer ticks run until the condition holds, five seconds at most.
-    static bool waitFor(const std::function<bool()>& condition) {
-        wxStopWatch clock;
-        while (!condition() && clock.Time() < 5000) wxTheApp->Yield(true);
-        return condition();
-    }
     bool waitForIdleScrolling() {
-        return waitFor([this] { return canvas().scrollMode() == ScrollIdle; });
-    }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+        return waitUntil([this] { return canvas().scrollMode() == ScrollIdle; });
     }
     wxTreeItemId treeItem(const wxTreeItemId& parent, const wxString& text) const {
         wxTreeCtrl& tree = *controller().tree();
@@ -201,6 +193,9 @@ protected:
     MyFrame* frame_ = nullptr;
     test_support::TempDir photos_;
 };
+
+// The scenarios that move the X server's pointer, which run alone.
+class AlbumScenarioPointerTest : public AlbumScenarioTest {};
 
 }  // namespace
 
@@ -290,7 +285,7 @@ TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
 
 // Scrolling by the knob, the album buttons, the wheel and the keys, and the menu commands for
 // sizes, sort orders and month albums.
-TEST_F(AlbumScenarioTest, ScrollResizeSortAndMonths) {
+TEST_F(AlbumScenarioPointerTest, ScrollResizeSortAndMonths) {
     addFolderWithTheNewTool();
     ASSERT_NE(groupOf("Meadow"), nullptr);
     const wxSize size = canvas().GetSize();
@@ -302,12 +297,11 @@ TEST_F(AlbumScenarioTest, ScrollResizeSortAndMonths) {
     // The knob pulled down moves the content on the timer until it is let go.
     wxUIActionSimulator simulator;
     const wxPoint knob = canvas().ClientToScreen(wxPoint(size.x - 10, (size.y - 84) / 2));
-    simulator.MouseMove(knob);
-    ASSERT_TRUE(waitFor([&] { return wxGetMouseState().GetPosition() == knob; }));
+    ASSERT_TRUE(gui_test::movePointer(simulator, knob));
     simulator.MouseDown();
-    ASSERT_TRUE(waitFor([&] { return canvas().scrollMode() == ScrollDragging; }));
+    ASSERT_TRUE(waitUntil([&] { return canvas().scrollMode() == ScrollDragging; }));
     simulator.MouseMove(knob + wxPoint(0, 60));
-    EXPECT_TRUE(waitFor([&] { return canvas().scrollPosition() > 0; })) << "the timer ticks move the content";
+    EXPECT_TRUE(waitUntil([&] { return canvas().scrollPosition() > 0; })) << "the timer ticks move the content";
     simulator.MouseUp();
     ASSERT_TRUE(waitForIdleScrolling());
     EXPECT_FALSE(canvas().HasCapture());
@@ -409,7 +403,7 @@ TEST_F(AlbumScenarioTest, ScrollResizeSortAndMonths) {
 }
 
 // A tag dragged with the pointer from the tags page onto a picture marks it.
-TEST_F(AlbumScenarioTest, DraggingATagOntoAPictureMarksIt) {
+TEST_F(AlbumScenarioPointerTest, DraggingATagOntoAPictureMarksIt) {
     if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
     addFolderWithTheNewTool();
     AlbumGroup& beach = *groupOf("Beach");
@@ -436,6 +430,6 @@ TEST_F(AlbumScenarioTest, DraggingATagOntoAPictureMarksIt) {
     }
     hand += " sleep 0.3 mouseup 1 &";
     ASSERT_EQ(std::system(hand.c_str()), 0);
-    EXPECT_TRUE(waitFor([&] { return beach.items[2]->entry->tagged; })) << "dropped on the third picture";
+    EXPECT_TRUE(waitUntil([&] { return beach.items[2]->entry->tagged; })) << "dropped on the third picture";
     EXPECT_FALSE(beach.items[1]->entry->tagged);
 }

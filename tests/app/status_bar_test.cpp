@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/utils.h>
 
 #include <string>
 
@@ -115,13 +114,10 @@ TEST_F(StatusBarTest, GaugeStaysInsideItsFieldAfterAResize) {
         return statusBar_->GetFieldRect(StatusBar::kGaugeField, field) && statusBar_->gauge()->GetRect() == field;
     };
     frame_->SetClientSize(820, 300);
-    // The window system answers the resize in its own time; give it a bounded while.
-    for (int pass = 0; pass < 200 && statusBar_->GetSize().x != frame_->GetClientSize().x; ++pass) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-    ASSERT_EQ(statusBar_->GetSize().x, frame_->GetClientSize().x) << "the status bar never got the new width";
-    wxTheApp->Yield(true);
+    // The window system answers the resize in its own time.
+    ASSERT_TRUE(gui_test::waitUntil([&] { return statusBar_->GetSize().x == 820 && frame_->GetClientSize().x == 820; }))
+        << "the status bar never got the new width";
+    gui_test::settle();
     wxRect field;
     ASSERT_TRUE(statusBar_->GetFieldRect(StatusBar::kGaugeField, field));
     EXPECT_GT(field.x, 500 - 147 - 100) << "field 1 moved right with the wider frame";

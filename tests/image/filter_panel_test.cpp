@@ -4,12 +4,12 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 
 #include "common/file_status.h"
 #include "image_test_support.h"
+#include "support/gui_test_support.h"
 #include "transform/filters.h"
 #include "transform/panel/filter_panel.h"
 
@@ -235,46 +235,35 @@ TEST_F(FilterPanelTest, AResultFinishedAfterSteppingToAnotherPictureIsDropped) {
 
 namespace {
 
-// Lets the toolkit handle what the simulated input caused, until `done` holds or the time is up.
-bool processUntil(const std::function<bool()>& done, std::chrono::milliseconds time = std::chrono::seconds(2)) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-    return done();
-}
+// The filter panel and the image view under the X server's pointer, which run alone.
+class FilterPanelPointerTest : public FilterPanelTest {};
 
-void settle() {
-    processUntil([] { return false; }, std::chrono::milliseconds(100));
-}
+using gui_test::waitUntil;
 
 }  // namespace
 
 // The real widgets under the pointer: the try and keep buttons, then a right-button drag.
-TEST_F(FilterPanelTest, ClickingTheButtonsAndDraggingTheViewWorkThroughTheToolkit) {
+TEST_F(FilterPanelPointerTest, ClickingTheButtonsAndDraggingTheViewWorkThroughTheToolkit) {
     canvas().setPicture(entry_.get());
     window_.frame().Raise();
-    settle();
+    gui_test::settle();
     wxUIActionSimulator simulator;
     auto clickAt = [&](wxWindow* window) {
-        simulator.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(12, 12));
-        settle();
+        EXPECT_TRUE(gui_test::movePointer(simulator, window->GetScreenRect().GetPosition() + wxPoint(12, 12)));
         simulator.MouseClick();
     };
     clickAt(panel_->FindWindow(FilterPanel::kTryButton));
-    EXPECT_TRUE(processUntil([&] { return canvas().displayState() == ImageCanvas::Preview; }));
+    EXPECT_TRUE(waitUntil([&] { return canvas().displayState() == ImageCanvas::Preview; }));
     clickAt(panel_->FindWindow(FilterPanel::kKeepButton));
-    EXPECT_TRUE(processUntil([&] { return canvas().displayState() == ImageCanvas::Kept; }));
+    EXPECT_TRUE(waitUntil([&] { return canvas().displayState() == ImageCanvas::Kept; }));
 
     const double fit = canvas().zoom();
     const wxPoint centre = canvas().GetScreenRect().GetPosition() + wxPoint(400, 300);
-    simulator.MouseMove(centre);
-    settle();
+    EXPECT_TRUE(gui_test::movePointer(simulator, centre));
     simulator.MouseDown(wxMOUSE_BTN_RIGHT);
-    processUntil([&] { return canvas().dragging(); });
+    waitUntil([&] { return canvas().dragging(); });
     simulator.MouseMove(centre - wxPoint(0, 100));
-    EXPECT_TRUE(processUntil([&] { return canvas().zoom() > fit * 1.5; }));
+    EXPECT_TRUE(waitUntil([&] { return canvas().zoom() > fit * 1.5; }));
     simulator.MouseUp(wxMOUSE_BTN_RIGHT);
-    EXPECT_TRUE(processUntil([&] { return !canvas().dragging(); }));
+    EXPECT_TRUE(waitUntil([&] { return !canvas().dragging(); }));
 }

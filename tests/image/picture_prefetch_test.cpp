@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "image/picture_loading.h"
 #include "image/picture_prefetch.h"
 #include "image_test_support.h"
+#include "support/gui_test_support.h"
 
 using image_view::PictureKey;
 using image_view::PicturePrefetch;
@@ -87,8 +87,7 @@ TEST_F(PicturePrefetchTest, WantedPicturesOverTheBudgetAreDecodedOnce) {
         prefetch.waitUntilIdle();
         idle = true;
     });
-    for (int i = 0; i < 500 && !idle; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(idle) << "still decoding after five seconds";
+    EXPECT_TRUE(gui_test::waitUntil([&] { return idle.load(); })) << "still decoding after five seconds";
     prefetch.want({});  // lets the waiter go either way
     waiter.join();
     EXPECT_EQ(prefetch.bytesHeld(), bytesOf(100, 100));
