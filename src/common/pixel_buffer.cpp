@@ -13,10 +13,10 @@ PixelBuffer::~PixelBuffer() {
 void PixelBuffer::toYCbCr() {
     uint8_t* end = pixels + pixelCount() * kBytesPerPixel;
     for (uint8_t* pixel = pixels; pixel != end; pixel += kBytesPerPixel) {
-        uint8_t b0 = pixel[0], b1 = pixel[1], b2 = pixel[2];
-        pixel[0] = luma(b0, b1, b2);
-        pixel[1] = blueDifference(b0, b1, b2);
-        pixel[2] = redDifference(b0, b1, b2);
+        uint8_t red = pixel[0], green = pixel[1], blue = pixel[2];
+        pixel[0] = luma(red, green, blue);
+        pixel[1] = blueDifference(red, green, blue);
+        pixel[2] = redDifference(red, green, blue);
     }
 }
 
@@ -24,8 +24,8 @@ void PixelBuffer::fromYCbCr() {
     uint8_t* end = pixels + pixelCount() * kBytesPerPixel;
     for (uint8_t* pixel = pixels; pixel != end; pixel += kBytesPerPixel) {
         int y = pixel[0], cb = pixel[1] - 128, cr = pixel[2] - 128;
-        pixel[2] = clampToByte(y + 1.402 * cr);
+        pixel[0] = clampToByte(y + 1.402 * cr);
         pixel[1] = clampToByte(y - 0.34414 * cb - 0.71414 * cr);
-        pixel[0] = clampToByte(y + 1.772 * cb);
+        pixel[2] = clampToByte(y + 1.772 * cb);
     }
 }

@@ -29,10 +29,10 @@ struct PixelBuffer {
     // Number of pixels; 0 for a buffer without pixels or with a negative size.
     int64_t pixelCount() const { return width > 0 && height > 0 && pixels ? int64_t(width) * height : 0; }
 
-    // In place, every pixel: byte 0 becomes Y, byte 1 Cb, byte 2 Cr. The colour formulas weight
-    // byte 2 as red and byte 0 as blue.
+    // In place, every pixel of a buffer in red, green, blue order: byte 0 becomes Y, byte 1 Cb,
+    // byte 2 Cr.
     void toYCbCr();
-    // The inverse of toYCbCr, in place, to within a few units per byte.
+    // The inverse of toYCbCr, back to red, green, blue, to within a few units per byte.
     void fromYCbCr();
 
     // Pixel arithmetic truncates toward zero and then clamps to 0...255.
@@ -42,27 +42,27 @@ struct PixelBuffer {
         return uint8_t(value);
     }
 
-    // The colour formulas, each truncated and clamped:
-    //   luma = 0.299 byte2 + 0.587 byte1 + 0.114 byte0
-    //   Cb = 0.5 byte0 - 0.1687 byte2 - 0.3313 byte1 + 128
-    //   Cr = 0.5 byte2 - 0.4187 byte1 - 0.0813 byte0 + 128
+    // The colour formulas, weighted by colour whatever the byte order, each truncated and clamped:
+    //   luma = 0.299 red + 0.587 green + 0.114 blue
+    //   Cb = 0.5 blue - 0.1687 red - 0.3313 green + 128
+    //   Cr = 0.5 red - 0.4187 green - 0.0813 blue + 128
     // They are computed with integers scaled by 1000 or 10000, which truncate exactly as the
     // double expressions do wherever the scaled sum is not a multiple of the scale; at the
     // multiples the double expression may fall just below the integer and decides.
-    static uint8_t luma(uint8_t byte0, uint8_t byte1, uint8_t byte2) {
-        int sum = 299 * byte2 + 587 * byte1 + 114 * byte0;
+    static uint8_t luma(uint8_t red, uint8_t green, uint8_t blue) {
+        int sum = 299 * red + 587 * green + 114 * blue;
         int quotient = sum / 1000;
-        if (quotient * 1000 == sum) return clampToByte(0.299 * byte2 + 0.587 * byte1 + 0.114 * byte0);
+        if (quotient * 1000 == sum) return clampToByte(0.299 * red + 0.587 * green + 0.114 * blue);
         return uint8_t(quotient);
     }
-    static uint8_t blueDifference(uint8_t byte0, uint8_t byte1, uint8_t byte2) {
+    static uint8_t blueDifference(uint8_t red, uint8_t green, uint8_t blue) {
         // Never off at the multiples: the double expression is exact there.
-        return uint8_t((5000 * byte0 - 1687 * byte2 - 3313 * byte1 + 1280000) / 10000);
+        return uint8_t((5000 * blue - 1687 * red - 3313 * green + 1280000) / 10000);
     }
-    static uint8_t redDifference(uint8_t byte0, uint8_t byte1, uint8_t byte2) {
-        int sum = 5000 * byte2 - 4187 * byte1 - 813 * byte0 + 1280000;
+    static uint8_t redDifference(uint8_t red, uint8_t green, uint8_t blue) {
+        int sum = 5000 * red - 4187 * green - 813 * blue + 1280000;
         int quotient = sum / 10000;
-        if (quotient * 10000 == sum) return clampToByte(0.5 * byte2 - 0.4187 * byte1 - 0.0813 * byte0 + 128);
+        if (quotient * 10000 == sum) return clampToByte(0.5 * red - 0.4187 * green - 0.0813 * blue + 128);
         return uint8_t(quotient);
     }
 };

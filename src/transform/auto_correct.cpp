@@ -12,7 +12,7 @@ constexpr int64_t kClipDivisor = 500;  // 0.2 % of the pixels are clipped at eac
 
 using Histogram = int64_t[256];
 
-// Luminance for the darkest/brightest search; here byte 0 carries the red weight.
+// Luminance for the darkest/brightest search, in single precision.
 float searchLuminance(const uint8_t* pixel) {
     return (0.299f * pixel[0] + 0.587f * pixel[1] + 0.114f * pixel[2]) * (1.0f / 255);
 }

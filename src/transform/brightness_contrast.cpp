@@ -52,9 +52,9 @@ void BrightnessContrast::adjust(const PixelBuffer& source, PixelBuffer& destinat
     forEachPixel(source, destination, [&](const uint8_t* in, uint8_t* out) {
         int luma = PixelBuffer::luma(in[0], in[1], in[2]);
         int cb = PixelBuffer::blueDifference(in[0], in[1], in[2]), cr = PixelBuffer::redDifference(in[0], in[1], in[2]);
-        out[0] = blue[luma * 256 + cb];
+        out[0] = red[luma * 256 + cr];
         out[1] = greenFrom(newLuma[luma], factor[luma], cb - 128, cr - 128);
-        out[2] = red[luma * 256 + cr];
+        out[2] = blue[luma * 256 + cb];
     });
 }
 

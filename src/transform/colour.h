@@ -19,10 +19,10 @@ inline uint8_t blueFrom(int luma, double colourFactor, int cb) {
 }
 
 // Gives one pixel the luma newLuma while keeping its colour differences scaled by colourFactor.
-// The callers pass byte 2 as red and byte 0 as blue.
+// The filters' buffers hold red in byte 0 and blue in byte 2.
 inline void recolour(uint8_t& red, uint8_t& green, uint8_t& blue, int newLuma, double colourFactor) {
-    int cb = PixelBuffer::blueDifference(blue, green, red) - 128;
-    int cr = PixelBuffer::redDifference(blue, green, red) - 128;
+    int cb = PixelBuffer::blueDifference(red, green, blue) - 128;
+    int cr = PixelBuffer::redDifference(red, green, blue) - 128;
     uint8_t newRed = redFrom(newLuma, colourFactor, cr);
     green = greenFrom(newLuma, colourFactor, cb, cr);
     blue = blueFrom(newLuma, colourFactor, cb);

@@ -10,7 +10,7 @@ namespace {
 
 // Luma of the blurred surroundings, summed in its own order.
 double surroundingLuma(const uint8_t* blurred) {
-    return PixelBuffer::clampToByte(0.299 * blurred[2] + 0.114 * blurred[0] + 0.587 * blurred[1]) * (1.0 / 255);
+    return PixelBuffer::clampToByte(0.299 * blurred[0] + 0.114 * blurred[2] + 0.587 * blurred[1]) * (1.0 / 255);
 }
 
 // What depends on the pixel's own luma only, computed once per luma value.
@@ -73,7 +73,7 @@ void Exposition::expose(const PixelBuffer& source, PixelBuffer& destination, con
             return;
         }
         double r = curve.value, t = surroundingLuma(out);
-        uint8_t red = in[2], green = in[1], blue = in[0];
+        uint8_t red = in[0], green = in[1], blue = in[2];
         if (curve.highlight) {
             double level = curve.highlightLevel;
             if (r > t) level = level + (r - t) * curve.highlightBase * 0.5;  // brighter than its surroundings
@@ -83,9 +83,9 @@ void Exposition::expose(const PixelBuffer& source, PixelBuffer& destination, con
             double level = curve.shadowLevel + (r - t) * (1 - curve.shadowBase) * 0.5;
             recolour(red, green, blue, int(level * 255), 1.0);
         }
-        out[0] = blue;
+        out[0] = red;
         out[1] = green;
-        out[2] = red;
+        out[2] = blue;
     });
 }
 

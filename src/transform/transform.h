@@ -28,7 +28,8 @@ public:
     virtual const ParameterList& parameters() const = 0;
 
     // Filters source into destination, a buffer of the same size whose content on entry does not
-    // matter; every destination pixel is written. The source may be changed (see each filter).
+    // matter; every destination pixel is written. Both hold red, green, blue, and the colour
+    // formulas weigh each colour as named. The source may be changed (see each filter).
     // values holds one value in 0...1 per parameter, in parameter order; missing ones take the
     // default. Returns false, changing nothing, when the destination does not match the source.
     virtual bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,

@@ -523,30 +523,31 @@ TEST_F(CliTest, APngTheCompanionWroteIsReadBackWithItsPixels) {
     EXPECT_TRUE(ppmPixels(photos_.file("out.ppm"), outWidth, outHeight) == filtered(kToneFilter, blurred, 64, 48));
 }
 
-// A GIF of 3 x 2 pixels with four palette colours, the last of them transparent; the first
-// colour is the one the reader gives transparent pixels.
-void writeGif(const std::string& path) {
+// A GIF of four palette colours, rows of palette indices, one of them transparent (or none, -1).
+void writeGif(const std::string& path, const GifColorType (&colours)[4], const std::vector<std::vector<GifPixelType>>& rows,
+              int transparent) {
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
     ASSERT_NE(gif, nullptr);
-    const GifColorType colours[4] = {{255, 0, 255}, {10, 20, 30}, {200, 100, 50}, {1, 2, 3}};
     ColorMapObject* map = GifMakeMapObject(4, colours);
+    const int width = int(rows.front().size()), height = int(rows.size());
     EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, 3, 2, 2, 0, map);
+    EGifPutScreenDesc(gif, width, height, 2, 0, map);
     GraphicsControlBlock control{};
-    control.TransparentColor = 3;
+    control.TransparentColor = transparent;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
     EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
-    EGifPutImageDesc(gif, 0, 0, 3, 2, false, nullptr);
-    GifPixelType rows[2][3] = {{0, 1, 2}, {3, 2, 1}};
-    for (GifPixelType* row : rows) EGifPutLine(gif, row, 3);
+    EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+    for (std::vector<GifPixelType> row : rows) EGifPutLine(gif, row.data(), width);
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
 }
 
+// The first colour is the one the reader gives transparent pixels.
 TEST_F(CliTest, AGifIsReadWithItsPaletteAndTransparentPixelsInTheMaskColour) {
-    writeGif(photos_.file("small.gif"));
+    const GifColorType colours[4] = {{255, 0, 255}, {10, 20, 30}, {200, 100, 50}, {1, 2, 3}};
+    writeGif(photos_.file("small.gif"), colours, {{0, 1, 2}, {3, 2, 1}}, 3);
     CliRun result = run({"filter", kToneFilter, photos_.file("small.gif"), photos_.file("out.ppm")});
     ASSERT_EQ(result.status, 0) << result.err;
     // An opaque colour equal to the mask colour moves off it by one step of blue.
@@ -554,6 +555,18 @@ TEST_F(CliTest, AGifIsReadWithItsPaletteAndTransparentPixelsInTheMaskColour) {
                                            255, 0, 255, 200, 100, 50, 10, 20, 30};
     int width = 0, height = 0;
     EXPECT_TRUE(ppmPixels(photos_.file("out.ppm"), width, height) == filtered(kToneFilter, expected, 3, 2));
+}
+
+// Without saturation a pure colour keeps its share of the luma: red weighs 0.299, green 0.587
+// and blue 0.114, whatever the order of the bytes in memory.
+TEST_F(CliTest, ThePictureFiltersWeighEachColourAsItIsNamed) {
+    const GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    writeGif(photos_.file("colours.gif"), colours, {{0, 1, 2, 3}}, -1);
+    CliRun result = run({"filter", kToneFilter, photos_.file("colours.gif"), photos_.file("out.ppm"), "100", "100", "0"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    int width = 0, height = 0;
+    const std::vector<uint8_t> greys = {76, 76, 76, 148, 148, 148, 29, 29, 29, 253, 253, 253};
+    EXPECT_EQ(ppmPixels(photos_.file("out.ppm"), width, height), greys);
 }
 
 }  // namespace

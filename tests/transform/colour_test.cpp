@@ -26,19 +26,20 @@ Bytes converted(Bytes pixel, bool toYCbCr) {
 
 int truncatedAndClamped(double value) { return value <= 0 ? 0 : value >= 255 ? 255 : int(value); }
 
-// Byte 2 is weighted as red and byte 0 as blue; results truncate and clamp.
+// Pixels hold red, green, blue: byte 0 is weighted as red and byte 2 as blue; results truncate
+// and clamp.
 TEST(PixelBufferColour, ConvertsToAndFromYCbCr) {
     const struct {
         Bytes pixel;
         Bytes yCbCr;
         Bytes back;
     } cases[] = {
-        {{0, 0, 255}, {76, 84, 255}, {0, 0, 254}},
-        {{255, 0, 0}, {29, 255, 107}, {254, 0, 0}},
+        {{255, 0, 0}, {76, 84, 255}, {254, 0, 0}},
+        {{0, 0, 255}, {29, 255, 107}, {0, 0, 254}},
         {{0, 255, 0}, {149, 43, 21}, {0, 254, 0}},
         {{255, 255, 255}, {255, 128, 128}, {255, 255, 255}},
         {{128, 128, 128}, {127, 128, 128}, {127, 127, 127}},
-        {{10, 200, 30}, {127, 61, 58}, {8, 200, 28}},
+        {{30, 200, 10}, {127, 61, 58}, {28, 200, 8}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(converted(c.pixel, true), c.yCbCr) << ::testing::PrintToString(c.pixel);
@@ -79,12 +80,12 @@ TEST(PixelBufferColour, IntegerFormulasMatchTheDoubleFormulasForEveryInput) {
             const uint8_t* to = forward.pixels + 3 * i;
             const uint8_t* from = backward.pixels + 3 * i;
             double cb = b - 128, cr = c - 128;
-            mismatches[0] += to[0] != truncatedAndClamped(0.299 * c + 0.587 * b + 0.114 * a);
-            mismatches[1] += to[1] != truncatedAndClamped(0.5 * a - 0.1687 * c - 0.3313 * b + 128);
-            mismatches[2] += to[2] != truncatedAndClamped(0.5 * c - 0.4187 * b - 0.0813 * a + 128);
-            mismatches[3] += from[0] != truncatedAndClamped(a + 1.772 * cb);
+            mismatches[0] += to[0] != truncatedAndClamped(0.299 * a + 0.587 * b + 0.114 * c);
+            mismatches[1] += to[1] != truncatedAndClamped(0.5 * c - 0.1687 * a - 0.3313 * b + 128);
+            mismatches[2] += to[2] != truncatedAndClamped(0.5 * a - 0.4187 * b - 0.0813 * c + 128);
+            mismatches[3] += from[0] != truncatedAndClamped(a + 1.402 * cr);
             mismatches[4] += from[1] != truncatedAndClamped(a - 0.34414 * cb - 0.71414 * cr);
-            mismatches[5] += from[2] != truncatedAndClamped(a + 1.402 * cr);
+            mismatches[5] += from[2] != truncatedAndClamped(a + 1.772 * cb);
         }
     }
     EXPECT_EQ(std::vector<int64_t>(mismatches, mismatches + 6), std::vector<int64_t>(6, 0));

@@ -29,10 +29,10 @@ void setLuminance(int& red, int& green, int& blue, int oldLuma, int newLuma, boo
 
 void toYCbCr(Picture& picture) {
     for (size_t i = 0; i < picture.bytes.size(); i += 3) {
-        int b0 = picture.bytes[i], b1 = picture.bytes[i + 1], b2 = picture.bytes[i + 2];
-        picture.bytes[i] = uint8_t(clampByte(0.299 * b2 + 0.587 * b1 + 0.114 * b0));
-        picture.bytes[i + 1] = uint8_t(clampByte(0.5 * b0 - 0.1687 * b2 - 0.3313 * b1 + 128));
-        picture.bytes[i + 2] = uint8_t(clampByte(0.5 * b2 - 0.4187 * b1 - 0.0813 * b0 + 128));
+        int red = picture.bytes[i], green = picture.bytes[i + 1], blue = picture.bytes[i + 2];
+        picture.bytes[i] = uint8_t(clampByte(0.299 * red + 0.587 * green + 0.114 * blue));
+        picture.bytes[i + 1] = uint8_t(clampByte(0.5 * blue - 0.1687 * red - 0.3313 * green + 128));
+        picture.bytes[i + 2] = uint8_t(clampByte(0.5 * red - 0.4187 * green - 0.0813 * blue + 128));
     }
 }
 
@@ -40,9 +40,9 @@ void fromYCbCr(Picture& picture) {
     for (size_t i = 0; i < picture.bytes.size(); i += 3) {
         int y = picture.bytes[i];
         double cb = picture.bytes[i + 1] - 128, cr = picture.bytes[i + 2] - 128;
-        picture.bytes[i + 2] = uint8_t(clampByte(y + 1.402 * cr));
+        picture.bytes[i] = uint8_t(clampByte(y + 1.402 * cr));
         picture.bytes[i + 1] = uint8_t(clampByte(y - 0.34414 * cb - 0.71414 * cr));
-        picture.bytes[i] = uint8_t(clampByte(y + 1.772 * cb));
+        picture.bytes[i + 2] = uint8_t(clampByte(y + 1.772 * cb));
     }
 }
 
@@ -121,16 +121,15 @@ Picture brightnessContrast(const Picture& source, float brightness, float contra
     Picture target = source;
     double cf = (1 - 2 * std::fabs(double(contrast) - 0.5)) * saturation;
     for (size_t i = 0; i < source.bytes.size(); i += 3) {
-        int b0 = source.bytes[i], b1 = source.bytes[i + 1], b2 = source.bytes[i + 2];
-        int y = clampByte(0.587 * b1 + 0.299 * b2 + 0.114 * b0);
+        int red = source.bytes[i], green = source.bytes[i + 1], blue = source.bytes[i + 2];
+        int y = clampByte(0.587 * green + 0.299 * red + 0.114 * blue);
         double o = y * (1.0 / 255) - 0.5;
         double r = contrast < 0.5 ? 2 * double(contrast) * o : o / (2.01 - 2 * double(contrast));
         int n = clampByte((r + brightness) * 255);
-        int red = b2, green = b1, blue = b0;
         setLuminance(red, green, blue, y, n, true, cf);
-        target.bytes[i] = uint8_t(blue);
+        target.bytes[i] = uint8_t(red);
         target.bytes[i + 1] = uint8_t(green);
-        target.bytes[i + 2] = uint8_t(red);
+        target.bytes[i + 2] = uint8_t(blue);
     }
     return target;
 }
@@ -181,20 +180,20 @@ Picture exposition(const Picture& source, const Picture& blurred, float shadowTh
     for (size_t i = 0; i < source.bytes.size(); i += 3) {
         int s0 = source.bytes[i], s1 = source.bytes[i + 1], s2 = source.bytes[i + 2];
         int m0 = target.bytes[i], m1 = target.bytes[i + 1], m2 = target.bytes[i + 2];
-        double t = clampByte(0.299 * m2 + 0.114 * m0 + 0.587 * m1) * (1.0 / 255);
-        double r = clampByte(0.587 * s1 + 0.299 * s2 + 0.114 * s0) * (1.0 / 255);
+        double t = clampByte(0.299 * m0 + 0.114 * m2 + 0.587 * m1) * (1.0 / 255);
+        double r = clampByte(0.587 * s1 + 0.299 * s0 + 0.114 * s2) * (1.0 / 255);
         int w0 = s0, w1 = s1, w2 = s2;
         if (r > H) {
             double u = float(1 - H);
             double base = (r - H) / u;
             double o = H + u * std::pow(base, P);
             if (r > t) o = o + (r - t) * base * 0.5;
-            setLuminance(w2, w1, w0, int(std::trunc(r * 255)), int(std::trunc(o * 255)), false, 1.0);
+            setLuminance(w0, w1, w2, int(std::trunc(r * 255)), int(std::trunc(o * 255)), false, 1.0);
         }
         if (r < S) {
             double base = r / S;
             double n = S * std::pow(base, 1 / Q) + (r - t) * (1 - base) * 0.5;
-            setLuminance(w2, w1, w0, int(std::trunc(r * 255)), int(std::trunc(n * 255)), false, 1.0);
+            setLuminance(w0, w1, w2, int(std::trunc(r * 255)), int(std::trunc(n * 255)), false, 1.0);
         }
         target.bytes[i] = uint8_t(w0);
         target.bytes[i + 1] = uint8_t(w1);

@@ -2,7 +2,8 @@
 
 // Straightforward implementations of the filters, one line of code per step of their
 // description, with no tables beyond the ones the algorithms name and no attention to speed.
-// The library's fast versions must match them byte for byte.
+// The library's fast versions must match them byte for byte. Pictures hold red, green, blue:
+// the colour formulas weigh byte 0 as red and byte 2 as blue.
 
 #include <cstddef>
 #include <cstdint>

@@ -39,6 +39,16 @@ TEST(BrightnessContrast, DefaultsShiftTheEndsAndTheMiddle) {
               greys({1, 127, 253}).bytes);
 }
 
+// The pictures hold red, green, blue: without saturation each pure colour becomes the grey of
+// its share of the luma, red 0.299 and blue 0.114 of it.
+TEST(BrightnessContrast, WeighsEachColourAsItIsNamed) {
+    Picture colours = greys({0, 0, 0});
+    const uint8_t pure[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (int x = 0; x < 3; ++x)
+        for (int k = 0; k < 3; ++k) colours.at(x, 0, k) = pure[x][k];
+    EXPECT_EQ(adjusted(colours, 0.5f, 0.5f, 0.0f).bytes, greys({76, 148, 29}).bytes);
+}
+
 TEST(BrightnessContrast, ContrastZeroGivesFlatGrey) {
     Picture scene = test_pictures::make(Pattern::Scene, 13, 7);
     for (auto [brightness, grey] : {std::pair{0.5f, 127}, std::pair{0.0f, 0}, std::pair{1.0f, 255}}) {
@@ -96,7 +106,7 @@ TEST(AutoCorrect, ClipLevelsSkipTheOuterPixels) {
     }
 }
 
-// The darkest and brightest search weights byte 0 as red, unlike the luma of the other filters.
+// The darkest and brightest search weighs byte 0 as red, like the luma of the other filters.
 TEST(AutoCorrect, ExtremesWeightByteZeroAsRed) {
     Picture picture = test_pictures::flat(4, 1, 40, 40, 40);
     const uint8_t pixels[4][3] = {{0, 0, 250}, {200, 0, 0}, {0, 0, 3}, {2, 0, 0}};
