@@ -23,14 +23,14 @@ bool parseSlider(const std::string& text, int& position) {
     return position <= kSliderMaximum;
 }
 
-// Slider positions for the filter's parameters: the given ones, then each default position.
+// Slider values for the filter's parameters: the given positions, then each default position.
 bool sliderValues(const transform::Transform& filter, const Arguments& given, std::vector<float>& values) {
     const transform::ParameterList& parameters = filter.parameters();
     if (given.size() > parameters.size()) return false;
     for (size_t i = 0; i < parameters.size(); ++i) {
-        int position = transform::defaultSliderPosition(parameters[i]);
+        int position = parameters[i].defaultPosition();
         if (i < given.size() && !parseSlider(given[i], position)) return false;
-        values.push_back(transform::sliderInput(position));
+        values.push_back(transform::ParameterDescriptor::valueAt(position));
     }
     return true;
 }
@@ -47,14 +47,20 @@ const transform::FilterEntry* filterNamed(const std::string& name) {
     return nullptr;
 }
 
+// A slider as the listing shows it: "Size 50: sigma 0...40".
+std::string sliderLine(const transform::ParameterDescriptor& parameter) {
+    char line[160];
+    std::snprintf(line, sizeof line, "    %s %d: %s %g...%g\n", parameter.name.c_str(), parameter.defaultPosition(),
+                  parameter.input.c_str(), parameter.inputAtZero, parameter.inputAtOne);
+    return line;
+}
+
 void printFilters() {
-    std::fprintf(stderr, "filters:\n");
+    std::fprintf(stderr, "filters, each slider 0...%d with its default position and the input it sets:\n", kSliderMaximum);
     for (const transform::FilterEntry& entry : transform::kFilters) {
-        auto filter = entry.make();
-        std::string parameters;
-        for (const transform::ParameterDescriptor& parameter : filter->parameters())
-            parameters += " " + parameter.name + "(" + std::to_string(transform::defaultSliderPosition(parameter)) + ")";
-        std::fprintf(stderr, "  \"%s\" (%s):%s\n", entry.label, entry.className, parameters.c_str());
+        std::fprintf(stderr, "  \"%s\" (%s)\n", entry.label, entry.className);
+        for (const transform::ParameterDescriptor& parameter : entry.make()->parameters())
+            std::fputs(sliderLine(parameter).c_str(), stderr);
     }
 }
 

@@ -79,14 +79,15 @@ void findExtremes(const PixelBuffer& picture, AutoCorrect::Levels& levels) {
 }  // namespace
 
 const ParameterList& AutoCorrect::parameters() const {
-    static const ParameterList list = {{"Brightness", 1.0f}, {"Color", 0.8f}};
+    static const ParameterList list = {{"Brightness", 1.0f, "strength", 0.0, 1.0},
+                                       {"Color", 0.8f, "colour weight", 0.0, 1.0}};
     return list;
 }
 
 bool AutoCorrect::apply(GaugeControler*, PixelBuffer& source, PixelBuffer& destination,
                         const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
-    correct(source, destination, parameterValue(values, 0), parameterValue(values, 1));
+    correct(source, destination, parameterInput(values, 0), parameterInput(values, 1));
     return true;
 }
 

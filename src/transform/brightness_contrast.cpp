@@ -19,15 +19,16 @@ int adjustedLuma(int luma, float brightness, float contrast) {
 }  // namespace
 
 const ParameterList& BrightnessContrast::parameters() const {
-    static const ParameterList list = {{"Brightness", 0.5f}, {"Contrast", 0.5f}, {"Saturation", 0.5f}};
+    static const ParameterList list = {{"Brightness", 0.5f, "brightness", 0.0, 1.0},
+                                       {"Contrast", 0.5f, "contrast", 0.0, 1.0},
+                                       {"Saturation", 0.5f, "saturation factor", 0.0, 2.0}};
     return list;
 }
 
 bool BrightnessContrast::apply(GaugeControler*, PixelBuffer& source, PixelBuffer& destination,
                                const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
-    adjust(source, destination, parameterValue(values, 0), parameterValue(values, 1),
-           roundToFloat(2.0 * parameterValue(values, 2)));
+    adjust(source, destination, parameterInput(values, 0), parameterInput(values, 1), parameterInput(values, 2));
     return true;
 }
 

@@ -47,7 +47,9 @@ void buildCurves(const Exposition::Settings& settings, LumaCurve (&curves)[256])
 }  // namespace
 
 const ParameterList& Exposition::parameters() const {
-    static const ParameterList list = {{"Highlights", 0.25f}, {"Shadows", 0.0f}, {"Correction", 0.25f}};
+    static const ParameterList list = {{"Highlights", 0.25f, "highlight threshold", 1.0, 0.0},
+                                       {"Shadows", 0.0f, "shadow threshold", 0.0, 1.0},
+                                       {"Correction", 0.25f, "exponents", 1.0, 5.0}};
     return list;
 }
 
@@ -56,9 +58,9 @@ bool Exposition::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffe
     if (!matchingBuffers(source, destination)) return false;
     blur(progress, source, destination, kSurroundingsSigma);
     Settings settings;
-    settings.shadowThreshold = parameterValue(values, 1);
-    settings.highlightThreshold = roundToFloat(1.0 - parameterValue(values, 0));
-    settings.highlightExponent = settings.shadowExponent = roundToFloat(4.0 * parameterValue(values, 2) + 1.0);
+    settings.highlightThreshold = parameterInput(values, 0);
+    settings.shadowThreshold = parameterInput(values, 1);
+    settings.highlightExponent = settings.shadowExponent = parameterInput(values, 2);
     expose(source, destination, settings);
     return true;
 }

@@ -182,14 +182,14 @@ void rowPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, 
 }  // namespace
 
 const ParameterList& GaussianBlur::parameters() const {
-    static const ParameterList list = {{"Size", 0.25f}};
+    static const ParameterList list = {{"Size", 0.25f, "sigma", 0.0, kLargestSigma}};
     return list;
 }
 
 bool GaussianBlur::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
                          const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
-    blur(progress, source, destination, sigmaForSize(parameterValue(values, 0)));
+    blur(progress, source, destination, parameterInput(values, 0));
     return true;
 }
 

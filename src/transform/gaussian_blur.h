@@ -27,8 +27,8 @@ public:
     void buildKernel(float sigma);
 
 protected:
-    // Sigma for a "Size" value.
-    static float sigmaForSize(float size) { return roundToFloat(40.0 * size); }
+    // The sigma of the "Size" slider at its far end.
+    static constexpr double kLargestSigma = 40.0;
 };
 
 }  // namespace transform

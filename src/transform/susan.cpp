@@ -67,7 +67,9 @@ void fillPlane(const PixelBuffer& picture, int channel, BorderedPlane& plane) {
 }  // namespace
 
 const ParameterList& Susan::parameters() const {
-    static const ParameterList list = {{"Radius", 0.25f}, {"Luminance", 0.3f}, {"Chroma", 0.5f}};
+    static const ParameterList list = {{"Radius", 0.25f, "radius", 1.0, 13.0},
+                                       {"Luminance", 0.3f, "luminance threshold", 1.0, 41.0},
+                                       {"Chroma", 0.5f, "chroma threshold", 1.0, 51.0}};
     return list;
 }
 
@@ -75,9 +77,9 @@ bool Susan::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& de
                   const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
     Settings settings;
-    settings.radius = roundToFloat(12.0 * parameterValue(values, 0) + 1.0);
-    settings.luminanceThreshold = roundToFloat(40.0 * parameterValue(values, 1) + 1.0);
-    settings.chromaThreshold = roundToFloat(50.0 * parameterValue(values, 2) + 1.0);
+    settings.radius = parameterInput(values, 0);
+    settings.luminanceThreshold = parameterInput(values, 1);
+    settings.chromaThreshold = parameterInput(values, 2);
     smooth(progress, source, destination, settings);
     return true;
 }

@@ -8,6 +8,10 @@ float Transform::parameterValue(const std::vector<float>& values, size_t index) 
     return index < list.size() ? list[index].defaultValue : 0.0f;
 }
 
+float Transform::parameterInput(const std::vector<float>& values, size_t index) const {
+    return parameters().at(index).inputFor(parameterValue(values, index));
+}
+
 bool matchingBuffers(const PixelBuffer& source, const PixelBuffer& destination) {
     if (source.width != destination.width || source.height != destination.height) return false;
     return source.pixelCount() == 0 || (source.pixels && destination.pixels);

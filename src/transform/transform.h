@@ -8,10 +8,30 @@
 
 namespace transform {
 
-// One slider of a filter: its name and its default value in 0...1.
+// The filter panel's sliders run over 0...kSliderMaximum, one step being kSliderStep of value.
+constexpr int kSliderMaximum = 200;
+constexpr double kSliderStep = 0.005;
+
+// Values become algorithm inputs in double precision and are then rounded to float.
+inline float roundToFloat(double value) { return float(value); }
+
+// One parameter of a filter, described once for the filter itself, the filter panel's slider and
+// the companion: its name, its default value, and the algorithm input it sets. A slider position
+// gives a value in 0...1, and the value the input, in a straight line from inputAtZero (value 0)
+// to inputAtOne (value 1).
 struct ParameterDescriptor {
-    std::string name;
-    float defaultValue = 0.0f;
+    std::string name;           // the slider's label
+    float defaultValue = 0.0f;  // in 0...1
+    std::string input;          // what the algorithm calls it
+    double inputAtZero = 0.0;
+    double inputAtOne = 1.0;
+
+    // The value of a slider position: position x 0.005 in double precision, stored as float.
+    static float valueAt(int position) { return roundToFloat(position * kSliderStep); }
+    // The position a slider starts at: the default x 200, truncated in single precision.
+    int defaultPosition() const { return int(defaultValue * float(kSliderMaximum)); }
+    // The algorithm's input for a value in 0...1.
+    float inputFor(float value) const { return roundToFloat(inputAtZero + (inputAtOne - inputAtZero) * value); }
 };
 
 using ParameterList = std::vector<ParameterDescriptor>;
@@ -40,24 +60,11 @@ public:
 protected:
     // The value of parameter index, or its default when values is too short.
     float parameterValue(const std::vector<float>& values, size_t index) const;
+    // The algorithm input that parameter index sets with its value in values.
+    float parameterInput(const std::vector<float>& values, size_t index) const;
 };
 
 // True when destination has the size of source and pixels wherever source has any.
 bool matchingBuffers(const PixelBuffer& source, const PixelBuffer& destination);
-
-// Slider values become algorithm inputs in double precision and are then rounded to float.
-inline float roundToFloat(double value) { return float(value); }
-
-// The filter panel's sliders run over 0...kSliderMaximum, one step being kSliderStep of input.
-constexpr int kSliderMaximum = 200;
-constexpr double kSliderStep = 0.005;
-
-// The filter input of a slider position: position x 0.005 in double precision, stored as float.
-inline float sliderInput(int position) { return roundToFloat(position * kSliderStep); }
-
-// The slider position a parameter starts at: its default x 200, truncated in single precision.
-inline int defaultSliderPosition(const ParameterDescriptor& parameter) {
-    return int(parameter.defaultValue * float(kSliderMaximum));
-}
 
 }  // namespace transform

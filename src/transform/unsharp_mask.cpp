@@ -5,15 +5,16 @@
 namespace transform {
 
 const ParameterList& UnsharpMask::parameters() const {
-    static const ParameterList list = {{"Size", 0.25f}, {"Epsilon", 0.25f}};
+    static const ParameterList list = {{"Size", 0.25f, "sigma", 0.0, kLargestSigma},
+                                       {"Epsilon", 0.25f, "epsilon", 0.0, 1.0}};
     return list;
 }
 
 bool UnsharpMask::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
                         const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
-    blur(progress, source, destination, sigmaForSize(parameterValue(values, 0)));
-    sharpen(source, destination, parameterValue(values, 1));
+    blur(progress, source, destination, parameterInput(values, 0));
+    sharpen(source, destination, parameterInput(values, 1));
     return true;
 }
 

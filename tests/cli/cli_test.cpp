@@ -282,6 +282,26 @@ TEST_F(CliTest, FilterNamesAreMatchedInAnyCase) {
     EXPECT_EQ(run({"filter", "blurr", photos_.file("a.jpg"), photos_.file("none.ppm")}).status, 2);
 }
 
+// An unknown filter or a slider value out of range lists every filter's sliders as the panel
+// builds them: default position and the algorithm input each one sets.
+TEST_F(CliTest, ABadFilterNameOrValueListsTheSlidersWithTheirInputs) {
+    const std::string noise = "  \"Remove Noise\" (transform::Susan)\n"
+                              "    Radius 50: radius 1...13\n"
+                              "    Luminance 60: luminance threshold 1...41\n"
+                              "    Chroma 100: chroma threshold 1...51\n";
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"filter", "Sharpen", photos_.file("a.jpg"), photos_.file("out.png")},
+          {"filter", "Blur", photos_.file("a.jpg"), photos_.file("out.png"), "201"},
+          {"filter", "Blur", photos_.file("a.jpg"), photos_.file("out.png"), "50", "50"}}) {
+        CliRun result = run(arguments);
+        EXPECT_EQ(result.status, 2) << arguments[1];
+        EXPECT_NE(result.err.find(noise), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("  \"Exposition\" (transform::Exposition)\n    Highlights 50: highlight threshold 1...0\n"),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(photos_.file("out.png"))) << "nothing is written";
+}
+
 // The leading bytes of each format the commands write.
 const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
 const std::string kJpegStart = "\xFF\xD8\xFF";
@@ -465,7 +485,7 @@ std::vector<uint8_t> filtered(const char* label, std::vector<uint8_t> rgb, int w
     auto filter = transform::findFilter(label)->make();
     std::vector<float> values;
     for (const transform::ParameterDescriptor& parameter : filter->parameters())
-        values.push_back(transform::sliderInput(transform::defaultSliderPosition(parameter)));
+        values.push_back(transform::ParameterDescriptor::valueAt(parameter.defaultPosition()));
     PixelBuffer source(width, height, rgb.data(), false);
     PixelBuffer destination(width, height);
     EXPECT_TRUE(filter->apply(nullptr, source, destination, values));

@@ -75,7 +75,7 @@ protected:
         std::memcpy(source.pixels, pixels.data(), pixels.size());
         PixelBuffer destination(size.GetWidth(), size.GetHeight());
         std::vector<float> values;
-        for (int position : positions) values.push_back(transform::sliderInput(position));
+        for (int position : positions) values.push_back(transform::ParameterDescriptor::valueAt(position));
         transform::kFilters[index].make()->apply(&gauge_, source, destination, values);
         return {destination.pixels, destination.pixels + destination.byteCount()};
     }

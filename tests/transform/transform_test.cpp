@@ -22,18 +22,34 @@ std::vector<float> defaultsOf(const transform::Transform& filter) {
     return values;
 }
 
+// Each parameter with its default and the input it sets, from slider value 0 to value 1.
 TEST(TransformParameters, EachClassHasItsListInPanelOrder) {
+    struct Parameter {
+        std::string name;
+        float defaultValue;
+        std::string input;
+        float atZero, atOne;
+    };
     struct Expected {
         const char* label;
-        std::vector<std::pair<std::string, float>> parameters;
+        std::vector<Parameter> parameters;
     };
     const Expected expected[] = {
-        {"Brightness / Contrast", {{"Brightness", 0.5f}, {"Contrast", 0.5f}, {"Saturation", 0.5f}}},
-        {"AutoCorrect", {{"Brightness", 1.0f}, {"Color", 0.8f}}},
-        {"Exposition", {{"Highlights", 0.25f}, {"Shadows", 0.0f}, {"Correction", 0.25f}}},
-        {"Enhance Details", {{"Size", 0.25f}, {"Epsilon", 0.25f}}},
-        {"Remove Noise", {{"Radius", 0.25f}, {"Luminance", 0.3f}, {"Chroma", 0.5f}}},
-        {"Blur", {{"Size", 0.25f}}},
+        {"Brightness / Contrast",
+         {{"Brightness", 0.5f, "brightness", 0, 1},
+          {"Contrast", 0.5f, "contrast", 0, 1},
+          {"Saturation", 0.5f, "saturation factor", 0, 2}}},
+        {"AutoCorrect", {{"Brightness", 1.0f, "strength", 0, 1}, {"Color", 0.8f, "colour weight", 0, 1}}},
+        {"Exposition",
+         {{"Highlights", 0.25f, "highlight threshold", 1, 0},
+          {"Shadows", 0.0f, "shadow threshold", 0, 1},
+          {"Correction", 0.25f, "exponents", 1, 5}}},
+        {"Enhance Details", {{"Size", 0.25f, "sigma", 0, 40}, {"Epsilon", 0.25f, "epsilon", 0, 1}}},
+        {"Remove Noise",
+         {{"Radius", 0.25f, "radius", 1, 13},
+          {"Luminance", 0.3f, "luminance threshold", 1, 41},
+          {"Chroma", 0.5f, "chroma threshold", 1, 51}}},
+        {"Blur", {{"Size", 0.25f, "sigma", 0, 40}}},
     };
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_STREQ(transform::kFilters[i].label, expected[i].label);
@@ -41,8 +57,12 @@ TEST(TransformParameters, EachClassHasItsListInPanelOrder) {
         const transform::ParameterList& list = filter->parameters();
         ASSERT_EQ(list.size(), expected[i].parameters.size()) << expected[i].label;
         for (size_t p = 0; p < list.size(); ++p) {
-            EXPECT_EQ(list[p].name, expected[i].parameters[p].first) << expected[i].label;
-            EXPECT_EQ(list[p].defaultValue, expected[i].parameters[p].second) << expected[i].label;
+            const Parameter& want = expected[i].parameters[p];
+            EXPECT_EQ(list[p].name, want.name) << expected[i].label;
+            EXPECT_EQ(list[p].defaultValue, want.defaultValue) << want.name;
+            EXPECT_EQ(list[p].input, want.input) << want.name;
+            EXPECT_EQ(list[p].inputFor(0.0f), want.atZero) << want.name;
+            EXPECT_EQ(list[p].inputFor(1.0f), want.atOne) << want.name;
         }
     }
 }
@@ -193,18 +213,25 @@ TEST(TransformApply, DerivesTheAlgorithmInputsFromTheDefaults) {
     EXPECT_EQ(transform::Susan::borderFor(4.0f), 7);
 }
 
-// The panel, the companion and the bench must agree on where a slider starts and what it sends.
-TEST(TransformSliders, DefaultPositionsAndInputsFollowTheSliderRule) {
+// The panel, the companion and the bench must agree on where a slider starts, what it sends
+// and what the filter makes of it: inputs are computed in double precision, rounded once.
+TEST(TransformSliders, DefaultPositionsValuesAndInputsFollowTheSliderRule) {
     struct Case {
         float defaultValue;
         int position;
     } cases[] = {{0.5f, 100}, {0.25f, 50}, {0.3f, 60}, {0.8f, 160}, {1.0f, 200}, {0.0f, 0}, {0.0875f, 17}};
     for (const Case& c : cases)
-        EXPECT_EQ(transform::defaultSliderPosition({"p", c.defaultValue}), c.position) << c.defaultValue;
-    EXPECT_EQ(transform::sliderInput(0), 0.0f);
-    EXPECT_EQ(transform::sliderInput(100), 0.5f);
-    EXPECT_EQ(transform::sliderInput(transform::kSliderMaximum), 1.0f);
-    EXPECT_EQ(transform::sliderInput(17), float(17 * 0.005));  // rounded once, from double
+        EXPECT_EQ((transform::ParameterDescriptor{"p", c.defaultValue}.defaultPosition()), c.position) << c.defaultValue;
+    using transform::ParameterDescriptor;
+    EXPECT_EQ(ParameterDescriptor::valueAt(0), 0.0f);
+    EXPECT_EQ(ParameterDescriptor::valueAt(100), 0.5f);
+    EXPECT_EQ(ParameterDescriptor::valueAt(transform::kSliderMaximum), 1.0f);
+    EXPECT_EQ(ParameterDescriptor::valueAt(17), float(17 * 0.005));
+    const ParameterDescriptor radius{"Radius", 0.25f, "radius", 1.0, 13.0};
+    const float value = ParameterDescriptor::valueAt(17);
+    EXPECT_EQ(radius.inputFor(value), float(12.0 * value + 1.0));
+    const ParameterDescriptor highlights{"Highlights", 0.25f, "highlight threshold", 1.0, 0.0};
+    EXPECT_EQ(highlights.inputFor(value), float(1.0 - value));
 }
 
 }  // namespace

@@ -112,11 +112,11 @@ void FilterPanel::buildParameterPanel() {
     parameterPanel_->SetBackgroundColour(kParameterPanelColour);
     for (int i = 0; i < n; ++i) {
         const int y = kFirstSliderTop + kParameterRowHeight * i;
-        new wxStaticText(parameterPanel_, wxID_ANY, parameters[size_t(i)].name, wxPoint(kLabelLeft, y - kLabelAboveSlider),
+        const transform::ParameterDescriptor& parameter = parameters[size_t(i)];
+        new wxStaticText(parameterPanel_, wxID_ANY, parameter.name, wxPoint(kLabelLeft, y - kLabelAboveSlider),
                          kLabelSize, 0, "staticText");
-        auto* slider = new wxSlider(parameterPanel_, wxID_ANY, transform::defaultSliderPosition(parameters[size_t(i)]), 0,
-                                    transform::kSliderMaximum, wxPoint(kSliderLeft, y), kSliderSize, wxSL_AUTOTICKS,
-                                    wxDefaultValidator, "slider");
+        auto* slider = new wxSlider(parameterPanel_, wxID_ANY, parameter.defaultPosition(), 0, transform::kSliderMaximum,
+                                    wxPoint(kSliderLeft, y), kSliderSize, wxSL_AUTOTICKS, wxDefaultValidator, "slider");
         slider->SetTickFreq(kTickFrequency);
         fitSliderHeight(slider);
         sliders_.push_back(slider);
@@ -161,7 +161,7 @@ void FilterPanel::tryFilter() {
         RunGuard guard(*this);
         PixelBuffer destination(source->width, source->height);
         std::vector<float> values;
-        for (wxSlider* slider : sliders_) values.push_back(transform::sliderInput(slider->GetValue()));
+        for (wxSlider* slider : sliders_) values.push_back(transform::ParameterDescriptor::valueAt(slider->GetValue()));
         currentFilter_->apply(progress_, *source, destination, values);
         // The user may have stepped to another picture meanwhile: the result is the old one's.
         if (canvas_->pictureGeneration() == generation) canvas_->showPreview(destination);
