@@ -34,6 +34,7 @@
 #include "album/album_prefetch.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
+#include "common/paths.h"
 #include "catalog/thumbnail_blob.h"
 #include "common/orientation.h"
 #include "gfx/drawing.h"
@@ -68,12 +69,12 @@ constexpr int kSortRepeats = 5;
 constexpr double kDisplayRate = 60.0;
 constexpr double kPrefetchTarget = 0.9;
 
-struct Library {
+struct LibraryShape {
     const char* name;
     int width;
     int height;
 };
-constexpr Library kLibraries[] = {{"12mp", 504, 378}, {"2mp", 200, 150}};
+constexpr LibraryShape kLibraries[] = {{"12mp", 504, 378}, {"2mp", 200, 150}};
 
 using Clock = std::chrono::steady_clock;
 
@@ -123,7 +124,7 @@ std::unique_ptr<PixelBuffer> flatPicture(int width, int height, uint8_t shade) {
 int32_t guidOf(int album, int picture) { return kFirstGuid + album * kPicturesPerAlbum + picture; }
 
 // Writes every thumbnail row in one transaction; a few distinct blobs are reused.
-bool buildCatalogue(const std::string& file, const Library& library) {
+bool buildCatalogue(const std::string& file, const LibraryShape& library) {
     sqlite3* connection = nullptr;
     if (sqlite3_open(file.c_str(), &connection) != SQLITE_OK) return false;
     sqlite3_exec(connection, "BEGIN;", nullptr, nullptr, nullptr);
@@ -255,7 +256,7 @@ public:
             FileEntry& entry = *item.entry;
             if (cold || !entry.picture) {
                 entry.picture.reset();
-                AlbumDatabase::instance().loadThumbnail(entry);
+                group.catalogue->loadThumbnail(entry);
                 if (entry.picture) common::turnUpright(*entry.picture, entry.orientation);
             }
             if (!entry.picture) return;
@@ -410,12 +411,12 @@ public:
     bool OnInit() override { return true; }
 };
 
-int runLibrary(const Library& library, const std::string& folder, int argc, char** argv) {
+int runLibrary(const LibraryShape& library, const std::string& folder, int argc, char** argv) {
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     const std::string catalogueFile = folder + "/Lumavista/thumbnails.db";
     const bool built = std::ifstream(folder + "/complete").good();
     if (!built) std::remove(catalogueFile.c_str());
-    AlbumDatabase& database = AlbumDatabase::instance();
+    AlbumDatabase database(common::catalogFolder());
     if (!built) {
         std::printf("making the catalogue of %d x %d pictures of %d x %d in %s ...\n", kAlbums, kPicturesPerAlbum,
                     library.width, library.height, folder.c_str());
@@ -437,6 +438,7 @@ int runLibrary(const Library& library, const std::string& folder, int argc, char
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);
     frame->SetClientSize(kCanvasWidth, kCanvasHeight);
     auto* canvas = new BenchCanvas(frame, nullptr, wxID_ANY, wxPoint(0, 0), wxSize(kCanvasWidth, kCanvasHeight));
+    canvas->setCatalogue(&database);
     frame->Show();
     canvas->SetSize(kCanvasWidth, kCanvasHeight);
     wxTheApp->Yield();
@@ -540,14 +542,14 @@ int main(int argc, char** argv) {
     const std::string base = folderVariable ? folderVariable : "/tmp/lumavista-album-bench";
     if (argc > 1 && std::string(argv[1]).rfind("--library=", 0) == 0) {
         const std::string name = std::string(argv[1]).substr(10);
-        for (const Library& library : kLibraries)
+        for (const LibraryShape& library : kLibraries)
             if (name == library.name) return runLibrary(library, base + "/" + library.name, 1, argv);
         std::fprintf(stderr, "unknown library %s\n", name.c_str());
         return 2;
     }
     // One process per library: the catalogue is a process-wide object.
     int status = 0;
-    for (const Library& library : kLibraries) {
+    for (const LibraryShape& library : kLibraries) {
         std::string command = std::string("\"") + argv[0] + "\" --library=" + library.name;
         status |= std::system(command.c_str());
     }

@@ -35,11 +35,11 @@ std::unique_ptr<PixelBuffer> noisyThumbnail(std::mt19937& random) {
 }
 
 void addAlbum(AlbumDatabase& database, const std::string& path, int pictures, int32_t& guid, std::mt19937& random) {
-    Album* album = new Album(path, nullptr);
+    auto album = std::make_unique<Album>(path, nullptr);
     album->albumId = database.takeAlbumId();
     Transaction transaction(database);
     for (int i = 0; i < pictures; ++i) {
-        FileEntry entry(album);
+        FileEntry entry(album.get());
         entry.guid = guid++;
         entry.setPath(path + "/IMG_" + std::to_string(10000 + i) + ".JPG");
         entry.fileSize = 3000000 + i;
@@ -62,7 +62,7 @@ double timeStartupLoad(const std::string& folder, size_t& pictures) {
     auto start = Clock::now();
     AlbumDatabase database(folder);
     pictures = 0;
-    for (const Album* album : database.folderAlbums()) pictures += album->files.size();
+    for (const auto& album : database.loadAlbums()) pictures += album->files.size();
     return secondsSince(start);
 }
 
@@ -95,7 +95,7 @@ double timePlainScan(const std::string& file, size_t& rows) {
 // The load as one statement per album would do it, for the first albums only.
 double timePerAlbumLoad(const std::string& folder, int albums) {
     AlbumDatabase database(folder);
-    std::vector<Album*> stored = database.folderAlbums();
+    const auto stored = database.loadAlbums();
     auto start = Clock::now();
     for (int i = 0; i < albums && i < int(stored.size()); ++i) {
         Album album;
@@ -139,7 +139,7 @@ int main() {
     double insertSeconds = 0;
     {
         AlbumDatabase database(folder);
-        database.folderAlbums();
+        database.loadAlbums();
         auto start = Clock::now();
         addAlbum(database, "/home/anna/Pictures/new", kInsertBatch, guid, random);
         insertSeconds = secondsSince(start);

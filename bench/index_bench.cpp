@@ -260,7 +260,8 @@ IndexRun indexFolder(const std::string& folder, uint32_t workers, IndexRun* reAd
     {
         std::ostringstream messages;
         AlbumDatabase catalogue(catalogueFolder, messages, messages);
-        browser::Browser indexing(catalogue, workers);
+        Library library(catalogue);
+        browser::Browser indexing(library, workers);
         indexing.setWarningHandler(ignoreWarning);
         int64_t bytesRead = 0;  // by the reader thread, looked at between browses
         indexing.setReadHook([&](const FileEntry& entry) { bytesRead += entry.fileSize; });
@@ -355,7 +356,8 @@ int indexChild(const std::string& folder, const std::string& catalogueFolder) {
     wxInitializer toolkit;
     std::ostringstream messages;
     AlbumDatabase catalogue(catalogueFolder, messages, messages);
-    browser::Browser indexing(catalogue);
+    Library library(catalogue);
+    browser::Browser indexing(library);
     indexing.setWarningHandler(ignoreWarning);
     SilentReport report;
     indexing.browse(report, folder, nullptr);

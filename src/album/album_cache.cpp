@@ -28,9 +28,9 @@ uint64_t loadsByPainting = 0;  // GUI thread only
 
 bool hasThumbnail(const AlbumItem& item) { return item.bitmap || item.scaled.IsOk(); }
 
-// Reads the raw thumbnail from the catalogue (one lookup) and stands it upright.
-void loadRawThumbnail(FileEntry& entry) {
-    AlbumDatabase::instance().loadThumbnail(entry);
+// Reads the raw thumbnail from the group's catalogue (one lookup) and stands it upright.
+void loadRawThumbnail(const AlbumGroup& group, FileEntry& entry) {
+    if (group.catalogue) group.catalogue->loadThumbnail(entry);
     if (entry.picture) common::turnUpright(*entry.picture, entry.orientation);
 }
 
@@ -38,7 +38,7 @@ void loadRawThumbnail(FileEntry& entry) {
 void prepareLocked(AlbumGroup& group, AlbumItem& item) {
     if (hasThumbnail(item) || !item.entry) return;
     FileEntry& entry = *item.entry;
-    if (!entry.picture) loadRawThumbnail(entry);
+    if (!entry.picture) loadRawThumbnail(group, entry);
     if (!entry.picture) return;
     scaleThumbnail(item, fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height),
                                       group.thumbWidth, group.thumbHeight));

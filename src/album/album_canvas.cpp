@@ -5,7 +5,6 @@
 #include "album/album_cache.h"
 #include "album/album_controller.h"
 #include "album/album_prefetch.h"
-#include "browser/browser.h"
 #include "catalog/album.h"
 #include "gfx/path_text.h"
 
@@ -22,18 +21,15 @@ AlbumCanvas::AlbumCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id,
     Bind(wxEVT_SIZE, &AlbumCanvas::onSize, this);
     bindPaintingEvents();
     bindInteractionEvents();
-    browser::Browser::instance();
 }
 
-// The reader is idle here (the frame outlives every indexing), so waiting for it costs nothing
-// and leaves no thread behind at shut-down.
 AlbumCanvas::~AlbumCanvas() {
     if (HasCapture()) ReleaseMouse();  // a knob drag may be going on
+    if (shown_) shown_->removeObserver(*this);
     delete timer_;
     timer_ = nullptr;
     AlbumPrefetch::instance().dropAndWait();
     AlbumPrefetch::instance().stopPrefetch();
-    browser::Browser::instance().stopAndWait();
     destroyGroups();
     if (controller_) PopEventHandler(false);
 }
@@ -59,17 +55,36 @@ void AlbumCanvas::albumProgress(Album* album, uint32_t index) {
     gauge_->progress(int(browser::albumPercent(index, uint32_t(album->files.size()))));
 }
 
-void AlbumCanvas::albumFinished(Album* album) {
-    if (!album->files.empty()) appendGroup(album);
-    if (controller_) controller_->addAlbum(album);
-    Refresh(true);
-}
+void AlbumCanvas::albumFinished(Album*) { Refresh(true); }
 
 void AlbumCanvas::appendGroup(Album* album) {
-    auto group = std::make_unique<AlbumGroup>(this, album, clientWidth());
+    auto group = makeGroup(album);
     group->top = totalHeight_;
     totalHeight_ += group->height;
     groups_.push_back(std::move(group));
+}
+
+std::unique_ptr<AlbumGroup> AlbumCanvas::makeGroup(Album* album) const {
+    auto group = std::make_unique<AlbumGroup>(const_cast<AlbumCanvas*>(this), album, clientWidth());
+    group->catalogue = catalogue_;
+    sortItems(*group);
+    return group;
+}
+
+void AlbumCanvas::sortItems(AlbumGroup& group) const {
+    if (!pictureOrder_) return;
+    auto& items = group.items;
+    // Stable, so that pictures equal in the order keep the album's order, as after indexing.
+    std::stable_sort(items.begin(), items.end(),
+                     [this](const auto& a, const auto& b) { return pictureOrder_(a->entry, b->entry); });
+    for (size_t i = 0; i < items.size(); ++i) items[i]->index = uint32_t(i);
+}
+
+void AlbumCanvas::setPictureOrder(PictureOrder order) {
+    pictureOrder_ = std::move(order);
+    // The prefetch thread holds the items of its row, which sorting only moves.
+    for (auto& group : groups_) sortItems(*group);
+    Refresh(true);
 }
 
 // The prefetch thread may be working on a group: it lets go of it before the groups go.
@@ -179,10 +194,6 @@ AlbumItem* AlbumCanvas::stepTarget(bool backward, uint32_t& position) const {
     position = (position + (backward ? k - 1 : 1)) % k;
     return currentGroup_->items[position].get();
 }
-
-bool AlbumCanvas::isIndexing() const { return browser::Browser::instance().isBrowsing(); }
-
-void AlbumCanvas::stopIndexing() { browser::Browser::instance().cancel(); }
 
 void AlbumCanvas::setScrollPosition(int64_t position) { scrollPosition_ = clampedScrollPosition(position); }
 

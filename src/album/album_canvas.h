@@ -7,16 +7,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "album/album_group.h"
 #include "browser/browser_callback.h"
+#include "catalog/library_observer.h"
 #include "common/gauge_controler.h"
 
 class Album;
 class AlbumController;
+class AlbumDatabase;
 class FileEntry;
 
 // How the album view is scrolling. The dragging and animating modes share one bit, which
@@ -32,17 +35,26 @@ constexpr int kScrollingBit = 16;
 // The album view: every album of the current list as a group (a header and a grid of
 // thumbnails), stacked in list order, with a scrollbar of its own in a column at the right edge.
 // It keeps its own scroll position in pixels and paints everything itself. Indexing reports to
-// it through its browser::BrowserCallback face.
-class AlbumCanvas : public wxWindow, public browser::BrowserCallback {
+// it through its browser::BrowserCallback face; the list it shows announces its albums to it.
+class AlbumCanvas : public wxWindow, public browser::BrowserCallback, public LibraryObserver {
 public:
     static constexpr wxWindowID kTimerId = 1111;
     // Width of the scrollbar column at the right edge; nothing of the content is drawn there.
     static constexpr int kScrollbarWidth = 24;
 
-    // Makes sure the folder indexing exists, which starts its reader thread.
     AlbumCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id, const wxPoint& position, const wxSize& size);
-    // Stops the prefetch and the reader threads and frees the groups.
+    // Stops the prefetch thread, frees the groups and stops following its album list.
     ~AlbumCanvas() override;
+
+    // The catalogue the thumbnails are read from; without one the cells stay empty.
+    void setCatalogue(AlbumDatabase* catalogue) { catalogue_ = catalogue; }
+    // Shows the albums of the list, and from now on follows what it announces; null shows none.
+    void showAlbums(AlbumList* list);
+    AlbumList* shownList() const { return shown_; }
+    // The order of the pictures in every group, and in the groups made later; an empty order
+    // keeps the album's own. Sorting renumbers the items and keeps the selection.
+    using PictureOrder = std::function<bool(const FileEntry*, const FileEntry*)>;
+    void setPictureOrder(PictureOrder order);
 
     // Stores the controller and pushes it onto the canvas, so that it sees the canvas's events
     // first; the canvas pops it again when it is destroyed (the caller keeps ownership).
@@ -55,9 +67,14 @@ public:
     // "Indexing " and the folder, then the share of the album's pictures done.
     void albumStarted(Album* album) override;
     void albumProgress(Album* album, uint32_t index) override;
-    // Appends a group for an album with pictures, reports every album to the controller and
-    // repaints.
+    // Repaints: the album came to the list, and so to the view, when it was written.
     void albumFinished(Album* album) override;
+
+    // The LibraryObserver face (album_updates.cpp): groups come, change and go with the albums
+    // of the list shown, before the records they show are freed.
+    void albumAdded(Album& album) override;
+    void albumChanged(Album& album, const PictureChanges& changes) override;
+    void albumRemoved(Album& album) override;
 
     // Replaces every group by groups for the albums of the list that have pictures; the scroll
     // position goes back to 0 and nothing refers to the old items afterwards.
@@ -74,11 +91,6 @@ public:
     // The picture a step back or forward would make current, without stepping; null when
     // there is no current picture or nowhere to step.
     FileEntry* neighbourEntry(bool backward) const;
-
-    // While a folder is being indexed, this view and the reader must not go away.
-    bool isIndexing() const;
-    // Makes the indexing end after the picture in hand.
-    void stopIndexing();
 
     // Painting (album_paint.cpp). Paints window rows [top, bottom) as they look at scroll
     // position `position`, -1 meaning the current one; the fader paints into memory with it.
@@ -137,6 +149,8 @@ protected:
     int32_t windowHeight() const;
     uint32_t clientWidth() const;
     void appendGroup(Album* album);
+    std::unique_ptr<AlbumGroup> makeGroup(Album* album) const;
+    void sortItems(AlbumGroup& group) const;
     void clearSelectionState();
     // Stops an animated jump where it is; the other scroll modes go on.
     void endAnimation();
@@ -237,6 +251,24 @@ protected:
     ScrollMode scrollMode_ = ScrollIdle;
     int32_t knobDelta_ = 0;  // pointer y minus drag start y while the knob is dragged
     uint32_t navigationPosition_ = 0;
+
+    // Keeping in step with the list shown (album_updates.cpp).
+    // The index of the group showing the album; groups_.size() when none does.
+    size_t groupIndexOf(const Album& album) const;
+    // Where a group for the album goes so that the groups keep the order of the list.
+    size_t insertionIndex(const Album& album) const;
+    // A new group for the album in place of group i, keeping the selected and current pictures
+    // that the album still has; the group goes when the album has no pictures any more.
+    void replaceGroup(size_t i, Album& album);
+    void dropGroup(size_t i);
+    // Leaves nothing referring to the group's items; true when the selection lost some.
+    bool forgetItemsOf(const AlbumGroup& group);
+    // After groups came or went: tops, total height, a scroll position within it, a repaint.
+    void groupsMoved();
+
+    AlbumList* shown_ = nullptr;
+    AlbumDatabase* catalogue_ = nullptr;
+    PictureOrder pictureOrder_;
 
 private:
     void onSize(wxSizeEvent& event);

@@ -1,5 +1,6 @@
 #include "album/album_controller.h"
 
+#include <wx/app.h>
 #include <wx/dirdlg.h>
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include "album/album_host.h"
 #include "browser/browser.h"
 #include "catalog/album.h"
-#include "catalog/album_database.h"
+#include "catalog/library.h"
 #include "catalog/month_albums.h"
 #include "gfx/path_text.h"
 #include "gfx/picture_folder.h"
@@ -25,9 +26,7 @@ constexpr ThumbnailSizeEntry kThumbnailSizes[] = {
     {"Tiny", 48}, {"Small", 80}, {"Normal", 112}, {"Large", 160}, {"Huge", 224},
 };
 
-using EntryOrder = std::function<bool(const FileEntry*, const FileEntry*)>;
-
-EntryOrder entryOrder(wxWindowID order) {
+AlbumCanvas::PictureOrder entryOrder(wxWindowID order) {
     if (order == AlbumController::kSortByDate)
         return [](const FileEntry* a, const FileEntry* b) { return a->pictureDate < b->pictureDate; };
     // std::string compares its bytes as unsigned characters, so "Zebra" comes before "apple".
@@ -61,6 +60,17 @@ AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas) : host_(h
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showPopupMenu(); });
 }
 
+AlbumController::~AlbumController() { setLibrary(nullptr, nullptr); }
+
+void AlbumController::setLibrary(Library* library, MonthAlbums* months) {
+    if (library_) library_->removeObserver(*this);
+    library_ = library;
+    months_ = months;
+    if (library_) library_->addObserver(*this);
+}
+
+bool AlbumController::isIndexing() const { return browser_ && browser_->isBrowsing(); }
+
 void AlbumController::addAlbum(Album* album) {
     if (!tree_) return;
     wxTreeItemId parent = tree_->GetRootItem();
@@ -70,6 +80,25 @@ void AlbumController::addAlbum(Album* album) {
     albumItems_[album->albumId] = item;
     // A root without children cannot be expanded; the first album shows it open.
     if (parent == tree_->GetRootItem() && tree_->GetChildrenCount(parent, false) == 1) tree_->Expand(parent);
+}
+
+void AlbumController::albumRemoved(Album& album) {
+    auto found = albumItems_.find(album.albumId);
+    if (!tree_ || found == albumItems_.end()) return;
+    const wxTreeItemId item = found->second;
+    albumItems_.erase(found);
+    forgetItemsBelow(item);
+    tree_->Delete(item);
+}
+
+void AlbumController::forgetItemsBelow(const wxTreeItemId& item) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree_->GetFirstChild(item, cookie); child.IsOk();
+         child = tree_->GetNextChild(item, cookie)) {
+        forgetItemsBelow(child);
+        if (auto* data = dynamic_cast<AlbumTreeData*>(tree_->GetItemData(child)))
+            albumItems_.erase(data->album->albumId);
+    }
 }
 
 std::unique_ptr<wxMenu> AlbumController::makePopupMenu() const {
@@ -89,17 +118,11 @@ void AlbumController::showPopupMenu() {
     canvas_->PopupMenu(menu.get());
 }
 
-void AlbumController::onSortCommand(wxCommandEvent& event) { sortGroups(event.GetId()); }
+void AlbumController::onSortCommand(wxCommandEvent& event) { setPictureOrder(event.GetId()); }
 
-void AlbumController::sortGroups(wxWindowID order) {
-    const EntryOrder before = entryOrder(order);
-    for (const auto& group : canvas_->groups()) {
-        auto& items = group->items;
-        std::sort(items.begin(), items.end(),
-                  [&before](const auto& a, const auto& b) { return before(a->entry, b->entry); });
-        for (size_t i = 0; i < items.size(); ++i) items[i]->index = uint32_t(i);
-    }
-    canvas_->Refresh(true);
+void AlbumController::setPictureOrder(wxWindowID order) {
+    pictureOrder_ = order;
+    canvas_->setPictureOrder(entryOrder(order));
 }
 
 void AlbumController::onSizeCommand(wxCommandEvent& event) {
@@ -108,10 +131,9 @@ void AlbumController::onSizeCommand(wxCommandEvent& event) {
 
 void AlbumController::toggleAlbumList() {
     showingMonths_ = !showingMonths_;
-    if (showingMonths_)
-        canvas_->rebuildGroups(monthAlbumList());
-    else
-        canvas_->rebuildGroups(AlbumDatabase::instance().folderAlbums());
+    AlbumList* list = library_;
+    if (showingMonths_) list = months_;
+    canvas_->showAlbums(list);
 }
 
 void AlbumController::showAlbumList(bool months) {
@@ -132,7 +154,7 @@ void AlbumController::onTreeSelectionChanged(wxTreeEvent& event) {
 void AlbumController::scrollCanvasToAlbum(Album* album) { canvas_->scrollToAlbum(album); }
 
 void AlbumController::runNewAlbumCommand() {
-    if (canvas_->isIndexing()) return;
+    if (!browser_ || isIndexing()) return;
     std::string folder = chooseAlbumFolder();
     if (!folder.empty()) indexNewAlbum(folder);
 }
@@ -144,9 +166,12 @@ std::string AlbumController::chooseAlbumFolder() {
 }
 
 void AlbumController::indexNewAlbum(const std::string& path) {
-    if (canvas_->isIndexing()) return;
-    browser::Browser& indexing = browser::Browser::instance();
+    if (!browser_ || isIndexing()) return;
+    browser::Browser& indexing = *browser_;
     indexing.browse(*canvas_, path, nullptr);
+    // A close that came during the indexing waits for the next idle time, which without this
+    // would come only with the next event from outside, such as a pointer move.
+    wxWakeUpIdle();
     if (GaugeControler* gauge = canvas_->gauge()) gauge->done();
     // The console has the catalogue's own messages; the user looks at the status bar.
     uint32_t unstored = indexing.counts().unstored;

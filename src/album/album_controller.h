@@ -9,15 +9,23 @@
 #include <memory>
 #include <string>
 
+#include "catalog/library_observer.h"
+
 class Album;
 class AlbumCanvas;
 class AlbumHost;
 class AlbumInfoView;
+class Library;
+class MonthAlbums;
+namespace browser {
+class Browser;
+}
 
 // The event handler that serves the album view: pushed onto the canvas, it sees the canvas's
 // events first. It owns the view's context menu (thumbnail size, sort order, folder or month
 // albums), fills the album tree and answers its selection, and runs the album tree panel's tools.
-class AlbumController : public wxEvtHandler {
+// The tree follows the library's announcements.
+class AlbumController : public wxEvtHandler, private LibraryObserver {
 public:
     static constexpr const char* kChooserTitle = "Select the Album";
 
@@ -33,6 +41,16 @@ public:
     static constexpr wxWindowID kNoCommand = 4001;
 
     AlbumController(AlbumHost* host, AlbumCanvas* canvas);
+    ~AlbumController() override;
+
+    // The folder albums and their month grouping, which the canvas shows and the tree follows;
+    // the indexing that "New" runs. Without them the view shows nothing and "New" does nothing.
+    void setLibrary(Library* library, MonthAlbums* months);
+    void setBrowser(browser::Browser* browser) { browser_ = browser; }
+    Library* library() const { return library_; }
+    MonthAlbums* months() const { return months_; }
+    // Whether a folder is being indexed: this view and the browser must not go away meanwhile.
+    bool isIndexing() const;
 
     // Appends the album's tree item under its parent album's item, or under the root when the
     // parent has none (yet). Nothing without a tree.
@@ -43,6 +61,11 @@ public:
     void showPopupMenu();
     // The menu showPopupMenu shows, with "Albums by Month" checked while month albums are shown.
     std::unique_ptr<wxMenu> makePopupMenu() const;
+
+    // The order of the pictures in every group (kSortByDate, kSortByName, kSortBySize), also in
+    // groups made later; date at first, the order indexing leaves them in.
+    void setPictureOrder(wxWindowID order);
+    wxWindowID pictureOrder() const { return pictureOrder_; }
 
     // Folder albums <-> month albums; the canvas is rebuilt and goes back to the top.
     void toggleAlbumList();
@@ -60,7 +83,8 @@ public:
     // folder, and indexes it. Cancelling does nothing; so does the command while indexing runs.
     void runNewAlbumCommand();
     // Indexes the folder at path as a new album below no other, reporting through the canvas,
-    // then shows "Idle." or how many pictures the catalogue could not keep.
+    // then shows "Idle." or how many pictures the catalogue could not keep, and wakes the idle
+    // handling, where a close that waited for the indexing goes ahead.
     void indexNewAlbum(const std::string& path);
 
     // Set by the album tree panel when it is built.
@@ -77,9 +101,12 @@ protected:
     virtual void scrollCanvasToAlbum(Album* album);
 
 private:
+    void albumAdded(Album& album) override { addAlbum(&album); }
+    void albumRemoved(Album& album) override;
+    // Forgets the items below the tree item, which go with it.
+    void forgetItemsBelow(const wxTreeItemId& item);
     void onSortCommand(wxCommandEvent& event);
     void onSizeCommand(wxCommandEvent& event);
-    void sortGroups(wxWindowID order);
     // The folder chosen in "Select the Album"; empty when cancelled.
     std::string chooseAlbumFolder();
 
@@ -88,10 +115,15 @@ private:
     wxTreeCtrl* tree_ = nullptr;
     AlbumInfoView* infoBook_ = nullptr;
     AlbumCanvas* canvas_ = nullptr;
+    Library* library_ = nullptr;
+    MonthAlbums* months_ = nullptr;
+    browser::Browser* browser_ = nullptr;
+    wxWindowID pictureOrder_ = kSortByDate;
     std::map<int32_t, wxTreeItemId> albumItems_;  // albumId -> its tree item
 };
 
-// The tree item data of an album item: the folder album it shows (not owned).
+// The tree item data of an album item: the folder album it shows (not owned; the item goes when
+// the album leaves the library).
 class AlbumTreeData : public wxTreeItemData {
 public:
     explicit AlbumTreeData(Album* album) : album(album) {}

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Album;
+class AlbumDatabase;
 class FileEntry;
 class wxWindow;
 
@@ -61,6 +62,7 @@ public:
     int32_t top = 0;
     wxWindow* canvas = nullptr;
     Album* album = nullptr;  // not owned
+    AlbumDatabase* catalogue = nullptr;  // where the thumbnails are read from; none without it
     int32_t height = 0;
     uint32_t columns = 0;
     uint32_t thumbWidth = kDefaultThumbSize;

@@ -7,7 +7,7 @@
 #include <wx/treectrl.h>
 
 #include "album/album_controller.h"
-#include "catalog/album_database.h"
+#include "catalog/library.h"
 #include "gfx/colours.h"
 #include "gfx/icons.h"
 #include "info/album_info_book.h"
@@ -85,7 +85,8 @@ wxWindow* buildAlbumTreePanel(AlbumController& controller, wxWindow* parent) {
 void fillAlbumTree(AlbumController& controller) {
     wxTreeCtrl* tree = controller.tree();
     if (tree) tree->Freeze();
-    for (Album* album : AlbumDatabase::instance().folderAlbums()) controller.addAlbum(album);
+    if (Library* library = controller.library())
+        for (Album* album : library->albums()) controller.addAlbum(album);
     if (tree) {
         tree->Thaw();
         tree->Expand(tree->GetRootItem());

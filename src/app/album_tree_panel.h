@@ -18,7 +18,7 @@ constexpr const char* kAllAlbumsText = "All Albums";
 // controller, whose handlers the tree and the tools reach. Returns the panel.
 wxWindow* buildAlbumTreePanel(AlbumController& controller, wxWindow* parent);
 
-// Fills the album tree from the catalogue's folder albums, in the catalogue's order.
+// Fills the album tree from the controller's library, in the catalogue's order.
 void fillAlbumTree(AlbumController& controller);
 
 // The album tree's font, made on first use: 10 points, decorative family, anti-aliased.

@@ -4,7 +4,7 @@
 #include <wx/utils.h>
 
 #include "app/album_tree_panel.h"
-#include "catalog/album_database.h"
+#include "common/paths.h"
 #include "gfx/button_pictures.h"
 #include "gfx/colours.h"
 #include "gfx/image_button.h"
@@ -56,7 +56,12 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 MyFrame::MyFrame()
-    : wxFrame(nullptr, wxID_ANY, "Lumavista", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame") {
+    : wxFrame(nullptr, wxID_ANY, "Lumavista", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+      database_(std::make_unique<AlbumDatabase>(common::catalogFolder())),
+      library_(std::make_unique<Library>(*database_)),
+      months_(std::make_unique<MonthAlbums>(*library_)),
+      browser_(std::make_unique<browser::Browser>(*library_)) {
+    library_->load();
     statusBar_ = new StatusBar(this);
     SetStatusBar(statusBar_);
     createViews();
@@ -65,13 +70,18 @@ MyFrame::MyFrame()
     wxWindow* sidePanel = createSidePanel();
     layOut(viewSwitchPanel, navigationPanel, sidePanel);
     fillAlbumTree(*albumController_);
-    albumCanvas_->rebuildGroups(AlbumDatabase::instance().folderAlbums());
+    albumCanvas_->showAlbums(library_.get());
 }
 
 MyFrame::~MyFrame() {
-    // The album view goes first: destroying it stops the background threads that use it.
+    // The album view goes first: destroying it stops the prefetch thread that works for it.
     delete albumCanvas_;
     albumCanvas_ = nullptr;
+    // The views and panels that follow the library go before it; the browser's threads end
+    // when it goes, after them.
+    delete sidePanel();
+    albumTreePanel_ = nullptr;
+    filterPanel_ = nullptr;
     albumController_.reset();
     delete imageCanvas_;
     imageCanvas_ = nullptr;
@@ -80,11 +90,15 @@ MyFrame::~MyFrame() {
 void MyFrame::createViews() {
     albumCanvas_ = new AlbumCanvas(this, gauge(), wxID_ANY, wxPoint(0, 0), kAlbumCanvasSize);
     albumCanvas_->SetBackgroundColour(gfx::canvasColour());
+    albumCanvas_->setCatalogue(database_.get());
     imageCanvas_ = new ImageCanvas(this, wxID_ANY, wxPoint(0, 0), kImageCanvasSize);
     imageCanvas_->SetBackgroundColour(gfx::canvasColour());
     imageCanvas_->setHost(this);
+    imageCanvas_->setLibrary(library_.get());
     imageCanvas_->Hide();
     albumController_ = std::make_unique<AlbumController>(this, albumCanvas_);
+    albumController_->setLibrary(library_.get(), months_.get());
+    albumController_->setBrowser(browser_.get());
     albumCanvas_->setController(albumController_.get());
 }
 
@@ -178,7 +192,7 @@ void MyFrame::onClose(wxCloseEvent& event) {
     if (event.CanVeto()) event.Veto();
     if (closeDeferred_) return;
     closeDeferred_ = true;
-    if (albumCanvas_->isIndexing()) albumCanvas_->stopIndexing();
+    if (browser_->isBrowsing()) browser_->cancel();
     Bind(wxEVT_IDLE, &MyFrame::onIdleAfterDeferredClose, this);
 }
 
@@ -190,7 +204,7 @@ void MyFrame::onIdleAfterDeferredClose(wxIdleEvent& event) {
 }
 
 bool MyFrame::busyWithWork() const {
-    return (albumCanvas_ && albumCanvas_->isIndexing()) || (filterPanel_ && filterPanel_->isRunning());
+    return browser_->isBrowsing() || (filterPanel_ && filterPanel_->isRunning());
 }
 
 void MyFrame::onViewSwitch(wxCommandEvent& event) {

@@ -9,6 +9,10 @@
 #include "album/album_controller.h"
 #include "album/album_host.h"
 #include "app/status_bar.h"
+#include "browser/browser.h"
+#include "catalog/album_database.h"
+#include "catalog/library.h"
+#include "catalog/month_albums.h"
 #include "image/image_canvas.h"
 #include "image/image_host.h"
 #include "transform/panel/filter_panel.h"
@@ -16,7 +20,8 @@
 // The one top-level window: a 2 x 2 grid with the view-switch buttons and the navigation
 // buttons on top, the side panel at the bottom left and the current view at the bottom
 // right. It switches between the album view and the image view and steps through pictures
-// in the image view.
+// in the image view. It opens the catalogue, makes the library of its albums, their month
+// grouping and the indexing, and hands them to the views, which it destroys before them.
 class MyFrame : public wxFrame, public AlbumHost, public ImageHost {
 public:
     static constexpr wxWindowID kAlbumViewButton = 101;
@@ -43,6 +48,11 @@ public:
     // has the album view's pictures one step either way decoded ahead. The album view's current
     // picture goes this way; a test or a debugging session can hand one in directly.
     void showPicture(FileEntry* entry);
+
+    AlbumDatabase& catalogue() const { return *database_; }
+    Library& library() const { return *library_; }
+    MonthAlbums& months() const { return *months_; }
+    browser::Browser& browser() const { return *browser_; }
 
     int currentView() const { return currentView_; }
     StatusBar* statusBar() const { return statusBar_; }
@@ -77,6 +87,12 @@ private:
     void swapView(wxWindow* from, wxWindow* to);
     void swapSidePanelContent(wxWindow* from, wxWindow* to);
     void enableNavigation(bool enable);
+
+    // Made before the views and destroyed after them, in this order.
+    std::unique_ptr<AlbumDatabase> database_;
+    std::unique_ptr<Library> library_;
+    std::unique_ptr<MonthAlbums> months_;
+    std::unique_ptr<browser::Browser> browser_;
 
     wxFlexGridSizer* mainSizer_ = nullptr;
     wxBoxSizer* sideSizer_ = nullptr;

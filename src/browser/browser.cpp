@@ -59,13 +59,8 @@ const char* const kNoPictureText = "no picture decoded";
 
 }  // namespace
 
-Browser& Browser::instance() {
-    static Browser* browser = new Browser(AlbumDatabase::instance());
-    return *browser;
-}
-
-Browser::Browser(AlbumDatabase& database, uint32_t workers)
-    : pipeline_(workers), database_(database) {
+Browser::Browser(Library& library, uint32_t workers)
+    : pipeline_(workers), library_(library), database_(library.database()) {
     startReader();
 }
 
@@ -79,8 +74,9 @@ void Browser::browse(BrowserCallback& callback, const std::string& path, Album* 
         counts_ = BrowseCounts();
         failures_.clear();
         cancelled_ = false;
-        // New album ids follow the largest one in the catalogue only once its albums are loaded.
-        database_.folderAlbums();
+        // New album ids follow the largest one in the catalogue only once its albums are read,
+        // also those another program added meanwhile.
+        library_.load();
     }
     {
         DepthGuard depth(depth_);
@@ -147,7 +143,7 @@ Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> alb
         if (!database_.insertAlbum(*album)) storeFailed_ = true;
         finishTransaction(transaction, indexedBefore);
     }
-    Album* added = album.release();
+    Album* added = &library_.addAlbum(std::move(album));
     callback.albumFinished(added);
     return added;
 }

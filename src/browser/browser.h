@@ -13,6 +13,7 @@
 #include "browser/folder_scan.h"
 #include "browser/picture_pipeline.h"
 #include "catalog/album_database.h"
+#include "catalog/library.h"
 
 namespace browser {
 
@@ -32,7 +33,7 @@ struct PictureFailure {
 };
 
 // Adds a folder and all its subfolders to the catalogue: one album per folder, and for each new
-// JPEG file a thumbnail and a picture row. The walk, every catalogue write and every callback
+// JPEG file a thumbnail and a picture row; each album, once written, goes to the library. The walk, every catalogue write and every callback
 // run on the thread that calls browse, the GUI thread, which stays alive through the events
 // that progress reporting processes. The reader thread reads the files of the album being
 // indexed ahead of it, skipping the pictures the catalogue knows; worker threads make the
@@ -40,14 +41,10 @@ struct PictureFailure {
 // in picture order, so that the catalogue and the reports do not depend on the workers.
 class Browser : public wxThreadHelper {
 public:
-    // The browser of the process, on the process-wide catalogue: made on first use, never
-    // destroyed. The toolkit must be initialised.
-    static Browser& instance();
-
-    // Starts the reader thread; workers (at most PicturePipeline::kMostWorkers, 0 for none:
-    // the GUI thread then decodes) start with the first album. The toolkit must be initialised.
-    explicit Browser(AlbumDatabase& database = AlbumDatabase::instance(),
-                     uint32_t workers = PicturePipeline::defaultWorkers());
+    // Indexes into the library's catalogue. Starts the reader thread; workers (at most
+    // PicturePipeline::kMostWorkers, 0 for none: the GUI thread then decodes) start with the
+    // first album. The toolkit must be initialised.
+    explicit Browser(Library& library, uint32_t workers = PicturePipeline::defaultWorkers());
     // Stops the reader and the workers and waits for them. Never while browse runs.
     ~Browser() override;
 
@@ -97,7 +94,7 @@ private:
     void walkFolder(BrowserCallback& callback, const std::string& path, Album* parent);
     // Lists the folder into the album; false when it cannot be listed or is one the walk is in.
     bool scanFolder(const std::string& path, Album& album, std::vector<std::string>& subfolders);
-    // Indexes the listed album and hands it to the catalogue, which owns it from then on.
+    // Indexes the listed album and hands it to the library, which owns it from then on.
     Album* indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album);
     void indexPictures(BrowserCallback& callback, Album& album);
     // The album's pictures, each asked of the catalogue, so that known ones are never read.
@@ -135,6 +132,7 @@ private:
     PicturePipeline pipeline_;
 
     // GUI thread state of the running browse.
+    Library& library_;
     AlbumDatabase& database_;
     int depth_ = 0;
     bool walkingSubfolder_ = false;  // the next browse call is this browse's own recursion

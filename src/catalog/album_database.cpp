@@ -111,11 +111,6 @@ bool fileHasContent(const std::string& path) {
 
 }  // namespace
 
-AlbumDatabase& AlbumDatabase::instance() {
-    static AlbumDatabase* database = new AlbumDatabase(common::catalogFolder());
-    return *database;
-}
-
 AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::ostream& err)
     : out_(out),
       err_(err),
@@ -137,7 +132,6 @@ AlbumDatabase::~AlbumDatabase() {
                                  &thumbnailOwner_})
         sqlite3_finalize(statement->handle);
     sqlite3_close(connection_);
-    for (Album* album : albums_) delete album;
 }
 
 void AlbumDatabase::open(const std::string& folder) {
@@ -209,43 +203,42 @@ int AlbumDatabase::stepOrError(sqlite3_stmt* statement) const {
     return connection_ ? sqlite3_errcode(connection_) : SQLITE_CANTOPEN;
 }
 
-std::vector<Album*>& AlbumDatabase::folderAlbums() {
+std::vector<std::unique_ptr<Album>> AlbumDatabase::loadAlbums() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (albums_.empty()) loadAlbums();
-    return albums_;
+    std::vector<std::unique_ptr<Album>> albums = loadAlbumRows();
+    loadAllFileEntries(albums);
+    return albums;
 }
 
-void AlbumDatabase::loadAlbums() {
+std::vector<std::unique_ptr<Album>> AlbumDatabase::loadAlbumRows() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!albums_.empty()) return;
+    std::vector<std::unique_ptr<Album>> albums;
     sqlite3_stmt* statement = prepared(loadAlbums_);
-    if (!statement) return;
-    {
-        ResetOnExit reset(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            Album* album = new Album;
-            album->stored = true;
-            album->albumId = sqlite3_column_int(statement, 0);
-            album->parentId = sqlite3_column_int(statement, 1);
-            album->path = columnText(statement, 2);
-            album->name = columnText(statement, 3);
-            album->modificationDate = sqlite3_column_int(statement, 4);
-            albums_.push_back(album);
-            // A damaged row at the largest id must not wrap the counter round to negative ids.
-            if (album->albumId >= nextAlbumId_ && album->albumId < INT32_MAX) nextAlbumId_ = album->albumId + 1;
-        }
+    if (!statement) return albums;
+    ResetOnExit reset(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        auto album = std::make_unique<Album>();
+        album->stored = true;
+        album->albumId = sqlite3_column_int(statement, 0);
+        album->parentId = sqlite3_column_int(statement, 1);
+        album->path = columnText(statement, 2);
+        album->name = columnText(statement, 3);
+        album->modificationDate = sqlite3_column_int(statement, 4);
+        // A damaged row at the largest id must not wrap the counter round to negative ids.
+        if (album->albumId >= nextAlbumId_ && album->albumId < INT32_MAX) nextAlbumId_ = album->albumId + 1;
+        albums.push_back(std::move(album));
     }
-    loadAllFileEntries();
+    return albums;
 }
 
-void AlbumDatabase::loadAllFileEntries() {
+void AlbumDatabase::loadAllFileEntries(const std::vector<std::unique_ptr<Album>>& albums) {
     sqlite3_stmt* statement = prepared(loadAllFileEntries_);
     if (!statement) return;
     ResetOnExit reset(statement);
     // albumId is unique in a sound catalogue; a damaged one may repeat it, and then every album
     // of that id gets the rows, as its own statement would give them.
     std::unordered_map<int32_t, std::vector<Album*>> albumsById;
-    for (Album* album : albums_) albumsById[album->albumId].push_back(album);
+    for (const auto& album : albums) albumsById[album->albumId].push_back(album.get());
     while (sqlite3_step(statement) == SQLITE_ROW) {
         if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;  // no "albumId=?" matches NULL
         auto found = albumsById.find(sqlite3_column_int(statement, 0));
@@ -267,7 +260,6 @@ bool AlbumDatabase::insertAlbum(Album& album) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (album.stored) return true;
     album.stored = true;
-    albums_.push_back(&album);
     sqlite3_stmt* statement = prepared(insertAlbum_);
     ResetOnExit reset(statement);
     if (statement) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,14 +13,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // The catalogue: one SQLite file that remembers every indexed album, picture and thumbnail.
-// It only ever inserts and reads. Every use of the connection holds one mutex, because the
-// GUI thread and the prefetch thread share it.
+// It hands out the records it reads; the Library owns them. Every use of the connection holds
+// one mutex, because the GUI thread and the prefetch thread share it.
 class AlbumDatabase {
 public:
     static constexpr const char* kFileName = "thumbnails.db";
-
-    // The process-wide catalogue in the catalogue folder, opened on first use, never closed.
-    static AlbumDatabase& instance();
 
     // Opens the catalogue in the given folder, creating folder, file and schema when needed.
     // Messages of the opening go to out; albums' and thumbnails' insert errors go to err.
@@ -37,14 +35,16 @@ public:
     // diagnostic console unless quiet. True on success.
     bool execute(const std::string& sql, bool quiet = false);
 
-    // The folder albums, loaded with their pictures on first call.
-    std::vector<Album*>& folderAlbums();
-    void loadAlbums();
+    // Every album of the catalogue with its pictures, in catalogue order; raises the next album
+    // id above every id read.
+    std::vector<std::unique_ptr<Album>> loadAlbums();
+    // The same albums without their pictures.
+    std::vector<std::unique_ptr<Album>> loadAlbumRows();
     // Appends the album's rows, in catalogue order, to its pictures.
     void loadFileEntries(Album& album);
 
     // The inserts report their failures on their channels and return false for them.
-    // insertAlbum writes a new album's row and adds it to the album list, which then owns it.
+    // insertAlbum writes a new album's row, once: it marks the album as stored.
     bool insertAlbum(Album& album);
     bool insertFileEntry(const FileEntry& entry);
     bool insertThumbnail(const FileEntry& entry);
@@ -79,7 +79,7 @@ private:
     sqlite3_stmt* prepared(Statement& statement);
     // Steps a prepared statement; without one, the code of why it could not be prepared.
     int stepOrError(sqlite3_stmt* statement) const;
-    void loadAllFileEntries();
+    void loadAllFileEntries(const std::vector<std::unique_ptr<Album>>& albums);
     // Whether the guid has a thumbnail; if so, whether a picture row holds it, and its path.
     bool thumbnailOwner(int32_t guid, bool& hasRow, std::string& path);
 
@@ -90,7 +90,6 @@ private:
     std::string filePath_;
     std::string openError_;
     std::string unusable_;  // why the catalogue cannot be used at all; empty when it can
-    std::vector<Album*> albums_;
     int32_t nextAlbumId_ = 1;
 
     Statement hasThumbnail_;
@@ -109,7 +108,7 @@ private:
 // connection is never left inside a transaction that a later COMMIT would end by surprise.
 class Transaction {
 public:
-    explicit Transaction(AlbumDatabase& database = AlbumDatabase::instance());
+    explicit Transaction(AlbumDatabase& database);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -40,7 +40,7 @@ int runAlbums(const Arguments& arguments) {
     if (!arguments.empty()) return usageError("albums");
     AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Reading);
     if (!database) return kExitFailure;
-    for (const Album* album : database->folderAlbums())
+    for (const auto& album : database->loadAlbums())
         std::printf("%d\t%d\t%zu\t%s\n", album->albumId, album->parentId, album->files.size(), album->path.c_str());
     return kExitSuccess;
 }
@@ -52,7 +52,7 @@ int runPictures(const Arguments& arguments) {
     AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Reading);
     if (!database) return kExitFailure;
     bool found = false;
-    for (const Album* album : database->folderAlbums()) {
+    for (const auto& album : database->loadAlbums()) {
         if (!arguments.empty() && album->albumId != albumId) continue;
         found = true;
         printPictures(*album);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/commands.h"
+#include "common/paths.h"
 
 namespace cli {
 namespace {
@@ -47,7 +48,8 @@ int checkedStandardOutput(int status) {
 }
 
 AlbumDatabase* usableCatalogue(AlbumDatabase::Use use) {
-    AlbumDatabase& database = AlbumDatabase::instance();
+    // The companion's own connection to the catalogue, opened at first use, for the whole run.
+    static AlbumDatabase database(common::catalogFolder());
     std::string reason;
     if (database.usable(use, reason)) return &database;
     std::fprintf(stderr, "lumavista-cli: the catalogue %s cannot be used: %s\n", database.filePath().c_str(),

@@ -37,7 +37,7 @@ int checkedStandardOutput(int status);
 // characters turned into spaces, so that each item keeps its own line and field.
 std::string printable(const std::string& text);
 
-// The process-wide catalogue when it can serve the use; otherwise says why on standard error
+// The companion's catalogue when it can serve the use; otherwise says why on standard error
 // and returns null.
 AlbumDatabase* usableCatalogue(AlbumDatabase::Use use);
 

@@ -125,7 +125,8 @@ int runIndex(const Arguments& arguments) {
         std::fprintf(stderr, "lumavista-cli: cannot start the toolkit\n");
         return kExitFailure;
     }
-    browser::Browser indexing(*database);
+    Library library(*database);
+    browser::Browser indexing(library);
     TerminalReport report(indexing, isatty(STDOUT_FILENO) != 0);
     indexing.setWarningHandler([&](const FileEntry& entry, const std::string& line) { report.warning(entry, line); });
     indexing.browse(report, folder, nullptr);

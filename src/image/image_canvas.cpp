@@ -49,7 +49,39 @@ ImageCanvas::ImageCanvas(wxWindow* parent, wxWindowID id, const wxPoint& positio
     SetScrollbars(1, 1, full.GetWidth() + 1, full.GetHeight() + 1, 0, 0);
 }
 
-ImageCanvas::~ImageCanvas() = default;
+ImageCanvas::~ImageCanvas() { setLibrary(nullptr); }
+
+void ImageCanvas::setLibrary(AlbumList* library) {
+    if (library_) library_->removeObserver(*this);
+    library_ = library;
+    if (library_) library_->addObserver(*this);
+}
+
+void ImageCanvas::albumChanged(Album&, const PictureChanges& changes) {
+    if (lastPicture_ && std::find(changes.gone.begin(), changes.gone.end(), lastPicture_) != changes.gone.end())
+        dropPicture();
+}
+
+void ImageCanvas::albumRemoved(Album& album) {
+    if (lastPicture_ && lastPicture_->album == &album) dropPicture();
+}
+
+void ImageCanvas::dropPicture() {
+    if (dragging_) releaseButton();
+    ++generation_;
+    for (CanvasBitmaps::Bitmap& slot : bitmaps_->slots) slot.reset();
+    bitmaps_->renderer.forget();
+    forgetPicture();
+    Refresh(true);
+    if (host_) host_->showAlbumView();
+}
+
+void ImageCanvas::forgetPicture() {
+    state_ = NoPicture;
+    lastPicture_ = nullptr;
+    lastPath_.clear();
+    SetScrollbars(1, 1, 0, 0, 0, 0, true);
+}
 
 void ImageCanvas::setPicture(FileEntry* entry) {
     if (!entry || (entry == lastPicture_ && entry->path == lastPath_)) {
@@ -65,10 +97,7 @@ void ImageCanvas::setPicture(FileEntry* entry) {
     loadPicture(entry);
     if (!bitmaps_->slots[CanvasBitmaps::kCurrent]) {
         // Nothing to show; the same entry is tried again next time.
-        state_ = NoPicture;
-        lastPicture_ = nullptr;
-        lastPath_.clear();
-        SetScrollbars(1, 1, 0, 0, 0, 0, true);
+        forgetPicture();
         return;
     }
     state_ = Picture;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/library_observer.h"
 #include "common/pixel_buffer.h"
 #include "gfx/picture_bitmap.h"
 #include "gfx/picture_drawing.h"
@@ -34,8 +35,9 @@ public:
 // panned with the left button and zoomed with the right. Every repaint request is drawn twice:
 // a fast nearest-neighbour frame, then a high-quality bicubic one (drags get only the fast one).
 // It also holds the picture the filter panel works on: a copy of the current picture, a preview
-// shown in its place, kept or dropped. Nothing is ever written to the picture file.
-class ImageCanvas : public wxScrolledWindow {
+// shown in its place, kept or dropped. Nothing is ever written to the picture file. When the
+// library lets its picture go, the view lets it go too and goes back to the album view.
+class ImageCanvas : public wxScrolledWindow, private LibraryObserver {
 public:
     enum DisplayState { NoPicture = 0, Picture = 1, Preview = 2, Kept = 3 };
 
@@ -62,8 +64,10 @@ public:
     // than that; else zoom.
     double fitZoom(double zoom) const;
 
-    // Beyond the basic view: the host the keys reach, and pictures to decode ahead.
+    // Beyond the basic view: the host the keys reach, the albums whose pictures it shows, and
+    // pictures to decode ahead.
     void setHost(ImageHost* host) { host_ = host; }
+    void setLibrary(AlbumList* library);
     void prefetch(const std::vector<FileEntry*>& entries);
     // Sets the zoom (never below the fit) keeping the picture point under `anchor` (window
     // coordinates) in place.
@@ -96,6 +100,12 @@ private:
     void onKeyDown(wxKeyEvent& event);
 
     void loadPicture(FileEntry* entry);
+    // No picture: nothing shown, nothing remembered.
+    void forgetPicture();
+    void albumChanged(Album& album, const PictureChanges& changes) override;
+    void albumRemoved(Album& album) override;
+    // The picture went from the library: the view lets it go and the album view comes back.
+    void dropPicture();
     void pressButton(const wxPoint& position);
     void releaseButton();
     void zoomDrag(int y);
@@ -120,6 +130,7 @@ private:
     std::string lastPath_;
     unsigned generation_ = 0;
     ImageHost* host_ = nullptr;
+    AlbumList* library_ = nullptr;
     std::unique_ptr<image_view::PicturePrefetch> prefetch_;
 
     wxDECLARE_DYNAMIC_CLASS(ImageCanvas);

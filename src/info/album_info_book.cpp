@@ -52,6 +52,20 @@ AlbumInfoBook::AlbumInfoBook(wxWindow* parent, std::unique_ptr<InfoSource> sourc
                              const wxPoint& position, const wxSize& size, long style)
     : wxControl(parent, id, position, size, style, wxDefaultValidator, "control"), source_(std::move(source)) {
     build();
+    followMonths(source_->monthList());
+}
+
+AlbumInfoBook::~AlbumInfoBook() { followMonths(nullptr); }
+
+void AlbumInfoBook::setSource(std::unique_ptr<InfoSource> source) {
+    source_ = std::move(source);
+    followMonths(source_->monthList());
+}
+
+void AlbumInfoBook::followMonths(AlbumList* months) {
+    if (followedMonths_) followedMonths_->removeObserver(*this);
+    followedMonths_ = months;
+    if (followedMonths_) followedMonths_->addObserver(*this);
 }
 
 void AlbumInfoBook::build() {

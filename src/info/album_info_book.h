@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "album/album_info_view.h"
+#include "catalog/library_observer.h"
 #include "info/info_source.h"
 
 class AlbumController;
@@ -21,7 +22,8 @@ class wxPanel;
 // The information panel below the album tree: four pages ("Infos", "Calendar", "EXIF", "Tags"),
 // one shown at a time, chosen with a row of radio tools at the top. The album view tells it
 // after every click on a picture; the book reads the selection and the current picture itself.
-class AlbumInfoBook : public wxControl, public AlbumInfoView {
+// The calendar's marks follow the month albums' announcements.
+class AlbumInfoBook : public wxControl, public AlbumInfoView, private LibraryObserver {
 public:
     // Control and command ids.
     static constexpr wxWindowID kFirstPageTool = 171;
@@ -43,6 +45,7 @@ public:
     // Reads whatever the source offers in place of the album view.
     AlbumInfoBook(wxWindow* parent, std::unique_ptr<InfoSource> source, wxWindowID id, const wxPoint& position,
                   const wxSize& size, long style);
+    ~AlbumInfoBook() override;
 
     // The Infos page: the one selected picture's facts, or a summary of several.
     void updateInfos() override;
@@ -61,7 +64,7 @@ public:
     static std::unique_ptr<wxMenu> makeTagMenu();
 
     // Replaces what the book reads the album view through.
-    void setSource(std::unique_ptr<InfoSource> source) { source_ = std::move(source); }
+    void setSource(std::unique_ptr<InfoSource> source);
 
     AlbumController* controller() const { return controller_; }
     InfoSource& source() const { return *source_; }
@@ -79,6 +82,12 @@ protected:
 
 private:
     void build();
+    // Follows the month albums of the source, when it has them, instead of those followed so far.
+    void followMonths(AlbumList* months);
+    void albumAdded(Album&) override { remarkCalendar(); }
+    void albumChanged(Album&, const PictureChanges&) override { remarkCalendar(); }
+    void albumRemoved(Album&) override { remarkCalendar(); }
+    void remarkCalendar();
     void buildToolBar();
     void buildInfosPage();
     void buildCalendar();
@@ -99,6 +108,7 @@ private:
 
     AlbumController* controller_ = nullptr;
     std::unique_ptr<InfoSource> source_;
+    AlbumList* followedMonths_ = nullptr;
     wxTreeCtrl* tagsTree_ = nullptr;
     wxTreeCtrl* exifTree_ = nullptr;
     wxPanel* infosPage_ = nullptr;

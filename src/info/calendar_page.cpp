@@ -73,6 +73,12 @@ void AlbumInfoBook::showDate(int64_t date) {
     }
 }
 
+// A month album that came, changed or went may be the one whose days are marked.
+void AlbumInfoBook::remarkCalendar() {
+    showDate(kNoDate);
+    calendar_->Refresh();
+}
+
 void AlbumInfoBook::goToShownMonth() {
     if (Album* month = shownMonthAlbum()) source_->showMonthAlbum(month);
 }

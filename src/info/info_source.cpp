@@ -17,10 +17,11 @@ FileEntry* ControllerInfoSource::currentEntry() const {
 }
 
 Album* ControllerInfoSource::monthAlbum(int key) const {
-    const auto& months = monthAlbums();
-    auto found = months.find(key);
-    return found == months.end() ? nullptr : found->second;
+    MonthAlbums* months = controller_ ? controller_->months() : nullptr;
+    return months ? months->find(key) : nullptr;
 }
+
+AlbumList* ControllerInfoSource::monthList() const { return controller_ ? controller_->months() : nullptr; }
 
 void ControllerInfoSource::showMonthAlbum(Album* album) {
     if (controller_) controller_->goToAlbum(album, true);

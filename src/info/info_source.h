@@ -4,6 +4,7 @@
 
 class Album;
 class AlbumController;
+class AlbumList;
 class FileEntry;
 
 // What the information book reads and asks of the album view: the selected pictures, the
@@ -19,10 +20,12 @@ public:
     virtual Album* monthAlbum(int key) const = 0;
     // Shows the month albums in the album view and brings this one into view.
     virtual void showMonthAlbum(Album* album) = 0;
+    // The month albums, whose announcements the book follows; null when there are none to follow.
+    virtual AlbumList* monthList() const { return nullptr; }
 };
 
 // The album view behind its controller: the canvas's selection and current picture, the
-// catalogue's month albums.
+// controller's month albums.
 class ControllerInfoSource : public InfoSource {
 public:
     explicit ControllerInfoSource(AlbumController* controller) : controller_(controller) {}
@@ -31,6 +34,7 @@ public:
     FileEntry* currentEntry() const override;
     Album* monthAlbum(int key) const override;
     void showMonthAlbum(Album* album) override;
+    AlbumList* monthList() const override;
 
 private:
     AlbumController* controller_ = nullptr;

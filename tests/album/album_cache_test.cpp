@@ -216,7 +216,7 @@ TEST_F(AlbumCanvasTest, ThumbnailsStandUprightForEveryOrientation) {
 TEST_F(AlbumCanvasTest, ThumbnailThatDoesNotDecodeLeavesAnEmptyCellEachTime) {
     Album* album = makeFlatAlbum(2);
     FileEntry& broken = *album->files[1];
-    ASSERT_TRUE(AlbumDatabase::instance().execute("UPDATE thumbnails SET width = 7 WHERE guid = " +
+    ASSERT_TRUE(testCatalogue().execute("UPDATE thumbnails SET width = 7 WHERE guid = " +
                                                   std::to_string(broken.guid) + ";"));
     showAlbums({album});
     for (int paint = 0; paint < 2; ++paint) {

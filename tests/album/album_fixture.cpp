@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "album/album_prefetch.h"
-#include "catalog/album_database.h"
+#include "common/paths.h"
 #include "support/gui_test_support.h"
 
 namespace album_test {
@@ -23,6 +23,11 @@ void setPixel(PixelBuffer& picture, int x, int y, const wxColour& colour) {
 }
 
 }  // namespace
+
+AlbumDatabase& testCatalogue() {
+    static AlbumDatabase catalogue(common::catalogFolder());
+    return catalogue;
+}
 
 const wxColour kTopLeft(220, 30, 30), kTopRight(30, 200, 30), kBottomLeft(30, 30, 220), kBottomRight(250, 250, 250);
 
@@ -50,6 +55,7 @@ void AlbumCanvasTest::SetUp() {
     // A second child keeps the frame from stretching the canvas over its client area.
     new wxWindow(frame_, wxID_ANY, wxPoint(kFrameSize.x - 1, 0), wxSize(1, 1));
     canvas_ = new TestCanvas(frame_, nullptr, wxID_ANY, wxPoint(0, 0), wxSize(kClientWidth, kClientHeight));
+    canvas_->setCatalogue(&testCatalogue());
     frame_->Show();
     gui_test::settle();
     resizeClient(kClientWidth, kClientHeight);
@@ -86,7 +92,7 @@ Album* AlbumCanvasTest::makeAlbum(int count, const std::function<std::unique_ptr
         entry->orientation = orientation;
         entry->picture = thumbnail(i);
         if (entry->picture) {
-            EXPECT_TRUE(AlbumDatabase::instance().insertThumbnail(*entry));
+            EXPECT_TRUE(testCatalogue().insertThumbnail(*entry));
         }
         entry->picture.reset();
         album->files.push_back(entry);
@@ -97,6 +103,16 @@ Album* AlbumCanvasTest::makeAlbum(int count, const std::function<std::unique_ptr
 
 Album* AlbumCanvasTest::makeFlatAlbum(int count, int width, int height, const wxColour& colour) {
     return makeAlbum(count, [&](int) { return flatThumbnail(width, height, colour); });
+}
+
+std::unique_ptr<Album> AlbumCanvasTest::takeAlbum(Album* album) {
+    for (auto& owned : albums_) {
+        if (owned.get() != album) continue;
+        std::unique_ptr<Album> taken = std::move(owned);
+        albums_.erase(std::find(albums_.begin(), albums_.end(), nullptr));
+        return taken;
+    }
+    return nullptr;
 }
 
 wxImage AlbumCanvasTest::paintToImage(int top, int bottom) {

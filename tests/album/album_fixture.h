@@ -13,8 +13,13 @@
 
 #include "album/album_canvas.h"
 #include "catalog/album.h"
+#include "catalog/album_database.h"
 
 namespace album_test {
+
+// The catalogue of the test program, in its temporary data folder; the canvases read their
+// thumbnails from it.
+AlbumDatabase& testCatalogue();
 
 // The canvas with its scroll mode and position under the test's control.
 class TestCanvas : public AlbumCanvas {
@@ -59,6 +64,8 @@ protected:
     Album* makeAlbum(int count, const std::function<std::unique_ptr<PixelBuffer>(int)>& thumbnail,
                      int32_t orientation = 1);
     Album* makeFlatAlbum(int count, int width = 160, int height = 120, const wxColour& colour = *wxGREEN);
+    // Hands over an album made here, to a library.
+    std::unique_ptr<Album> takeAlbum(Album* album);
     void showAlbums(const std::vector<Album*>& albums) { canvas_->rebuildGroups(albums); }
     void resizeClient(int width, int height);
     // Lets the window paint itself, for as long as it takes the X server to show it.

@@ -8,6 +8,7 @@
 #include "album/album_scrollbar.h"
 #include "album_fixture.h"
 #include "catalog/file_entry.h"
+#include "catalog/library.h"
 #include "common/orientation.h"
 #include "gfx/colours.h"
 #include "gfx/icons.h"
@@ -257,19 +258,23 @@ TEST_F(AlbumCanvasTest, ScrollingShowsWhatAWholePaintShows) {
     canvas_->setMode(ScrollIdle);
 }
 
-TEST_F(AlbumCanvasTest, AlbumFinishedDuringIndexingShowsItsGroupAtTheNextPaint) {
-    showAlbums({makeFlatAlbum(3)});
+TEST_F(AlbumCanvasTest, AnAlbumIndexedMeanwhileShowsItsGroupAtTheNextPaint) {
+    Library library(testCatalogue());
+    library.addAlbum(takeAlbum(makeFlatAlbum(3)));
+    canvas_->showAlbums(&library);
     canvas_->Refresh(false);
     paintWindow();
     const int newTop = canvas_->totalHeight();
-    canvas_->albumFinished(makeFlatAlbum(2));
+    Album& indexed = library.addAlbum(takeAlbum(makeFlatAlbum(2)));
+    canvas_->albumFinished(&indexed);
     ASSERT_EQ(canvas_->groups().size(), 2u);
     EXPECT_EQ(group(1).top, newTop);
     paintWindow();
     EXPECT_EQ(pixelAt(canvas_->shownContent(), 600, newTop + 21), album_colours::kHeaderBand);
     // An album without pictures gets no group.
-    canvas_->albumFinished(makeFlatAlbum(0));
+    library.addAlbum(takeAlbum(makeFlatAlbum(0)));
     EXPECT_EQ(canvas_->groups().size(), 2u);
+    canvas_->showAlbums(nullptr);
 }
 
 }  // namespace

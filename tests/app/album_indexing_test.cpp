@@ -47,7 +47,7 @@ protected:
     // The catalogue's albums of the folder.
     std::vector<Album*> cataloguedAlbums() const {
         std::vector<Album*> found;
-        for (Album* album : AlbumDatabase::instance().folderAlbums())
+        for (Album* album : frame_->library().albums())
             if (album->path == photos_.path()) found.push_back(album);
         return found;
     }
@@ -84,7 +84,8 @@ private:
 }  // namespace
 
 TEST_F(AlbumIndexingTest, ProgressGoesToTheStatusBar) {
-    Album album("/home/ann/Pictures/Summer", nullptr);
+    auto made = std::make_unique<Album>("/home/ann/Pictures/Summer", nullptr);
+    Album& album = *made;
     for (int i = 0; i < 3; ++i) album.files.push_back(new FileEntry(&album));
     canvas().albumStarted(&album);
     EXPECT_EQ(statusText(), "Indexing /home/ann/Pictures/Summer");
@@ -93,14 +94,13 @@ TEST_F(AlbumIndexingTest, ProgressGoesToTheStatusBar) {
         EXPECT_EQ(gaugeValue(), int((index + 1) * 100 / 3));
     }
 
+    // Indexing hands each album it has written to the library, which the view shows.
     size_t shown = canvas().groups().size();
-    Album empty("/home/ann/Pictures/Empty", nullptr);
-    canvas().albumFinished(&empty);
+    frame_->library().addAlbum(std::make_unique<Album>("/home/ann/Pictures/Empty", nullptr));
     EXPECT_EQ(canvas().groups().size(), shown) << "an album without pictures is not shown";
-    canvas().albumFinished(&album);
+    frame_->library().addAlbum(std::move(made));
     ASSERT_EQ(canvas().groups().size(), shown + 1);
     EXPECT_EQ(lastShownAlbum(), &album);
-    canvas().rebuildGroups({});  // the album goes before the view
 }
 
 TEST_F(AlbumIndexingTest, IndexingAFolderEndsIdleWithTheAlbumShown) {
@@ -159,14 +159,14 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameWhileIndexingWaitsForTheEnd) {
 // A catalogue that refuses the rows must not end on "Idle." as if the pictures were kept.
 TEST_F(AlbumIndexingTest, PicturesTheCatalogueRefusesAreNamedInTheStatusBar) {
     writePictures(3);
-    AlbumDatabase& catalogue = AlbumDatabase::instance();
+    AlbumDatabase& catalogue = frame_->catalogue();
     ASSERT_TRUE(catalogue.execute("CREATE TEMP TRIGGER refuse_pictures BEFORE INSERT ON fileEntries "
                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     controller().indexNewAlbum(photos_.path());
     catalogue.execute("DROP TRIGGER refuse_pictures");
     EXPECT_EQ(statusText(), "3 pictures could not be stored in the catalogue");
     AlbumDatabase onDisk(common::catalogFolder());
-    for (Album* album : onDisk.folderAlbums()) EXPECT_NE(album->path, photos_.path()) << "rolled back whole";
+    for (const auto& album : onDisk.loadAlbums()) EXPECT_NE(album->path, photos_.path()) << "rolled back whole";
 }
 
 // A double-click on a thumbnail opens it in the image view; previous and next walk its album
@@ -236,7 +236,7 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameDuringAnAlbumCommitsWhatIsDone) {
         if (event.GetEventObject() == frame_) destroyed = true;
         event.Skip();
     });
-    browser::Browser& indexing = browser::Browser::instance();
+    browser::Browser& indexing = frame_->browser();
     int reads = 0;  // on the reader thread
     indexing.setReadHook([&](const FileEntry&) {
         if (++reads == kCloseWhileReading + 1) wxTheApp->CallAfter([this] { frame_->Close(); });

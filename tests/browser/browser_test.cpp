@@ -35,8 +35,8 @@ TEST_F(IndexingTest, AFolderWithoutPicturesGetsItsAlbumRowAndNoProgress) {
               (Strings{"started " + photos_.path() + " 0", "finished " + photos_.path() + " 0"}));
     EXPECT_EQ(query("SELECT albumId, parentId, path FROM albums"), Strings{"1\t0\t" + photos_.path()});
     EXPECT_EQ(query("SELECT COUNT(*) FROM fileEntries"), Strings{"0"});
-    ASSERT_EQ(database().folderAlbums().size(), 1u);
-    EXPECT_TRUE(database().folderAlbums()[0]->stored);
+    ASSERT_EQ(library().albums().size(), 1u);
+    EXPECT_TRUE(library().albums()[0]->stored);
 }
 
 TEST_F(IndexingTest, SmallAndHugeFilesAreSkippedAndAFolderNamedLikeAPictureIsWalked) {

@@ -109,6 +109,7 @@ void IndexingTest::TearDown() { closeCatalogue(); }
 
 void IndexingTest::closeCatalogue() {
     browser_.reset();
+    library_.reset();
     database_.reset();
 }
 
@@ -117,9 +118,14 @@ AlbumDatabase& IndexingTest::database() {
     return *database_;
 }
 
+Library& IndexingTest::library() {
+    if (!library_) library_ = std::make_unique<Library>(database());
+    return *library_;
+}
+
 browser::Browser& IndexingTest::browser() {
     if (!browser_) {
-        browser_ = std::make_unique<browser::Browser>(database(), workers_);
+        browser_ = std::make_unique<browser::Browser>(library(), workers_);
         reads_.watch(*browser_);
     }
     return *browser_;

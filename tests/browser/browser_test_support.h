@@ -73,6 +73,8 @@ protected:
     void TearDown() override;
 
     AlbumDatabase& database();
+    // The albums the browser hands over, on the catalogue.
+    Library& library();
     // Made on first use with the workers of useWorkers, else one per core; its reads go
     // through reads_.
     browser::Browser& browser();
@@ -107,6 +109,7 @@ protected:
 
 private:
     std::unique_ptr<AlbumDatabase> database_;
+    std::unique_ptr<Library> library_;
     std::unique_ptr<browser::Browser> browser_;
     uint32_t workers_ = browser::PicturePipeline::defaultWorkers();
 };

@@ -72,7 +72,8 @@ protected:
             moments = {pipes[1], mode == KillMode::AtTheMoment ? killAt : 0, 0};
             std::ostringstream ignored;
             AlbumDatabase database(data_.path(), ignored, ignored);
-            browser::Browser indexing(database, workers);
+            Library library(database);
+            browser::Browser indexing(library, workers);
             ReportingCallback callback;
             indexing.browse(callback, photos_.path(), nullptr);
             indexing.stopAndWait();
@@ -98,7 +99,7 @@ protected:
         std::ostringstream ignored;
         AlbumDatabase reopened(data_.path(), ignored, ignored);
         std::set<std::string> paths;
-        for (const Album* album : reopened.folderAlbums())
+        for (const auto& album : reopened.loadAlbums())
             for (const FileEntry* entry : album->files) paths.insert(entry->path);
         return paths;
     }

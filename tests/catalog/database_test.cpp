@@ -33,10 +33,15 @@ protected:
     }
     void close() { database_.reset(); }
 
+    // An album of the test, which keeps it; the catalogue only writes its row.
     Album* newAlbum(AlbumDatabase& database, const std::string& path) {
-        Album* album = new Album(path, nullptr);
+        Album* album = keep(std::make_unique<Album>(path, nullptr));
         album->albumId = database.takeAlbumId();
         return album;
+    }
+    Album* keep(std::unique_ptr<Album> album) {
+        albums_.push_back(std::move(album));
+        return albums_.back().get();
     }
     FileEntry* newPicture(Album* album, int32_t guid, const std::string& path) {
         FileEntry* entry = new FileEntry(album);
@@ -51,6 +56,7 @@ protected:
     std::ostringstream err_;
     test_support::ConsoleCapture console_;
     std::unique_ptr<AlbumDatabase> database_;
+    std::vector<std::unique_ptr<Album>> albums_;
 };
 
 // Whether the catalogue serves the use; the reason, or "usable".
@@ -76,7 +82,7 @@ TEST_F(CatalogueTest, FirstStartCreatesFolderAndSchema) {
     EXPECT_EQ(query(file(), "PRAGMA page_size;"), "8192\n");
     EXPECT_EQ(query(file(), "SELECT type, name FROM sqlite_master WHERE type <> 'index' ORDER BY name;"),
               "table|albums\ntable|fileEntries\ntable|thumbnails\n");
-    EXPECT_TRUE(database.folderAlbums().empty());
+    EXPECT_TRUE(database.loadAlbums().empty());
     EXPECT_EQ(database.nextAlbumId(), 1);
     EXPECT_EQ(console_.text(), "");
     EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "usable");
@@ -112,15 +118,16 @@ TEST_F(CatalogueTest, AnEmptyFileLeftByAKilledStartGetsTheSchema) {
 TEST_F(CatalogueTest, NextAlbumIdFollowsTheLargestLoadedId) {
     AlbumDatabase& database = open();
     for (int id : {1, 5, 3}) {
-        Album* album = new Album("/photos/" + std::to_string(id), nullptr);
+        Album* album = keep(std::make_unique<Album>("/photos/" + std::to_string(id), nullptr));
         album->albumId = id;
         database.insertAlbum(*album);
     }
     close();
     AlbumDatabase& reopened = open();
-    ASSERT_EQ(reopened.folderAlbums().size(), 3u);
-    EXPECT_EQ(reopened.folderAlbums()[1]->albumId, 5);
-    EXPECT_TRUE(reopened.folderAlbums()[1]->stored);
+    const auto loaded = reopened.loadAlbums();
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(loaded[1]->albumId, 5);
+    EXPECT_TRUE(loaded[1]->stored);
     EXPECT_EQ(reopened.takeAlbumId(), 6);
     EXPECT_EQ(reopened.nextAlbumId(), 7);
 }
@@ -130,7 +137,7 @@ TEST_F(CatalogueTest, StoredAlbumIsNotInsertedAgain) {
     Album* album = newAlbum(database, "/photos/rome");
     database.insertAlbum(*album);
     database.insertAlbum(*album);
-    EXPECT_EQ(database.folderAlbums().size(), 1u);
+    EXPECT_EQ(database.loadAlbums().size(), 1u);
     EXPECT_EQ(query(file(), "SELECT albumId, parentId, path, name FROM albums;"), "1|0|/photos/rome|rome\n");
     EXPECT_EQ(err_.str(), "");
 }
@@ -155,7 +162,6 @@ TEST_F(CatalogueTest, DuplicateGuidIsReportedOnEachChannelWithTheConstraintCode)
     EXPECT_EQ(err_.str(), "SQL error on /photos/b.jpg : " + code + "\n");
     EXPECT_EQ(out_.str().find("SQL error"), std::string::npos);
     EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/a.jpg\n");
-    delete album;
 }
 
 TEST_F(CatalogueTest, FailingExecuteWritesToTheConsoleUnlessQuiet) {
@@ -187,8 +193,9 @@ TEST_F(CatalogueTest, PicturesRoundTripWithEveryColumn) {
     close();
 
     AlbumDatabase& reopened = open();
-    ASSERT_EQ(reopened.folderAlbums().size(), 1u);
-    Album* loaded = reopened.folderAlbums()[0];
+    const auto albums = reopened.loadAlbums();
+    ASSERT_EQ(albums.size(), 1u);
+    Album* loaded = albums[0].get();
     ASSERT_EQ(loaded->files.size(), 1u);
     const FileEntry& read = *loaded->files[0];
     EXPECT_EQ(read.guid, -123456);
@@ -227,9 +234,9 @@ TEST_F(CatalogueTest, OnePassLoadGivesEachAlbumWhatItsOwnStatementGives) {
     close();
 
     AlbumDatabase& reopened = open();
-    const std::vector<Album*>& loaded = reopened.folderAlbums();
+    const auto loaded = reopened.loadAlbums();
     ASSERT_EQ(loaded.size(), 4u);
-    for (const Album* album : loaded) {
+    for (const auto& album : loaded) {
         Album single;
         single.albumId = album->albumId;
         reopened.loadFileEntries(single);
@@ -276,7 +283,6 @@ TEST_F(CatalogueTest, CollidingGuidsMoveTheNewPictureOnAndFindItAgain) {
     database.insertThumbnail(orphan);
     EXPECT_TRUE(database.knowsPicture(orphan));
     EXPECT_EQ(orphan.guid, 77);
-    delete album;
 }
 
 TEST_F(CatalogueTest, TransactionKeepsOrDropsItsWrites) {
@@ -297,7 +303,6 @@ TEST_F(CatalogueTest, TransactionKeepsOrDropsItsWrites) {
     }
     EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/kept.jpg\n");
     EXPECT_EQ(console_.text(), "") << "no BEGIN inside an open transaction";
-    delete album;
 }
 
 // A backup tool or a second Lumavista reading the file holds a lock for a moment; the album's
@@ -323,7 +328,6 @@ TEST_F(CatalogueTest, CommitWaitsForAReaderOfAnotherProgram) {
     sqlite3_close(reader);
     EXPECT_TRUE(committed) << console_.text();
     EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/a.jpg\n");
-    delete album;
 }
 
 TEST_F(CatalogueTest, ThumbnailRoundTripsByteForByte) {
@@ -354,7 +358,6 @@ TEST_F(CatalogueTest, ThumbnailRoundTripsByteForByte) {
     // Three raw bytes compress into more than three.
     EXPECT_EQ(query(file(), "SELECT thumbSize > 3, length(thumbnail) = thumbSize FROM thumbnails WHERE guid = 1;"),
               "1|1\n");
-    delete album;
 }
 
 TEST_F(CatalogueTest, MissingOrDamagedThumbnailLeavesNoPicture) {
@@ -452,7 +455,7 @@ TEST_F(CatalogueTest, AnotherProgramsDatabaseIsNoCatalogue) {
     sqlite3_close(other);
     AlbumDatabase& database = open();
     EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "no such table: fileEntries");
-    EXPECT_TRUE(database.folderAlbums().empty());
+    EXPECT_TRUE(database.loadAlbums().empty());
 }
 
 TEST_F(CatalogueTest, FolderThatCannotBeMadeGivesAnUnusableCatalogue) {
@@ -469,7 +472,7 @@ TEST_F(CatalogueTest, FolderThatCannotBeMadeGivesAnUnusableCatalogue) {
     EXPECT_FALSE(database.hasThumbnail(*entry));
     database.loadThumbnail(*entry);
     EXPECT_FALSE(entry->picture);
-    EXPECT_TRUE(database.folderAlbums().empty());
+    EXPECT_TRUE(database.loadAlbums().empty());
     EXPECT_NE(console_.text().find("SQL error on /photos/a.jpg : "), std::string::npos);
     database.insertAlbum(*album);
     EXPECT_NE(err_.str().find("SQL error on /photos : "), std::string::npos);
