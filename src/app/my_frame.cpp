@@ -99,6 +99,8 @@ void MyFrame::createViews() {
     albumController_ = std::make_unique<AlbumController>(this, albumCanvas_);
     albumController_->setLibrary(library_.get(), months_.get());
     albumController_->setBrowser(browser_.get());
+    // The order in force when the groups are built; date, as indexing leaves the pictures.
+    albumController_->setPictureOrder(albumController_->pictureOrder());
     albumCanvas_->setController(albumController_.get());
 }
 

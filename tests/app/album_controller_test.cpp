@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -10,8 +11,12 @@
 #include "album/album_controller.h"
 #include "app/album_tree_panel.h"
 #include "catalog/album.h"
+#include "catalog/album_database.h"
+#include "catalog/library.h"
+#include "catalog/month_albums.h"
 #include "support/gui_test_support.h"
 #include "support/memory_albums.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -194,4 +199,33 @@ TEST_F(AlbumControllerTest, TheMenuOffersSizesOrdersAndTheMonthAlbumsSwitch) {
     EXPECT_TRUE(controller_->makePopupMenu()->FindItem(AlbumController::kAlbumsByMonth)->IsChecked());
     choose(AlbumController::kAlbumsByMonth);
     EXPECT_FALSE(controller_->showingMonths());
+}
+
+// Albums the library takes get their items; albums it lets go lose them, with the items below.
+TEST_F(AlbumControllerTest, TheTreeFollowsTheLibrary) {
+    test_support::TempDir data;
+    std::ostringstream messages;
+    AlbumDatabase database(data.path(), messages, messages);
+    Library library(database);
+    MonthAlbums months(library);
+    controller_->setLibrary(&library, &months);
+    auto labels = [&](const wxTreeItemId& parent) {
+        std::vector<std::string> texts;
+        for (const wxTreeItemId& item : children(parent)) texts.push_back(tree().GetItemText(item).ToStdString());
+        return texts;
+    };
+    Album& holidays = library.addAlbum(makeAlbum(11, 0, "Holidays"));
+    Album& rome = library.addAlbum(makeAlbum(12, 11, "Rome", {{"a.jpg", 0, 1}}));
+    Album& work = library.addAlbum(makeAlbum(13, 0, "Work"));
+    Album& office = library.addAlbum(makeAlbum(14, 13, "Office"));
+    EXPECT_EQ(labels(tree().GetRootItem()), (std::vector<std::string>{"Holidays", "Work"}));
+    ASSERT_EQ(labels(children(tree().GetRootItem())[0]), std::vector<std::string>{"Rome"});
+
+    library.removeAlbums({&rome, &holidays});  // the sub-album first
+    EXPECT_EQ(labels(tree().GetRootItem()), std::vector<std::string>{"Work"});
+    library.removeAlbums({&work, &office});  // the parent first: its item took the child's along
+    EXPECT_TRUE(children(tree().GetRootItem()).empty());
+    library.addAlbum(makeAlbum(14, 0, "Office again"));
+    EXPECT_EQ(labels(tree().GetRootItem()), std::vector<std::string>{"Office again"});
+    controller_->setLibrary(nullptr, nullptr);
 }

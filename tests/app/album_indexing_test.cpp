@@ -252,3 +252,4 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameDuringAnAlbumCommitsWhatIsDone) {
     EXPECT_TRUE(destroyed) << "the close went ahead once the indexing was over";
     frame_ = nullptr;
 }
+

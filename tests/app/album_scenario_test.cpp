@@ -7,9 +7,12 @@
 #include <wx/dcmemory.h>
 #include <wx/dirdlg.h>
 #include <wx/dnd.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -25,7 +28,9 @@
 #include "app/album_tree_panel.h"
 #include "app/my_frame.h"
 #include "catalog/album.h"
+#include "catalog/album_database.h"
 #include "catalog/file_entry.h"
+#include "common/paths.h"
 #include "gfx/colours.h"
 #include "gfx/icons.h"
 #include "image/image_canvas.h"
@@ -432,4 +437,57 @@ TEST_F(AlbumScenarioPointerTest, DraggingATagOntoAPictureMarksIt) {
     ASSERT_EQ(std::system(hand.c_str()), 0);
     EXPECT_TRUE(waitUntil([&] { return beach.items[2]->entry->tagged; })) << "dropped on the third picture";
     EXPECT_FALSE(beach.items[1]->entry->tagged);
+}
+
+// The user closes the window while the folder added with "New" is being indexed: once the
+// picture in hand is committed the window goes by itself, without waiting for the pointer to
+// move or any other event from outside.
+TEST_F(AlbumScenarioPointerTest, ClosingDuringIndexingTakesTheWindowAwayWithinASecond) {
+    constexpr int kCloseAtRead = 3;
+    constexpr long kAtMostMilliseconds = 1000;
+    auto* tools = wxDynamicCast(frame_->albumTreePanel()->FindWindow("toolbar"), wxToolBar);
+    ASSERT_NE(tools, nullptr);
+    wxGUIEventLoop loop;
+    wxStopWatch clock;
+    long closedAt = -1, goneAt = -1;
+    frame_->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) {
+            goneAt = clock.Time();
+            loop.Exit();
+        }
+        event.Skip();
+    });
+    int reads = 0;  // on the reader thread
+    frame_->browser().setReadHook([&](const FileEntry&) {
+        if (++reads == kCloseAtRead)
+            wxTheApp->CallAfter([&] {
+                closedAt = clock.Time();
+                frame_->Close();
+            });
+    });
+    FolderChoice choice(photos_.path());
+    // A real click on "New", the first tool: the indexing runs inside the click's handling, as
+    // it does for the user.
+    wxUIActionSimulator simulator;
+    ASSERT_TRUE(gui_test::movePointer(simulator, tools->ClientToScreen(wxPoint(12, tools->GetClientSize().y / 2))));
+    wxTheApp->CallAfter([&] { simulator.MouseClick(); });
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    giveUp.StartOnce(10 * kAtMostMilliseconds);
+    loop.Run();
+    giveUp.Stop();
+
+    ASSERT_TRUE(choice.answered()) << "the click reached the New tool";
+    ASSERT_GE(closedAt, 0) << "the close came during the indexing";
+    ASSERT_GE(goneAt, 0) << "the window stayed";
+    EXPECT_LE(goneAt - closedAt, kAtMostMilliseconds);
+    frame_ = nullptr;
+    const std::string below = photos_.path() + "/";
+    const auto kept = test_support::queryRows(
+        common::catalogFolder() + "/" + AlbumDatabase::kFileName,
+        "SELECT COUNT(*) FROM fileEntries JOIN albums ON albums.albumId = fileEntries.albumId WHERE substr(albums.path, 1, " +
+            std::to_string(below.size()) + ") = '" + below + "'");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_GE(std::stoi(kept[0]), 1) << "the pictures done were committed with their album";
+    EXPECT_LT(std::stoi(kept[0]), kPicturesPerFolder) << "the indexing ended at the close";
 }

@@ -3,7 +3,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
+#include "catalog/album_database.h"
+#include "catalog/library.h"
 #include "image/image_host.h"
 #include "image_test_support.h"
 
@@ -333,4 +336,46 @@ TEST_F(ImageCanvasTest, AFileThatCannotBeShownLeavesNoPictureAndTheToolkitSaysWh
     canvas().setPicture(missingEntry);
     EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
     EXPECT_EQ(canvas().pictureSize(), wxSize(40, 40));
+}
+
+// When the library lets the shown picture go, the view lets it go too and the album view comes
+// back; other pictures going change nothing.
+TEST_F(ImageCanvasTest, APictureThatLeavesTheLibraryLeavesTheViewToo) {
+    std::ostringstream messages;
+    AlbumDatabase database(dir_.path(), messages, messages);
+    Library library(database);
+    auto made = std::make_unique<Album>(dir_.path(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        FileEntry* entry = picture(64, 48);
+        entry->album = made.get();
+        made->files.push_back(entries_.back().release());
+    }
+    Album& album = library.addAlbum(std::move(made));
+    RecordingHost host;
+    canvas().setHost(&host);
+    canvas().setLibrary(&library);
+    canvas().setPicture(album.files[1]);
+    ASSERT_EQ(canvas().displayState(), ImageCanvas::Picture);
+
+    FileEntry* other = album.files[0];
+    album.files.erase(album.files.begin());
+    library.updateAlbum(album, {{}, {other}});
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
+    EXPECT_EQ(host.albumViews, 0);
+
+    const unsigned generation = canvas().pictureGeneration();
+    FileEntry* shown = album.files[0];
+    album.files.erase(album.files.begin());
+    library.updateAlbum(album, {{}, {shown}});
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::NoPicture);
+    EXPECT_EQ(canvas().picture(), nullptr);
+    EXPECT_NE(canvas().pictureGeneration(), generation) << "a filter result of it is not taken";
+    EXPECT_EQ(host.albumViews, 1);
+
+    canvas().setPicture(album.files[0]);
+    library.removeAlbums({&album});
+    EXPECT_EQ(canvas().picture(), nullptr);
+    EXPECT_EQ(host.albumViews, 2);
+    canvas().setLibrary(nullptr);
+    canvas().setHost(nullptr);
 }
