@@ -174,7 +174,6 @@ void AlbumController::indexNewAlbum(const std::string& path) {
     wxWakeUpIdle();
     if (GaugeControler* gauge = canvas_->gauge()) gauge->done();
     // The console has the catalogue's own messages; the user looks at the status bar.
-    uint32_t unstored = indexing.counts().unstored;
-    if (unstored > 0 && host_)
-        host_->showStatusText(std::to_string(unstored) + " pictures could not be stored in the catalogue");
+    if (const browser::StoreFailure* failure = indexing.storeFailure(); failure && host_)
+        host_->showStatusText(browser::storeFailureText(*failure));
 }

@@ -40,24 +40,16 @@ FileEntry* makeFileEntry(Album& album, const std::string& path, const std::strin
     return entry;
 }
 
-// Keeps the pictures that were indexed, in date order, and destroys the others: the known ones,
-// and those that could not be read, decoded or stored.
-void keepIndexedPicturesByDate(Album& album, const std::vector<bool>& indexed) {
-    std::vector<FileEntry*> kept;
-    for (size_t i = 0; i < album.files.size(); ++i) {
-        if (indexed[i])
-            kept.push_back(album.files[i]);
-        else
-            delete album.files[i];
-    }
-    album.files = std::move(kept);
-    sortByPictureDate(album.files);
-}
-
 const char* const kCannotBeReadText = "cannot be read";
 const char* const kNoPictureText = "no picture decoded";
 
 }  // namespace
+
+std::string storeFailureText(const StoreFailure& failure) {
+    std::string pictures = failure.pictures == 1 ? "1 picture" : std::to_string(failure.pictures) + " pictures";
+    return failureCause(failure.failure) + ": " + pictures + " of " + failure.album +
+           (failure.pictures == 1 ? " was" : " were") + " not stored";
+}
 
 Browser::Browser(Library& library, uint32_t workers)
     : pipeline_(workers), library_(library), database_(library.database()) {
@@ -73,6 +65,7 @@ void Browser::browse(BrowserCallback& callback, const std::string& path, Album* 
     if (outermost) {
         counts_ = BrowseCounts();
         failures_.clear();
+        storeFailure_.reset();
         cancelled_ = false;
         // New album ids follow the largest one in the catalogue only once its albums are read,
         // also those another program added meanwhile.
@@ -92,10 +85,9 @@ void Browser::walkFolder(BrowserCallback& callback, const std::string& path, Alb
     auto album = std::make_unique<Album>(path, parent);
     std::vector<std::string> subfolders;
     if (!scanFolder(path, *album, subfolders)) return;
-    album->albumId = database_.takeAlbumId();
     Album* added = indexAlbum(callback, std::move(album));
     for (const std::string& subfolder : subfolders) {
-        if (cancelled_) break;
+        if (cancelled_ || !added) break;
         walkingSubfolder_ = true;
         browse(callback, subfolder, added);
         walkingSubfolder_ = false;
@@ -129,39 +121,64 @@ bool Browser::scanFolder(const std::string& path, Album& album, std::vector<std:
 }
 
 Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album) {
+    // The write lock for the whole album: another program on the file waits for it, and the
+    // album's id, taken under it, cannot be taken by that program meanwhile.
+    Transaction transaction(database_, Transaction::Kind::Immediate);
+    storeFailed_ = !transaction.began();
+    if (!storeFailed_) album->albumId = database_.takeAlbumId();
     callback.albumStarted(album.get());
     ++counts_.albums;
-    if (album->files.empty()) {
-        database_.insertAlbum(*album);
-    } else {
-        uint32_t indexedBefore = counts_.indexed;
-        storeFailed_ = false;
-        Transaction transaction(database_);
-        indexPictures(callback, *album);
-        // In the pictures' own transaction: a process killed at any moment leaves either the
-        // album with its pictures or neither, never pictures without their album.
-        if (!database_.insertAlbum(*album)) storeFailed_ = true;
-        finishTransaction(transaction, indexedBefore);
+    uint32_t indexedBefore = counts_.indexed;
+    std::vector<Outcome> outcomes = indexPictures(callback, *album);
+    // In the pictures' own transaction: a process killed at any moment leaves either the album
+    // with its pictures or neither, never pictures without their album.
+    if (!storeFailed_ && !database_.insertAlbum(*album)) storeFailed_ = true;
+    if (!storeFailed_ && !transaction.commit()) {
+        album->stored = false;
+        storeFailed_ = true;
+    }
+    if (storeFailed_) dropAlbum(transaction, *album, outcomes, indexedBefore);
+    keepWrittenPicturesByDate(*album, outcomes);
+    if (!album->stored) {
+        callback.albumFinished(album.get());
+        return nullptr;
     }
     Album* added = &library_.addAlbum(std::move(album));
     callback.albumFinished(added);
     return added;
 }
 
-void Browser::indexPictures(BrowserCallback& callback, Album& album) {
+std::vector<Browser::Outcome> Browser::indexPictures(BrowserCallback& callback, Album& album) {
+    std::vector<Outcome> outcomes(album.files.size(), Outcome::Untouched);
+    if (album.files.empty() || storeFailed_) return outcomes;
     std::vector<PictureWork> pictures = listWork(album);
     handOver(pictures);
-    std::vector<bool> indexed(pictures.size(), false);
     for (size_t i = 0; i < pictures.size(); ++i) {
         PictureWork& work = takePicture(pictures, i);
-        // Once cancelled, the rest are only taken, so that the reader ends its album as usual.
-        if (cancelled_) continue;
-        indexed[i] = storePicture(work);
+        // Once cancelled or failed, the rest are only taken, so that the reader ends its album
+        // as usual.
+        if (cancelled_) {
+            if (work.known) outcomes[i] = Outcome::Known;
+            continue;
+        }
+        outcomes[i] = storePicture(work);
         reportWarnings(work);
         callback.albumProgress(&album, uint32_t(i));
     }
     pipeline_.end();
-    keepIndexedPicturesByDate(album, indexed);
+    return outcomes;
+}
+
+void Browser::keepWrittenPicturesByDate(Album& album, const std::vector<Outcome>& outcomes) {
+    std::vector<FileEntry*> kept;
+    for (size_t i = 0; i < album.files.size(); ++i) {
+        if (outcomes[i] == Outcome::Written)
+            kept.push_back(album.files[i]);
+        else
+            delete album.files[i];
+    }
+    album.files = std::move(kept);
+    sortByPictureDate(album.files);
 }
 
 std::vector<PictureWork> Browser::listWork(Album& album) {
@@ -173,25 +190,29 @@ std::vector<PictureWork> Browser::listWork(Album& album) {
     return pictures;
 }
 
-bool Browser::storePicture(PictureWork& work) {
+Browser::Outcome Browser::storePicture(PictureWork& work) {
     FileEntry& entry = *work.entry;
     // Asked again now: a picture of this album written just before may have taken the guid.
     if (work.known || database_.knowsPicture(entry)) {
         ++counts_.known;
-        return false;
+        return Outcome::Known;
     }
     if (!work.readWhole || !entry.thumbnailMade) {
         ++counts_.failed;
         reportFailure(work);
-        return false;
+        return Outcome::Failed;
     }
-    if (!database_.insertFileEntry(entry)) storeFailed_ = true;
-    if (!database_.insertThumbnail(entry)) storeFailed_ = true;
+    // After a failed write SQLite may have ended the transaction itself: whatever came next
+    // would be kept on its own, a picture row perhaps without its thumbnail.
+    if (!database_.insertFileEntry(entry) || !database_.insertThumbnail(entry)) {
+        storeFailed_ = true;
+        cancelled_ = true;
+    }
     entry.picture.reset();
     // Written: the EXIF page reads the grouped properties again when it shows the picture.
     std::vector<ExifGroup>().swap(entry.exifProperties);
     ++counts_.indexed;
-    return true;
+    return Outcome::Written;
 }
 
 void Browser::reportFailure(const PictureWork& work) {
@@ -209,14 +230,22 @@ void Browser::reportWarnings(const PictureWork& work) {
     }
 }
 
-void Browser::finishTransaction(Transaction& transaction, uint32_t indexedBefore) {
+void Browser::dropAlbum(Transaction& transaction, const Album& album, std::vector<Outcome>& outcomes,
+                        uint32_t indexedBefore) {
     // Part of an album would leave rows that later indexing counts as known but no album
     // shows: the album is kept whole or not at all, and what is not kept is new again next time.
-    bool kept = storeFailed_ ? (transaction.rollback(), false) : transaction.commit();
-    if (kept) return;
-    uint32_t lost = counts_.indexed - indexedBefore;
-    counts_.indexed -= lost;
-    counts_.unstored += lost;
+    transaction.rollback();
+    StoreFailure failure{album.name.empty() ? album.path : album.name, 0, database_.lastFailure()};
+    for (Outcome& outcome : outcomes) {
+        if (outcome != Outcome::Written && outcome != Outcome::Untouched) continue;
+        outcome = Outcome::Untouched;
+        ++failure.pictures;
+    }
+    counts_.indexed = indexedBefore;
+    counts_.unstored += failure.pictures;
+    storeFailure_ = std::move(failure);
+    // Nothing more is written in this browse: the next one, once the cause is gone, adds it all.
+    cancelled_ = true;
 }
 
 void Browser::handOver(std::vector<PictureWork>& pictures) {

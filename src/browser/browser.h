@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ struct BrowseCounts {
     uint32_t failed = 0;   // pictures that could not be read or decoded
     uint32_t unstored = 0;  // new pictures the catalogue could not keep; indexed again next time
 };
+
+// The catalogue write that ended a browse, and the album it was for, which was rolled back whole:
+// none of its rows were kept, and nothing more was written.
+struct StoreFailure {
+    std::string album;  // the album's name, its path when it has none
+    uint32_t pictures = 0;  // the album's new pictures, none of them stored
+    CatalogueFailure failure;
+};
+
+// The failure as the user reads it: "The disk is full: 33 pictures of b1 were not stored".
+std::string storeFailureText(const StoreFailure& failure);
 
 // A picture of the browse that was not indexed because it could not be read or decoded.
 struct PictureFailure {
@@ -73,6 +85,8 @@ public:
     const BrowseCounts& counts() const { return counts_; }
     // The pictures of the running or last browse that failed, in the order they were taken.
     const std::vector<PictureFailure>& failures() const { return failures_; }
+    // The catalogue write that ended the running or last browse; null when none failed.
+    const StoreFailure* storeFailure() const { return storeFailure_ ? &*storeFailure_ : nullptr; }
 
     // Receives the EXIF reader's warning lines about each picture, on the GUI thread, in picture
     // order, just before the picture's progress is reported. Without one they go where the
@@ -94,19 +108,27 @@ private:
     void walkFolder(BrowserCallback& callback, const std::string& path, Album* parent);
     // Lists the folder into the album; false when it cannot be listed or is one the walk is in.
     bool scanFolder(const std::string& path, Album& album, std::vector<std::string>& subfolders);
-    // Indexes the listed album and hands it to the library, which owns it from then on.
+    // What became of a picture of the album in hand.
+    enum class Outcome { Untouched, Known, Failed, Written };
+
+    // Indexes the listed album in one transaction and hands it to the library, which owns it
+    // from then on. An album whose writing failed is rolled back whole, reported and destroyed
+    // after its albumFinished: then null.
     Album* indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album);
-    void indexPictures(BrowserCallback& callback, Album& album);
+    std::vector<Outcome> indexPictures(BrowserCallback& callback, Album& album);
+    // Keeps the pictures that were written, in date order, and destroys the others: the known
+    // ones, and those that could not be read, decoded or stored.
+    static void keepWrittenPicturesByDate(Album& album, const std::vector<Outcome>& outcomes);
     // The album's pictures, each asked of the catalogue, so that known ones are never read.
     std::vector<PictureWork> listWork(Album& album);
-    // Writes a picture's rows when it is new and made a thumbnail; counts it either way. True
-    // when it was indexed.
-    bool storePicture(PictureWork& work);
+    // Writes a picture's rows when it is new and made a thumbnail, and counts it.
+    Outcome storePicture(PictureWork& work);
     void reportFailure(const PictureWork& work);
     void reportWarnings(const PictureWork& work);
-    // Commits the album's transaction, or rolls it back when anything of the album failed to
-    // be written; the pictures not kept move from indexed to unstored.
-    void finishTransaction(Transaction& transaction, uint32_t indexedBefore);
+    // Rolls the album's transaction back after a failed write: its new pictures move from
+    // indexed to unstored, the failure is noted, and the browse ends.
+    void dropAlbum(Transaction& transaction, const Album& album, std::vector<Outcome>& outcomes,
+                   uint32_t indexedBefore);
     void handOver(std::vector<PictureWork>& pictures);
     // Picture i for the GUI thread, read by the GUI thread itself when no reader runs.
     PictureWork& takePicture(std::vector<PictureWork>& pictures, size_t i);
@@ -142,6 +164,7 @@ private:
     std::vector<PictureFailure> failures_;
     WarningHandler warningHandler_;
     bool storeFailed_ = false;  // a catalogue write of the album in hand failed
+    std::optional<StoreFailure> storeFailure_;
 };
 
 }  // namespace browser

@@ -17,7 +17,8 @@ public:
     virtual void albumStarted(Album* album) = 0;
     // After each picture, whether it was new, already known or failed; index is zero-based.
     virtual void albumProgress(Album* album, uint32_t index) = 0;
-    // After the album's pictures are settled and its row is written.
+    // After the album's pictures are settled and its row is written. An album whose writing
+    // failed comes with its stored flag clear and no pictures, and is destroyed after the call.
     virtual void albumFinished(Album* album) = 0;
 
 protected:

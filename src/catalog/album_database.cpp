@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -27,6 +28,7 @@ const char* const kSchema[] = {
 constexpr const char* kPageSize = "PRAGMA page_size = 8192";
 constexpr const char* kSynchronousOff = "PRAGMA synchronous = OFF";
 constexpr const char* kBegin = "BEGIN;";
+constexpr const char* kBeginImmediate = "BEGIN IMMEDIATE;";
 constexpr const char* kCommit = "COMMIT;";
 constexpr const char* kRollback = "ROLLBACK;";
 // Another program reading the file (a second Lumavista, a backup) holds its lock briefly; a
@@ -55,6 +57,12 @@ constexpr const char* kLoadAllFileEntriesSql =
     "height FROM fileEntries ORDER BY rowid;";
 // Prepared only, never run: it fails when the file is no database or lacks a table.
 constexpr const char* kTablesProbeSql = "SELECT 1 FROM albums, fileEntries, thumbnails;";
+constexpr const char* kLargestAlbumIdSql = "SELECT max(albumId) FROM albums;";
+constexpr const char* kHasPicturesWithoutThumbnailSql =
+    "SELECT count(*) FROM fileEntries WHERE NOT EXISTS (SELECT 1 FROM thumbnails WHERE thumbnails.guid = "
+    "fileEntries.guid);";
+constexpr const char* kDropPicturesWithoutThumbnailSql =
+    "DELETE FROM fileEntries WHERE NOT EXISTS (SELECT 1 FROM thumbnails WHERE thumbnails.guid = fileEntries.guid);";
 // The known-check's one look-up per guid: its thumbnail, with the path of its picture row if any.
 constexpr const char* kThumbnailOwnerSql =
     "SELECT fileEntries.path FROM thumbnails LEFT JOIN fileEntries ON fileEntries.guid = thumbnails.guid "
@@ -122,14 +130,15 @@ AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::
       loadAlbums_{kLoadAlbumsSql},
       loadFileEntries_{kLoadFileEntriesSql},
       loadAllFileEntries_{kLoadAllFileEntriesSql},
-      thumbnailOwner_{kThumbnailOwnerSql} {
+      thumbnailOwner_{kThumbnailOwnerSql},
+      largestAlbumId_{kLargestAlbumIdSql} {
     open(folder);
 }
 
 AlbumDatabase::~AlbumDatabase() {
     for (Statement* statement : {&hasThumbnail_, &loadThumbnail_, &insertAlbum_, &insertFileEntry_,
                                  &insertThumbnail_, &loadAlbums_, &loadFileEntries_, &loadAllFileEntries_,
-                                 &thumbnailOwner_})
+                                 &thumbnailOwner_, &largestAlbumId_})
         sqlite3_finalize(statement->handle);
     sqlite3_close(connection_);
 }
@@ -154,6 +163,7 @@ void AlbumDatabase::open(const std::string& folder) {
         sqlite3_busy_timeout(connection_, kBusyTimeoutMilliseconds);
         if (!exists) createSchema();
         checkTables();
+        if (unusable_.empty() && sqlite3_db_readonly(connection_, "main") == 0) dropPicturesWithoutThumbnail();
     }
     execute(kSynchronousOff);
 }
@@ -163,6 +173,20 @@ void AlbumDatabase::checkTables() {
     if (sqlite3_prepare_v2(connection_, kTablesProbeSql, -1, &probe, nullptr) != SQLITE_OK)
         unusable_ = sqlite3_errmsg(connection_);
     sqlite3_finalize(probe);
+}
+
+void AlbumDatabase::dropPicturesWithoutThumbnail() {
+    sqlite3_stmt* count = nullptr;
+    int rows = 0;
+    if (sqlite3_prepare_v2(connection_, kHasPicturesWithoutThumbnailSql, -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        rows = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    if (rows == 0) return;
+    Transaction transaction(*this, Transaction::Kind::Immediate);
+    if (transaction.began() && execute(kDropPicturesWithoutThumbnailSql) && transaction.commit())
+        common::console().writeLine("Dropped " + std::to_string(rows) +
+                                    " picture rows without a thumbnail; their pictures are indexed again");
 }
 
 bool AlbumDatabase::usable(Use use, std::string& reason) const {
@@ -185,9 +209,10 @@ bool AlbumDatabase::execute(const std::string& sql, bool quiet) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     char* message = nullptr;
     int result = connection_ ? sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message) : SQLITE_CANTOPEN;
-    if (result != SQLITE_OK && !quiet) {
-        std::string text = message ? message : connection_ ? sqlite3_errmsg(connection_) : openError_;
-        common::console().writeLine("SQL error: " + text);
+    if (result != SQLITE_OK) {
+        std::string text = message ? message : failureText(result);
+        lastFailure_ = {connection_ ? sqlite3_extended_errcode(connection_) : result, text};
+        if (!quiet) common::console().writeLine("SQL error: " + text);
     }
     sqlite3_free(message);
     return result == SQLITE_OK;
@@ -202,6 +227,22 @@ int AlbumDatabase::stepOrError(sqlite3_stmt* statement) const {
     if (statement) return sqlite3_step(statement);
     return connection_ ? sqlite3_errcode(connection_) : SQLITE_CANTOPEN;
 }
+
+std::string AlbumDatabase::failureText(int code) const {
+    if (!connection_) return openError_.empty() ? sqlite3_errstr(code) : openError_;
+    return sqlite3_errmsg(connection_);
+}
+
+int AlbumDatabase::noteFailure(int code) {
+    lastFailure_ = {connection_ ? sqlite3_extended_errcode(connection_) : code, failureText(code)};
+    return code;
+}
+
+std::string AlbumDatabase::insertErrorLine(const std::string& path, int code) const {
+    return "SQL error on " + path + " : " + std::to_string(code) + " (" + lastFailure_.text + ")";
+}
+
+bool AlbumDatabase::inTransaction() const { return connection_ && sqlite3_get_autocommit(connection_) == 0; }
 
 std::vector<std::unique_ptr<Album>> AlbumDatabase::loadAlbums() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -259,7 +300,6 @@ void AlbumDatabase::loadFileEntries(Album& album) {
 bool AlbumDatabase::insertAlbum(Album& album) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (album.stored) return true;
-    album.stored = true;
     sqlite3_stmt* statement = prepared(insertAlbum_);
     ResetOnExit reset(statement);
     if (statement) {
@@ -270,8 +310,12 @@ bool AlbumDatabase::insertAlbum(Album& album) {
         sqlite3_bind_int(statement, 5, album.modificationDate);
     }
     int result = stepOrError(statement);
-    if (result != SQLITE_DONE) err_ << "SQL error on " << album.path << " : " << result << std::endl;
-    return result == SQLITE_DONE;
+    if (result != SQLITE_DONE) {
+        err_ << insertErrorLine(album.path, noteFailure(result)) << std::endl;
+        return false;
+    }
+    album.stored = true;
+    return true;
 }
 
 bool AlbumDatabase::insertFileEntry(const FileEntry& entry) {
@@ -292,8 +336,7 @@ bool AlbumDatabase::insertFileEntry(const FileEntry& entry) {
         sqlite3_bind_int(statement, 11, entry.height);
     }
     int result = stepOrError(statement);
-    if (result != SQLITE_DONE)
-        common::console().writeLine("SQL error on " + entry.path + " : " + std::to_string(result) + "\n");
+    if (result != SQLITE_DONE) common::console().writeLine(insertErrorLine(entry.path, noteFailure(result)) + "\n");
     return result == SQLITE_DONE;
 }
 
@@ -312,7 +355,7 @@ bool AlbumDatabase::insertThumbnail(const FileEntry& entry) {
         sqlite3_bind_blob(statement, 5, blob.data(), int(blob.size()), SQLITE_STATIC);
     }
     int result = stepOrError(statement);
-    if (result != SQLITE_DONE) err_ << "SQL error on " << entry.path << " : " << result << std::endl;
+    if (result != SQLITE_DONE) err_ << insertErrorLine(entry.path, noteFailure(result)) << std::endl;
     return result == SQLITE_DONE;
 }
 
@@ -371,10 +414,21 @@ int32_t AlbumDatabase::nextAlbumId() const { return nextAlbumId_; }
 
 int32_t AlbumDatabase::takeAlbumId() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    // Another program on the same file may have added albums since they were loaded here.
+    if (sqlite3_stmt* statement = prepared(largestAlbumId_)) {
+        ResetOnExit reset(statement);
+        if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
+            int64_t largest = sqlite3_column_int64(statement, 0);
+            if (largest >= nextAlbumId_ && largest < INT32_MAX) nextAlbumId_ = int32_t(largest + 1);
+        }
+    }
     return nextAlbumId_ < INT32_MAX ? nextAlbumId_++ : nextAlbumId_;
 }
 
-Transaction::Transaction(AlbumDatabase& database) : database_(database) { database_.execute(kBegin); }
+Transaction::Transaction(AlbumDatabase& database, Kind kind) : database_(database) {
+    began_ = database_.execute(kind == Kind::Immediate ? kBeginImmediate : kBegin);
+    open_ = began_;
+}
 
 Transaction::~Transaction() {
     if (open_) commit();
@@ -384,12 +438,14 @@ bool Transaction::commit() {
     if (!open_) return false;
     open_ = false;
     if (database_.execute(kCommit)) return true;
-    database_.execute(kRollback, true);
+    // The commit's failure stays the last one: a rollback is only needed when SQLite kept the
+    // transaction open (a busy commit), and then it is quiet.
+    if (database_.inTransaction()) database_.execute(kRollback, true);
     return false;
 }
 
 void Transaction::rollback() {
     if (!open_) return;
     open_ = false;
-    database_.execute(kRollback);
+    if (database_.inTransaction()) database_.execute(kRollback);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/album.h"
+#include "catalog/catalogue_failure.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -43,8 +44,8 @@ public:
     // Appends the album's rows, in catalogue order, to its pictures.
     void loadFileEntries(Album& album);
 
-    // The inserts report their failures on their channels and return false for them.
-    // insertAlbum writes a new album's row, once: it marks the album as stored.
+    // The inserts report their failures on their channels, with SQLite's text, and return false
+    // for them. insertAlbum writes a new album's row, once: it marks the album as stored.
     bool insertAlbum(Album& album);
     bool insertFileEntry(const FileEntry& entry);
     bool insertThumbnail(const FileEntry& entry);
@@ -57,10 +58,16 @@ public:
     // Sets the entry's picture from its thumbnails row; leaves it unchanged without a usable row.
     void loadThumbnail(FileEntry& entry);
 
-    // The id the next new folder album receives.
+    // The id the next new folder album receives, as far as this connection has seen.
     int32_t nextAlbumId() const;
-    // Hands out the next album id.
+    // Hands out the next album id: above every id of the catalogue file and every id handed out
+    // before. Inside a transaction begun immediate no other program can take it meanwhile.
     int32_t takeAlbumId();
+
+    // The last statement of this connection that failed: SQLite's code and text.
+    const CatalogueFailure& lastFailure() const { return lastFailure_; }
+    // Whether a transaction is open; SQLite ends one of its own accord on some failures.
+    bool inTransaction() const;
 
     const std::string& filePath() const { return filePath_; }
     // Held by callers that need several operations without another thread in between.
@@ -80,6 +87,15 @@ private:
     // Steps a prepared statement; without one, the code of why it could not be prepared.
     int stepOrError(sqlite3_stmt* statement) const;
     void loadAllFileEntries(const std::vector<std::unique_ptr<Album>>& albums);
+    // Drops the picture rows that have no thumbnail, which an earlier version could leave when a
+    // write failed half-way: such a picture is not known, so its row would make every later
+    // indexing of it fail on the unique guid.
+    void dropPicturesWithoutThumbnail();
+    // Notes the connection's current error as the last failure and returns its code.
+    int noteFailure(int code);
+    std::string failureText(int code) const;
+    // "SQL error on PATH : CODE (TEXT)", the line of a failed insert.
+    std::string insertErrorLine(const std::string& path, int code) const;
     // Whether the guid has a thumbnail; if so, whether a picture row holds it, and its path.
     bool thumbnailOwner(int32_t guid, bool& hasRow, std::string& path);
 
@@ -91,6 +107,7 @@ private:
     std::string openError_;
     std::string unusable_;  // why the catalogue cannot be used at all; empty when it can
     int32_t nextAlbumId_ = 1;
+    CatalogueFailure lastFailure_;
 
     Statement hasThumbnail_;
     Statement loadThumbnail_;
@@ -101,6 +118,7 @@ private:
     Statement loadFileEntries_;
     Statement loadAllFileEntries_;
     Statement thumbnailOwner_;
+    Statement largestAlbumId_;
 };
 
 // Groups statements into one catalogue transaction: BEGIN when made, COMMIT when destroyed,
@@ -108,17 +126,24 @@ private:
 // connection is never left inside a transaction that a later COMMIT would end by surprise.
 class Transaction {
 public:
-    explicit Transaction(AlbumDatabase& database);
+    // Deferred takes the write lock at the first write; Immediate at once, waiting for another
+    // program's writes to end, so that what the transaction reads stays true until it ends.
+    enum class Kind { Deferred, Immediate };
+
+    explicit Transaction(AlbumDatabase& database, Kind kind = Kind::Deferred);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Whether the transaction could begin (the catalogue's last failure says why not).
+    bool began() const { return began_; }
     // Ends the transaction now; false when nothing of it was kept.
     bool commit();
-    // Drops everything the transaction wrote.
+    // Drops everything the transaction wrote, unless SQLite already rolled it back itself.
     void rollback();
 
 private:
     AlbumDatabase& database_;
-    bool open_ = true;
+    bool began_ = false;
+    bool open_ = false;
 };

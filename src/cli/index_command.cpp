@@ -136,7 +136,11 @@ int runIndex(const Arguments& arguments) {
     if (counts.unstored > 0) std::printf(", %u not stored in the catalogue", counts.unstored);
     std::printf("\n");
     listFailures(indexing.failures());
-    return counts.unstored > 0 ? kExitFailure : kExitSuccess;
+    const browser::StoreFailure* failure = indexing.storeFailure();
+    if (!failure) return kExitSuccess;
+    std::fflush(stdout);
+    std::fprintf(stderr, "lumavista-cli: %s\n", browser::storeFailureText(*failure).c_str());
+    return kExitFailure;
 }
 
 }  // namespace cli

@@ -156,17 +156,27 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameWhileIndexingWaitsForTheEnd) {
     frame_ = nullptr;
 }
 
-// A catalogue that refuses the rows must not end on "Idle." as if the pictures were kept.
-TEST_F(AlbumIndexingTest, PicturesTheCatalogueRefusesAreNamedInTheStatusBar) {
-    writePictures(3);
+// A disk that fills must not end on "Idle." as if the pictures were kept: the status bar says it
+// in words, the album is neither shown nor kept, and once there is room it is stored whole.
+TEST_F(AlbumIndexingTest, AFullDiskIsSaidInTheStatusBarAndTheNextIndexStoresTheAlbum) {
+    for (int i = 0; i < 3; ++i)
+        test_support::writeFile(photos_.file(std::to_string(i) + ".jpg"), test_support::makeJpeg(512, 384, i + 1));
     AlbumDatabase& catalogue = frame_->catalogue();
-    ASSERT_TRUE(catalogue.execute("CREATE TEMP TRIGGER refuse_pictures BEFORE INSERT ON fileEntries "
-                                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    int pages = std::stoi(test_support::queryRows(catalogue.filePath(), "PRAGMA page_count").at(0));
+    ASSERT_TRUE(catalogue.execute("PRAGMA max_page_count = " + std::to_string(pages)));
+    size_t groups = canvas().groups().size();
     controller().indexNewAlbum(photos_.path());
-    catalogue.execute("DROP TRIGGER refuse_pictures");
-    EXPECT_EQ(statusText(), "3 pictures could not be stored in the catalogue");
-    AlbumDatabase onDisk(common::catalogFolder());
-    for (const auto& album : onDisk.loadAlbums()) EXPECT_NE(album->path, photos_.path()) << "rolled back whole";
+    ASSERT_TRUE(catalogue.execute("PRAGMA max_page_count = 1073741824"));
+    EXPECT_EQ(statusText(), "The disk is full: 3 pictures of " + lastPathComponent(photos_.path()) + " were not stored");
+    EXPECT_TRUE(cataloguedAlbums().empty());
+    EXPECT_EQ(canvas().groups().size(), groups);
+    EXPECT_EQ(controller().tree()->GetCount(), 1u + frame_->library().albums().size()) << "no tree item for it";
+
+    controller().indexNewAlbum(photos_.path());
+    EXPECT_EQ(statusText(), "Idle.");
+    ASSERT_EQ(cataloguedAlbums().size(), 1u);
+    EXPECT_EQ(cataloguedAlbums()[0]->files.size(), 3u);
+    EXPECT_EQ(lastShownAlbum(), cataloguedAlbums()[0]);
 }
 
 // A double-click on a thumbnail opens it in the image view; previous and next walk its album

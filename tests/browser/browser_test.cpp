@@ -321,31 +321,6 @@ TEST_F(IndexingTest, ABrowseStartedFromInsideABrowseDoesNothing) {
     EXPECT_EQ(indexedPaths().size(), 2u);
 }
 
-// Another program may have taken the album id meanwhile: the album row then fails, and its
-// pictures must not stay behind under the other album's id.
-TEST_F(IndexingTest, AnAlbumWhoseRowFailsIsDroppedWholeAndIndexedAgainLater) {
-    writeJpeg("a.jpg", 1);
-    writeJpeg("b.jpg", 2);
-    // Between taking the id and writing the album, as a second indexing process would.
-    callback_.onStarted = [&](Album& album) {
-        query("INSERT INTO albums (albumId, parentId, path, name, modificationDate) VALUES (" +
-              std::to_string(album.albumId) + ", 0, '/elsewhere', 'elsewhere', 0)");
-    };
-    index();
-    callback_.onStarted = nullptr;
-    EXPECT_EQ(browser().counts().indexed, 0u);
-    EXPECT_EQ(browser().counts().unstored, 2u);
-    EXPECT_EQ(query("SELECT COUNT(*) FROM fileEntries"), Strings{"0"});
-    EXPECT_EQ(query("SELECT COUNT(*) FROM thumbnails"), Strings{"0"});
-    EXPECT_NE(err_.str().find("SQL error on " + photos_.path() + " : 19"), std::string::npos) << err_.str();
-
-    closeCatalogue();
-    index();
-    EXPECT_EQ(browser().counts().indexed, 2u);
-    EXPECT_EQ(query("SELECT albumId FROM fileEntries"), (Strings{"2", "2"}));
-    expectConsistentCatalogue();
-}
-
 TEST_F(IndexingTest, AStoppedReaderComesBackForTheNextAlbum) {
     writeJpeg("a.jpg");
     browser().stop();

@@ -158,8 +158,9 @@ TEST_F(CatalogueTest, DuplicateGuidIsReportedOnEachChannelWithTheConstraintCode)
     database.insertFileEntry(*again);
     database.insertThumbnail(*again);
     std::string code = std::to_string(kSqliteConstraint);
-    EXPECT_EQ(console_.text(), "SQL error on /photos/b.jpg : " + code + "\n");
-    EXPECT_EQ(err_.str(), "SQL error on /photos/b.jpg : " + code + "\n");
+    EXPECT_EQ(console_.text(), "SQL error on /photos/b.jpg : " + code + " (UNIQUE constraint failed: fileEntries.guid)\n");
+    EXPECT_EQ(err_.str(), "SQL error on /photos/b.jpg : " + code + " (UNIQUE constraint failed: thumbnails.guid)\n");
+    EXPECT_EQ(database.lastFailure().code, SQLITE_CONSTRAINT_UNIQUE);
     EXPECT_EQ(out_.str().find("SQL error"), std::string::npos);
     EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/a.jpg\n");
 }
@@ -185,9 +186,11 @@ TEST_F(CatalogueTest, PicturesRoundTripWithEveryColumn) {
     entry->width = 3888;
     entry->height = 2592;
     entry->exposureText = "1/60 sec";  // not a catalogue column
+    entry->picture = std::make_unique<PixelBuffer>(2, 2);
     {
         Transaction transaction(database);
         database.insertFileEntry(*entry);
+        database.insertThumbnail(*entry);
         database.insertAlbum(*album);
     }
     close();
@@ -227,7 +230,9 @@ TEST_F(CatalogueTest, OnePassLoadGivesEachAlbumWhatItsOwnStatementGives) {
             FileEntry entry(album);
             entry.guid = guid++;
             entry.setPath(album->path + "/" + std::to_string(entry.guid) + ".jpg");
+            entry.picture = std::make_unique<PixelBuffer>(1, 1);
             database.insertFileEntry(entry);
+            database.insertThumbnail(entry);
         }
     }
     for (Album* album : albums) database.insertAlbum(*album);
@@ -328,6 +333,60 @@ TEST_F(CatalogueTest, CommitWaitsForAReaderOfAnotherProgram) {
     sqlite3_close(reader);
     EXPECT_TRUE(committed) << console_.text();
     EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/a.jpg\n");
+}
+
+// A second program on the file (the companion indexing while the window is open) adds albums
+// this one has not loaded: a new album's id must follow theirs, and wait for their writes.
+TEST_F(CatalogueTest, AlbumIdsFollowTheFileAndWaitForAnotherProgramsWrite) {
+    AlbumDatabase& database = open();
+    database.loadAlbums();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO albums (albumId, parentId) VALUES (1, 0), (7, 0);", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO albums (albumId, parentId) VALUES (8, 0);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    });
+    int32_t first = 0, second = 0;
+    bool began = false;
+    {
+        Transaction transaction(database, Transaction::Kind::Immediate);
+        began = transaction.began();
+        first = database.takeAlbumId();
+        second = database.takeAlbumId();
+    }
+    release.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(began) << database.lastFailure().text;
+    EXPECT_EQ(first, 9) << "after the album the other program was writing";
+    EXPECT_EQ(second, 10) << "ids handed out are not handed out again";
+}
+
+// An earlier version could leave a picture row without its thumbnail when a write failed: the
+// picture was then not known, and every later indexing of it failed on its guid.
+TEST_F(CatalogueTest, PictureRowsWithoutThumbnailAreDroppedAtOpen) {
+    AlbumDatabase& database = open();
+    Album* album = newAlbum(database, "/photos");
+    FileEntry* whole = newPicture(album, 1, "/photos/whole.jpg");
+    whole->picture = std::make_unique<PixelBuffer>(1, 1);
+    database.insertFileEntry(*whole);
+    database.insertThumbnail(*whole);
+    for (int32_t guid : {2, 3}) database.insertFileEntry(*newPicture(album, guid, "/photos/half.jpg"));
+    database.insertAlbum(*album);
+    close();
+    EXPECT_EQ(console_.text(), "");
+
+    open();
+    EXPECT_EQ(query(file(), "SELECT guid FROM fileEntries;"), "1\n");
+    EXPECT_EQ(console_.text(), "Dropped 2 picture rows without a thumbnail; their pictures are indexed again\n");
+    close();
+    open();
+    EXPECT_EQ(console_.text().find("Dropped", 1), std::string::npos) << "nothing more to drop";
 }
 
 TEST_F(CatalogueTest, ThumbnailRoundTripsByteForByte) {

@@ -418,6 +418,34 @@ TEST_F(CliTest, AFullDeviceFailsTheCommand) {
     EXPECT_TRUE(exists("/dev/full"));
 }
 
+// The catalogue's file may not grow past a limit, as on a disk with little room: the album is
+// kept whole or not at all, the command says so in words and fails, and once the limit is gone
+// the next index stores the album. (A write beyond the limit is refused as an I/O error; a disk
+// that fills says "The disk is full" in the same sentence.)
+TEST_F(CliTest, IndexingThatCannotWriteTheCatalogueStoresNothingOfTheAlbumAndSaysSo) {
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    TempDir more;
+    std::string album = more.file("b1");
+    ASSERT_EQ(mkdir(album.c_str(), 0755), 0);
+    for (int i = 0; i < 33; ++i)
+        test_support::writeFile(album + "/" + std::to_string(i) + ".jpg", test_support::makeJpeg(512, 384, i + 1));
+    struct stat catalogue;
+    ASSERT_EQ(stat((data_.path() + "/Lumavista/thumbnails.db").c_str(), &catalogue), 0);
+    // Room for a few thumbnails.
+    CliRun full = runCli({"index", album}, data_.path(), rlim_t(catalogue.st_size) + 8 * 8192);
+    EXPECT_EQ(full.status, 1) << full.out << full.err;
+    EXPECT_NE(full.err.find("lumavista-cli: The catalogue could not be written (disk I/O error): 33 pictures of b1 "
+                            "were not stored\n"),
+              std::string::npos)
+        << full.err;
+    CliRun listed = run({"albums"});
+    EXPECT_EQ(listed.out, "1\t0\t1\t" + photos_.path() + "\n");
+
+    CliRun room = run({"index", album});
+    EXPECT_EQ(room.status, 0) << room.err;
+    EXPECT_NE(room.out.find("1 album, 33 pictures indexed, 0 known, 0 failed\n"), std::string::npos) << room.out;
+}
+
 TEST_F(CliTest, AListingThatCannotBeWrittenFailsTheCommand) {
     ASSERT_EQ(run({"index", photos_.path()}).status, 0);
     TempDir capture;
