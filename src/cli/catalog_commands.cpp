@@ -19,10 +19,28 @@ std::string localDateTime(int32_t date) {
     return text;
 }
 
+// A field of a listing: a tab, line end or backslash in it written as \t, \n, \r or \\, so that
+// each record stays one line of tab-separated fields and a path can be read back exactly.
+std::string escapedField(const std::string& text) {
+    std::string field;
+    field.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '\t': field += "\\t"; break;
+            case '\n': field += "\\n"; break;
+            case '\r': field += "\\r"; break;
+            case '\\': field += "\\\\"; break;
+            default: field += c;
+        }
+    }
+    return field;
+}
+
 void printPictures(const Album& album) {
     for (const FileEntry* entry : album.files) {
         std::printf("%d\t%dx%d\t%d\t%s\t%s\t%s\n", entry->guid, entry->width, entry->height, entry->orientation,
-                    localDateTime(entry->pictureDate).c_str(), printable(entry->comment).c_str(), entry->path.c_str());
+                    localDateTime(entry->pictureDate).c_str(), printable(escapedField(entry->comment)).c_str(),
+                    escapedField(entry->path).c_str());
     }
 }
 
@@ -41,7 +59,8 @@ int runAlbums(const Arguments& arguments) {
     AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Reading);
     if (!database) return kExitFailure;
     for (const auto& album : database->loadAlbums())
-        std::printf("%d\t%d\t%zu\t%s\n", album->albumId, album->parentId, album->files.size(), album->path.c_str());
+        std::printf("%d\t%d\t%zu\t%s\n", album->albumId, album->parentId, album->files.size(),
+                    escapedField(album->path).c_str());
     return kExitSuccess;
 }
 

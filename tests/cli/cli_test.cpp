@@ -134,18 +134,39 @@ TEST_F(CliTest, IndexingFillsTheCatalogueAndASecondRunFindsItKnown) {
     EXPECT_EQ(missing.status, 1);
 }
 
-// A picture's comment comes from its EXIF data: line breaks and tabs there must not break the
-// listing's one line per picture, fields separated by tabs.
-TEST_F(CliTest, PicturesKeepsOneLinePerPictureWhateverItsCommentHolds) {
-    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+// Paths may hold tabs, line ends and backslashes, and a comment from the EXIF data too: each
+// listing must keep one line per record, fields separated by tabs, and give the path back exactly.
+TEST_F(CliTest, ListingsEscapeTabsLineEndsAndBackslashesInEveryField) {
+    std::string folder = photos_.file("tab\there");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::string picture = folder + "/line\nend\rback\\slash.jpg";
+    test_support::writeFile(picture, test_support::makeJpeg(64, 48, 2));
+    ASSERT_EQ(run({"index", folder}).status, 0);
     test_support::queryRows(data_.file("Lumavista/thumbnails.db"),
                             "UPDATE fileEntries SET comment = 'first line' || char(10) || 'second' || char(9) || "
-                            "'part';");
+                            "'part\\';");
     CliRun pictures = run({"pictures"});
     EXPECT_EQ(pictures.status, 0);
     EXPECT_EQ(std::count(pictures.out.begin(), pictures.out.end(), '\n'), 1) << pictures.out;
     EXPECT_EQ(std::count(pictures.out.begin(), pictures.out.end(), '\t'), 5) << pictures.out;
-    EXPECT_NE(pictures.out.find("\tfirst line second part\t"), std::string::npos) << pictures.out;
+    EXPECT_NE(pictures.out.find("\tfirst line\\nsecond\\tpart\\\\\t"), std::string::npos) << pictures.out;
+
+    // Undoing the escapes gives the picture's path, byte for byte.
+    std::string field = pictures.out.substr(pictures.out.rfind('\t') + 1);
+    field.pop_back();
+    std::string path;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            path += field[i];
+            continue;
+        }
+        char escaped = field[++i];
+        path += escaped == 't' ? '\t' : escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped;
+    }
+    EXPECT_EQ(path, picture);
+
+    CliRun albums = run({"albums"});
+    EXPECT_EQ(albums.out, "1\t0\t1\t" + photos_.path() + "/tab\\there\n");
 }
 
 TEST_F(CliTest, IndexStartsTheInstalledIndexerOrSaysItIsMissing) {
