@@ -10,8 +10,8 @@
 // The thumbnail blob: the LZO1X-1 stream of a thumbnail's raw w x h x 3 bytes, with no header.
 namespace thumbnail_blob {
 
-// Thumbnails come from the DC-only decoder, whose pictures are at most 8192 pixels a side.
-constexpr int32_t kMaxSide = 1024;
+// Thumbnails come from the DC-only decoder, whose pictures are at most 65535 pixels a side.
+constexpr int32_t kMaxSide = (65535 + 7) / 8;
 
 // Compresses the picture's width x height x 3 pixel bytes.
 std::vector<uint8_t> compress(const PixelBuffer& picture);

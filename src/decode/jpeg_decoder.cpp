@@ -364,12 +364,21 @@ bool jpeg_decoder::open_first_scan() {
     if (code < 0) return false;
     if (code != jpeg_marker::kSos) return raise(kUnexpectedMarker);
     if (!read_scan_header() || !check_scan_references() || !lay_out_mcus()) return false;
-    if (!make_huffman_lookups() || !check_quantisation_tables()) return false;
+    if (!make_huffman_lookups() || !check_quantisation_tables() || !check_coded_data_size()) return false;
     for (int32_t& prediction : dc_prediction) prediction = 0;
     mcus_until_restart = restart_interval;
     next_restart_number = 0;
     restart_entropy_reader(in_position);
     return true;
+}
+
+// Every block of a scan takes at least one bit, its DC code. With fewer bits left than blocks, a
+// small file claiming a huge picture would cost the memory of that picture and its decoding time
+// for a grey field.
+bool jpeg_decoder::check_coded_data_size() {
+    int64_t blocks = int64_t(blocks_per_mcu) * mcus_per_row * mcu_rows;
+    int64_t bits = int64_t(in_end - in_position) * 8;
+    return blocks <= bits || raise(kTooLittleCodedData);
 }
 
 bool jpeg_decoder::read_scan_header() {

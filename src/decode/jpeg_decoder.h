@@ -26,16 +26,19 @@ struct jpeg_huffman_lookup {
 // progressive one) to a picture one eighth the size, one pixel per 8 x 8 block from its DC
 // coefficient alone. One fixed-size record, meant to sit on its caller's stack; every
 // variable-size buffer comes from its allocation table. Errors are codes, never exceptions.
-// Damaged or missing coded data gives a picture, not an error (a DC category above 15 aside):
+// Damaged or missing coded data gives a picture, not an error (a DC category above 15, and a file
+// with fewer bits of coded data than the picture has blocks, aside):
 // past the end of the data the reader supplies one-bits, and a lost restart interval is grey.
 //
 // Use: init(stream); if error_code() == 0 and begin() == 0, decode_rgb(w, h) gives w x h pixels
 // (blue, green, red, owned by the caller, delete[]); check error_code() again; release().
 struct jpeg_decoder {
-    static constexpr int32_t kMaxSize = 8192;
+    // The frame header's 16-bit fields: phones write panoramas tens of thousands of pixels wide.
+    static constexpr int32_t kMaxSize = 65535;
     static constexpr int32_t kMaxComponents = 4;
     static constexpr int32_t kHuffmanSlots = 8;
-    static constexpr int32_t kMaxBlocksPerRow = 6144;
+    // The widest MCU row of the colour modes: 4:2:0 at the largest width, six blocks per 16 pixels.
+    static constexpr int32_t kMaxBlocksPerRow = 6 * ((kMaxSize + 15) / 16);
     static constexpr int32_t kMaxAllocations = 100;
     static constexpr int32_t kMcuBlockRoom = 10;
     static constexpr int32_t kNoAdobeSegment = -1;
@@ -171,6 +174,7 @@ private:
     bool open_first_scan();
     bool check_scan_references();
     bool lay_out_mcus();
+    bool check_coded_data_size();
     bool check_quantisation_tables();
 
     // Huffman tables (jpeg_huffman.cpp).

@@ -11,8 +11,8 @@
     X(kShortQuantisationSegment,   -203, "a DQT segment is shorter than 2 bytes")                         \
     X(kBadQuantisationId,          -204, "a quantisation table id is 4 or more")                          \
     X(kBadPrecision,               -205, "the sample precision is not 8 bits")                            \
-    X(kBadHeight,                  -206, "the height is not 1 to 8192")                                   \
-    X(kBadWidth,                   -207, "the width is not 1 to 8192")                                    \
+    X(kBadHeight,                  -206, "the height is not 1 to 65535")                                  \
+    X(kBadWidth,                   -207, "the width is not 1 to 65535")                                   \
     X(kTooManyFrameComponents,     -208, "the frame has more than 4 components")                          \
     X(kBadFrameLength,             -209, "the frame header's length does not match its components")       \
     X(kBadSegmentLength,           -210, "a marker segment has a length below 2")                         \
@@ -41,7 +41,8 @@
     X(kUndefinedHuffmanTable,      -239, "a Huffman table is missing")                                    \
     X(kHuffmanCodesOverflow,       -240, "a Huffman table's codes do not fit their lengths")              \
     X(kTooManyHuffmanNodes,        -241, "a Huffman table needs more than 256 tree nodes")                \
-    X(kDcCategoryAboveFifteen,     -242, "a DC category above 15")
+    X(kDcCategoryAboveFifteen,     -242, "a DC category above 15")                                        \
+    X(kTooLittleCodedData,         -243, "the file is too short for the picture's size")
 // clang-format on
 
 namespace jpeg_error {

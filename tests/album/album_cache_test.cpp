@@ -213,6 +213,19 @@ TEST_F(AlbumCanvasTest, ThumbnailsStandUprightForEveryOrientation) {
     }
 }
 
+// The thumbnail of a 20,000 x 3,000 panorama is 2,500 pixels wide: it comes back from the
+// catalogue and is drawn across the whole width of its box, a thin band in its middle.
+TEST_F(AlbumCanvasTest, APanoramaThumbnailIsDrawnAcrossItsBox) {
+    showAlbums({makeFlatAlbum(1, 2500, 375, *wxRED)});
+    AlbumItem& panorama = item(0, 0);
+    ensureThumbnail(group(0), panorama);
+    ASSERT_TRUE(panorama.bitmap);
+    EXPECT_EQ(wxSize(int(panorama.drawnWidth), int(panorama.drawnHeight)), wxSize(128, 19));
+    wxImage picture = panorama.bitmap->ConvertToImage();
+    EXPECT_TRUE(near(pixelAt(picture, 2, 9), *wxRED));
+    EXPECT_TRUE(near(pixelAt(picture, 125, 9), *wxRED));
+}
+
 TEST_F(AlbumCanvasTest, ThumbnailThatDoesNotDecodeLeavesAnEmptyCellEachTime) {
     Album* album = makeFlatAlbum(2);
     FileEntry& broken = *album->files[1];

@@ -110,6 +110,8 @@ TEST(ThumbnailFit, KeepsTheProportionsInsideTheBox) {
     const FitCase cases[] = {
         {160, 120, 128, 128, 96}, {120, 160, 128, 96, 128}, {504, 378, 48, 48, 36}, {200, 150, 224, 224, 168},
         {128, 128, 80, 80, 80},   {1, 1000, 128, 1, 128},   {0, 10, 128, 1, 1},
+        // Panoramas: 20,000 x 3,000 and the widest the decoder makes.
+        {2500, 375, 224, 224, 33}, {8192, 1, 48, 48, 1},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " in " << c.box);

@@ -6,9 +6,13 @@
 #include <chrono>
 #include <thread>
 
+#include <turbojpeg.h>
+
 #include "browser/make_thumbnail.h"
 #include "browser/picture_file.h"
 #include "browser_test_support.h"
+#include "decode_helpers.h"
+#include "turbo_pictures.h"
 
 namespace {
 
@@ -319,6 +323,31 @@ TEST_F(IndexingTest, ABrowseStartedFromInsideABrowseDoesNothing) {
     index();
     EXPECT_EQ(callback_.finished.size(), 2u) << "the folder and its subfolder, once each";
     EXPECT_EQ(indexedPaths().size(), 2u);
+}
+
+// Phones write panoramas far wider than tall: one of 20,000 x 3,000 gets its thumbnail and its
+// place in the album like any other photo. The reference is the decoder tests' plain decoding.
+TEST_F(IndexingTest, APanoramaIsIndexedWithTheThumbnailOfAReferenceDecode) {
+    constexpr int kWidth = 20000, kHeight = 3000;
+    jpeg_test::Bytes jpeg = jpeg_test::turboCompress(jpeg_test::syntheticPicture(kWidth, kHeight, 7), kWidth,
+                                                     kHeight, TJSAMP_420, 85);
+    write("panorama.jpg", jpeg);
+    index();
+    ASSERT_EQ(callback_.finished.size(), 1u);
+    ASSERT_EQ(callback_.finished[0]->files.size(), 1u);
+    const FileEntry& indexed = *callback_.finished[0]->files[0];
+    EXPECT_EQ(indexed.width, kWidth);
+    EXPECT_EQ(indexed.height, kHeight);
+    EXPECT_EQ(query("SELECT width, height FROM thumbnails"), Strings{"2500\t375"});
+
+    FileEntry stored;
+    stored.guid = indexed.guid;
+    database().loadThumbnail(stored);
+    ASSERT_TRUE(stored.picture);
+    jpeg_test::DecodeRun reference = jpeg_test::expectSameAsPlain(jpeg, "panorama");
+    ASSERT_EQ(stored.picture->width, reference.width);
+    ASSERT_EQ(stored.picture->height, reference.height);
+    EXPECT_TRUE(std::equal(reference.pixels.begin(), reference.pixels.end(), stored.picture->pixels));
 }
 
 TEST_F(IndexingTest, AStoppedReaderComesBackForTheNextAlbum) {

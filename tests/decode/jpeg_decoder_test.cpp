@@ -59,6 +59,8 @@ TEST(JpegDecoder, OutputIsAnEighthRoundedUp) {
         {1, 1, TJSAMP_444, 1, 1},        {17, 9, TJSAMP_420, 3, 2},        {9, 9, TJSAMP_422, 2, 2},
         {20, 16, TJSAMP_420, 3, 2},      {1000, 750, TJSAMP_440, 125, 94}, {2048, 1536, TJSAMP_420, 256, 192},
         {8192, 8, TJSAMP_GRAY, 1024, 1}, {8, 8192, TJSAMP_GRAY, 1, 1024},
+        // Panoramas, up to libjpeg-turbo's own limit of 65500.
+        {20000, 3000, TJSAMP_420, 2500, 375}, {65500, 16, TJSAMP_444, 8188, 2}, {16, 65500, TJSAMP_GRAY, 2, 8188},
     };
     for (const Case& c : cases) {
         DecodeRun run = runDecoder(synthetic(c.width, c.height, c.subsampling));
@@ -66,6 +68,38 @@ TEST(JpegDecoder, OutputIsAnEighthRoundedUp) {
         EXPECT_EQ(run.errorCode, 0);
         EXPECT_EQ(run.width, c.outWidth);
         EXPECT_EQ(run.height, c.outHeight);
+    }
+}
+
+// 65535, the largest side a frame header can give, in every layout of MCU: the widest MCU row,
+// 4:2:0 at that width, holds 24,576 blocks. Each block's sample lands in its own pixel.
+TEST(JpegDecoder, TheLargestSidesOfTheFormatDecode) {
+    struct Case {
+        int width, height;
+        std::vector<Component> components;
+        int outWidth, outHeight;
+    };
+    const Case cases[] = {
+        {65535, 8, kGrey, 8192, 1},
+        {8, 65535, kGrey, 1, 8192},
+        {65535, 8, colour(1, 1), 8192, 1},
+        {65535, 16, colour(2, 2), 8192, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
+                     std::to_string(c.components.size()) + " components");
+        // Luminance rises by one sample every MCU (wrapping); chroma stays neutral.
+        const int h = c.components[0].h, v = c.components[0].v;
+        Bytes jpeg = dcPicture({c.width, c.height, c.components},
+                               [&](int mcu, int block) { return block < h * v ? dcForSample(mcu % 200) : 0; });
+        DecodeRun run = expectSameAsPlain(jpeg, "largest");
+        ASSERT_EQ(run.errorCode, 0);
+        ASSERT_EQ(run.width, c.outWidth);
+        ASSERT_EQ(run.height, c.outHeight);
+        // The last pixel is in the last MCU.
+        const int mcusPerRow = (c.outWidth + h - 1) / h;
+        const int lastMcu = (c.outHeight - 1) / v * mcusPerRow + (c.outWidth - 1) / h;
+        EXPECT_EQ(pixelAt(run, c.outWidth - 1, c.outHeight - 1)[1], lastMcu % 200);
     }
 }
 
@@ -307,9 +341,8 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         {"second start of image", afterStart({0xFF, 0xD8}), Step::Init, kUnsupportedFrame},
         {"scan before any frame", JpegBuilder().soi().sos(kGrey).bytes(), Step::Init, kUnsupportedFrame},
         {"12-bit samples", JpegBuilder().soi().sof(0xC1, 8, 8, kGrey, 12).bytes(), Step::Init, kBadPrecision},
-        {"8193 wide", header(kGrey, 0xC0, 8193, 8).bytes(), Step::Init, kBadWidth},
         {"0 wide", header(kGrey, 0xC0, 0, 8).bytes(), Step::Init, kBadWidth},
-        {"8193 high", header(kGrey, 0xC0, 8, 8193).bytes(), Step::Init, kBadHeight},
+        {"0 high (a height given later by a DNL segment)", header(kGrey, 0xC0, 8, 0).bytes(), Step::Init, kBadHeight},
         {"five components", header(std::vector<Component>(5)).bytes(), Step::Init, kTooManyFrameComponents},
         {"frame length off", afterStart({0xFF, 0xC0, 0, 11, 8, 0, 8, 0, 8, 3, 1, 0x11, 0}), Step::Init,
          kBadFrameLength},
@@ -361,6 +394,10 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
          kNotDcFirstScan},
         {"progressive, luminance DC alone", header(colour11, 0xC2).sos({colour11[0]}, 0, 0, 0).bytes(), Step::Begin,
          kScanMissesComponents},
+        // A few hundred bytes that claim the largest picture: not a bit for each block.
+        {"65535 x 65535 in 300 bytes", header(kGrey, 0xC0, 65535, 65535).sos(kGrey).raw(Bytes(300, 0)).eoi().bytes(),
+         Step::Begin, kTooLittleCodedData},
+        {"16 x 16 without coded data", header(kGrey).sos(kGrey).bytes(), Step::Begin, kTooLittleCodedData},
 
         {"DC category 16", dcCategorySixteen(), Step::Rows, kDcCategoryAboveFifteen},
     };
