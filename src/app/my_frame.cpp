@@ -188,9 +188,8 @@ void MyFrame::onClose(wxCloseEvent& event) {
         event.Skip();  // the default handling destroys the frame
         return;
     }
-    // Events run inside the indexing and the filters: destroying the views now would pull them
-    // from under it. The indexing ends after the picture in hand and commits, a filter runs to
-    // its end; the frame goes once the work is over.
+    // Events run inside the indexing: destroying the views now would pull them from under it.
+    // The indexing ends after the picture in hand and commits; the frame goes once it is over.
     if (event.CanVeto()) event.Veto();
     if (closeDeferred_) return;
     closeDeferred_ = true;
@@ -206,7 +205,7 @@ void MyFrame::onIdleAfterDeferredClose(wxIdleEvent& event) {
 }
 
 bool MyFrame::busyWithWork() const {
-    return browser_->isBrowsing() || (filterPanel_ && filterPanel_->isRunning());
+    return browser_->isBrowsing();
 }
 
 void MyFrame::onViewSwitch(wxCommandEvent& event) {

@@ -15,7 +15,7 @@
 #include "catalog/month_albums.h"
 #include "image/image_canvas.h"
 #include "image/image_host.h"
-#include "transform/panel/filter_panel.h"
+#include "image/filter_panel.h"
 
 // The one top-level window: a 2 x 2 grid with the view-switch buttons and the navigation
 // buttons on top, the side panel at the bottom left and the current view at the bottom
@@ -75,8 +75,8 @@ private:
     wxWindow* createSidePanel();
     void layOut(wxWindow* viewSwitchPanel, wxWindow* navigationPanel, wxWindow* sidePanel);
 
-    // A close while a folder is being indexed or a filter runs waits until the work has ended:
-    // events run inside it, and destroying the views would pull them from under it.
+    // A close while a folder is being indexed waits until the work has ended: events run inside
+    // it, and destroying the views would pull them from under it.
     bool busyWithWork() const;
     void onClose(wxCloseEvent& event);
     void onIdleAfterDeferredClose(wxIdleEvent& event);

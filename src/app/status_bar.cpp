@@ -49,6 +49,11 @@ void StatusBar::progress(int percent) {
     lastReportedPercent = percent;
 }
 
+void StatusBar::showProgress(int percent) {
+    gauge_->SetValue(std::clamp(percent, 0, kGaugeRange));
+    lastReportedPercent = percent;
+}
+
 void StatusBar::done() {
     gauge_->SetValue(kGaugeRange);
     gauge_->Disable();

@@ -23,6 +23,7 @@ public:
     // by any progress interface, so that a long operation keeps the window alive.
     void progress(int percent) override;
     void done() override;
+    void showProgress(int percent) override;
 
     wxGauge* gauge() const { return gauge_; }
 

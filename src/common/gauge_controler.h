@@ -9,6 +9,9 @@ public:
     virtual void start(const std::string& text) = 0;
     virtual void progress(int percent) = 0;
     virtual void done() = 0;
+    // Moves the gauge without letting events run: for reports that reach the GUI thread as
+    // events themselves, from work on another thread.
+    virtual void showProgress(int percent) { progress(percent); }
 
 protected:
     ~GaugeControler() = default;

@@ -10,6 +10,7 @@
 #include "common/pixel_buffer.h"
 #include "gfx/picture_bitmap.h"
 #include "gfx/picture_drawing.h"
+#include "image/filter_preview.h"
 
 class FileEntry;
 class ImageHost;
@@ -37,7 +38,7 @@ public:
 // It also holds the picture the filter panel works on: a copy of the current picture, a preview
 // shown in its place, kept or dropped. Nothing is ever written to the picture file. When the
 // library lets its picture go, the view lets it go too and goes back to the album view.
-class ImageCanvas : public wxScrolledWindow, private LibraryObserver {
+class ImageCanvas : public wxScrolledWindow, public FilterPreview, private LibraryObserver {
 public:
     enum DisplayState { NoPicture = 0, Picture = 1, Preview = 2, Kept = 3 };
 
@@ -49,16 +50,13 @@ public:
     // (zoom, scroll position, preview, kept changes). A file that cannot be shown leaves the
     // canvas with no picture. Does not repaint.
     virtual void setPicture(FileEntry* entry);
-    // An owned copy of the current picture (never the preview), red, green, blue, rows packed;
-    // null with no picture.
-    virtual std::unique_ptr<PixelBuffer> currentPicture();
-    // Shows a filtered picture (red, green, blue, packed, the current picture's size) in place
-    // of the current one.
-    virtual void showPreview(const PixelBuffer& buffer);
-    // The preview becomes the current picture.
-    virtual void keepPreview();
-    // Drops the preview.
-    virtual void cancelPreview();
+    // The filter panel's picture, preview, and the generation that changes with every picture
+    // loaded.
+    std::unique_ptr<PixelBuffer> currentPicture() override;
+    void showPreview(const PixelBuffer& buffer) override;
+    void keepPreview() override;
+    void cancelPreview() override;
+    unsigned pictureGeneration() const override { return generation_; }
 
     // The zoom at which the picture fits the window less a 21-pixel margin, if zoom is smaller
     // than that; else zoom.
@@ -84,9 +82,6 @@ public:
     FileEntry* picture() const { return lastPicture_; }
     // Size of the current picture; 0 x 0 without one.
     wxSize pictureSize() const;
-    // Changes whenever another picture is loaded, so that a result made from an earlier one
-    // can be recognised.
-    unsigned pictureGeneration() const { return generation_; }
     // The pictures decoded ahead, made on first use.
     image_view::PicturePrefetch& prefetcher();
 

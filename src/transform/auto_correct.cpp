@@ -87,8 +87,7 @@ const ParameterList& AutoCorrect::parameters() const {
 bool AutoCorrect::apply(GaugeControler*, PixelBuffer& source, PixelBuffer& destination,
                         const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
-    correct(source, destination, parameterInput(values, 0), parameterInput(values, 1));
-    return true;
+    return correct(source, destination, parameterInput(values, 0), parameterInput(values, 1), stopFlag());
 }
 
 AutoCorrect::Levels AutoCorrect::measure(const PixelBuffer& picture) {
@@ -104,8 +103,9 @@ AutoCorrect::Levels AutoCorrect::measure(const PixelBuffer& picture) {
     return levels;
 }
 
-void AutoCorrect::correct(const PixelBuffer& source, PixelBuffer& destination, float strength, float colourWeight) {
-    if (source.pixelCount() == 0) return;
+bool AutoCorrect::correct(const PixelBuffer& source, PixelBuffer& destination, float strength, float colourWeight,
+                          const StopFlag* stop) {
+    if (source.pixelCount() == 0) return true;
     Levels levels = measure(source);
     uint8_t tables[3][256];
     for (int k = 0; k < 3; ++k) {
@@ -117,7 +117,7 @@ void AutoCorrect::correct(const PixelBuffer& source, PixelBuffer& destination, f
             tables[k][value] = hi == lo ? uint8_t(value) : uint8_t(std::clamp(((value - lo) * 255) / (hi - lo), 0, 255));
         }
     }
-    mapBytes(source, destination, tables);
+    return mapBytes(source, destination, tables, stop);
 }
 
 }  // namespace transform

@@ -15,8 +15,9 @@ public:
                const std::vector<float>& values) override;
 
     // strength 0 copies the picture; colourWeight mixes the histogram levels (1) with the
-    // darkest and brightest pixels' bytes (0). Reports no progress.
-    static void correct(const PixelBuffer& source, PixelBuffer& destination, float strength, float colourWeight);
+    // darkest and brightest pixels' bytes (0). Reports no progress; false when stopped.
+    static bool correct(const PixelBuffer& source, PixelBuffer& destination, float strength, float colourWeight,
+                        const StopFlag* stop = nullptr);
 
     // What the scan of the picture finds; exposed for the tests.
     struct Levels {

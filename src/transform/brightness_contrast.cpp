@@ -28,12 +28,12 @@ const ParameterList& BrightnessContrast::parameters() const {
 bool BrightnessContrast::apply(GaugeControler*, PixelBuffer& source, PixelBuffer& destination,
                                const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
-    adjust(source, destination, parameterInput(values, 0), parameterInput(values, 1), parameterInput(values, 2));
-    return true;
+    return adjust(source, destination, parameterInput(values, 0), parameterInput(values, 1),
+                  parameterInput(values, 2), stopFlag());
 }
 
-void BrightnessContrast::adjust(const PixelBuffer& source, PixelBuffer& destination, float brightness,
-                                float contrast, float saturation) {
+bool BrightnessContrast::adjust(const PixelBuffer& source, PixelBuffer& destination, float brightness,
+                                float contrast, float saturation, const StopFlag* stop) {
     double colourFactor = (1 - 2 * std::fabs(contrast - 0.5)) * saturation;
     // New luma and colour factor depend on the old luma only.
     int newLuma[256];
@@ -50,13 +50,14 @@ void BrightnessContrast::adjust(const PixelBuffer& source, PixelBuffer& destinat
             blue[luma * 256 + difference] = blueFrom(newLuma[luma], factor[luma], difference - 128);
         }
     }
-    forEachPixel(source, destination, [&](const uint8_t* in, uint8_t* out) {
+    auto step = [&](const uint8_t* in, uint8_t* out) {
         int luma = PixelBuffer::luma(in[0], in[1], in[2]);
         int cb = PixelBuffer::blueDifference(in[0], in[1], in[2]), cr = PixelBuffer::redDifference(in[0], in[1], in[2]);
         out[0] = red[luma * 256 + cr];
         out[1] = greenFrom(newLuma[luma], factor[luma], cb - 128, cr - 128);
         out[2] = blue[luma * 256 + cb];
-    });
+    };
+    return forEachPixel(source, destination, step, stop);
 }
 
 }  // namespace transform

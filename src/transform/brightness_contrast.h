@@ -12,9 +12,10 @@ public:
     bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
                const std::vector<float>& values) override;
 
-    // brightness and contrast in 0...1, saturation factor in 0...2. Reports no progress.
-    static void adjust(const PixelBuffer& source, PixelBuffer& destination, float brightness, float contrast,
-                       float saturation);
+    // brightness and contrast in 0...1, saturation factor in 0...2. Reports no progress; false
+    // when stopped.
+    static bool adjust(const PixelBuffer& source, PixelBuffer& destination, float brightness, float contrast,
+                       float saturation, const StopFlag* stop = nullptr);
 };
 
 }  // namespace transform

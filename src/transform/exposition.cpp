@@ -56,19 +56,19 @@ const ParameterList& Exposition::parameters() const {
 bool Exposition::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
                        const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
-    blur(progress, source, destination, kSurroundingsSigma);
+    if (!blur(progress, source, destination, kSurroundingsSigma)) return false;
     Settings settings;
     settings.highlightThreshold = parameterInput(values, 0);
     settings.shadowThreshold = parameterInput(values, 1);
     settings.highlightExponent = settings.shadowExponent = parameterInput(values, 2);
-    expose(source, destination, settings);
-    return true;
+    return expose(source, destination, settings, stopFlag());
 }
 
-void Exposition::expose(const PixelBuffer& source, PixelBuffer& destination, const Settings& settings) {
+bool Exposition::expose(const PixelBuffer& source, PixelBuffer& destination, const Settings& settings,
+                        const StopFlag* stop) {
     LumaCurve curves[256];
     buildCurves(settings, curves);
-    forEachPixel(source, destination, [&](const uint8_t* in, uint8_t* out) {
+    auto step = [&](const uint8_t* in, uint8_t* out) {
         const LumaCurve& curve = curves[PixelBuffer::luma(in[0], in[1], in[2])];
         if (!curve.highlight && !curve.shadow) {
             out[0] = in[0], out[1] = in[1], out[2] = in[2];
@@ -88,7 +88,8 @@ void Exposition::expose(const PixelBuffer& source, PixelBuffer& destination, con
         out[0] = red;
         out[1] = green;
         out[2] = blue;
-    });
+    };
+    return forEachPixel(source, destination, step, stop);
 }
 
 }  // namespace transform

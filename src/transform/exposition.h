@@ -20,8 +20,9 @@ public:
         float highlightExponent = 1.0f;
         float shadowExponent = 1.0f;
     };
-    // destination holds the blurred source on entry and the result on return.
-    static void expose(const PixelBuffer& source, PixelBuffer& destination, const Settings& settings);
+    // destination holds the blurred source on entry and the result on return; false when stopped.
+    static bool expose(const PixelBuffer& source, PixelBuffer& destination, const Settings& settings,
+                       const StopFlag* stop = nullptr);
 };
 
 }  // namespace transform

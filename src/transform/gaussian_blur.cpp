@@ -45,21 +45,26 @@ struct Convolution {
 
 double reciprocalOf(int32_t divisor) { return divisor == 0 ? 0.0 : 1.0 / divisor; }
 
-// Each pass is reported in thirds of its lines, in the place of the three channels it covers.
+// Each pass is reported in thirds of its lines, in the place of the three channels it covers;
+// before each line the pass also looks whether it is to stop.
 class ThirdsReporter {
 public:
-    ThirdsReporter(GaugeControler* progress, int firstReport, int64_t lines)
-        : progress_(progress), firstReport_(firstReport), lines_(lines) {}
-    void beforeLine(int64_t line) {
+    ThirdsReporter(GaugeControler* progress, const StopFlag* stop, int firstReport, int64_t lines)
+        : progress_(progress), stop_(stop), firstReport_(firstReport), lines_(lines) {}
+    // False when the pass is to stop before this line.
+    bool beforeLine(int64_t line) {
+        if (shouldStop(stop_)) return false;
         while (third_ < kChannels && line >= lines_ * third_ / kChannels) {
             if (progress_) progress_->progress(firstReport_ + kChannelProgressStep * third_);
             ++third_;
         }
+        return true;
     }
-    void finish() { beforeLine(lines_); }
+    bool finish() { return beforeLine(lines_); }
 
 private:
     GaugeControler* progress_;
+    const StopFlag* stop_;
     int firstReport_;
     int64_t lines_;
     int third_ = 0;
@@ -67,39 +72,39 @@ private:
 
 // Along columns, in strips narrow enough that the rows under the kernel stay in the cache: the
 // taps of output row y are the rows y - d and y + d.
-void columnPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
-                GaugeControler* progress) {
+bool columnPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
+                GaugeControler* progress, const StopFlag* stop) {
     int rowBytes = width * kChannels;
     int strips = (rowBytes + kStripBytes - 1) / kStripBytes;
     std::vector<BlurTap> taps(kernel.half + 1);
     std::vector<double> reciprocals(height);
     for (int y = 0; y < height; ++y) reciprocals[y] = reciprocalOf(kernel.usedWeight(y, height));
-    ThirdsReporter reporter(progress, kColumnPassProgress, int64_t(strips) * height);
+    ThirdsReporter reporter(progress, stop, kColumnPassProgress, int64_t(strips) * height);
     for (int strip = 0; strip < strips; ++strip) {
         int begin = strip * kStripBytes, count = std::min(kStripBytes, rowBytes - begin);
         auto row = [&](int y) {
             return y >= 0 && y < height ? source + size_t(rowBytes) * y + begin : kernel.zeros.data();
         };
         for (int y = 0; y < height; ++y) {
-            reporter.beforeLine(int64_t(strip) * height + y);
+            if (!reporter.beforeLine(int64_t(strip) * height + y)) return false;
             taps[0] = {row(y), kernel.zeros.data(), kernel.weights[0]};
             for (int d = 1; d <= kernel.half; ++d) taps[d] = {row(y - d), row(y + d), kernel.weights[d]};
             detail::convolveLine(taps.data(), kernel.groups, count, reciprocals[y], nullptr,
                                  target + size_t(rowBytes) * y + begin);
         }
     }
-    reporter.finish();
+    return reporter.finish();
 }
 
 // Along columns with running sums: sum row k is the sum of the strip's rows above row k, so a
 // box of radius r around row y is sum row min(y + r + 1, height) minus sum row max(y - r, 0).
-void columnPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
-                       GaugeControler* progress) {
+bool columnPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
+                       GaugeControler* progress, const StopFlag* stop) {
     int rowBytes = width * kChannels;
     int strips = (rowBytes + kBoxStripBytes - 1) / kBoxStripBytes, boxCount = int(kernel.boxRadii.size());
     std::vector<uint16_t> sums(size_t(height + 1) * kBoxStripBytes);
     std::vector<const uint16_t*> ends(boxCount), starts(boxCount);
-    ThirdsReporter reporter(progress, kColumnPassProgress, int64_t(strips) * height);
+    ThirdsReporter reporter(progress, stop, kColumnPassProgress, int64_t(strips) * height);
     for (int strip = 0; strip < strips; ++strip) {
         int begin = strip * kBoxStripBytes, count = std::min(kBoxStripBytes, rowBytes - begin);
         auto sumRow = [&](int k) { return sums.data() + size_t(k) * kBoxStripBytes; };
@@ -111,7 +116,7 @@ void columnPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t
             for (int i = 0; i < count; ++i) next[i] = uint16_t(above[i] + row[i]);
         }
         for (int y = 0; y < height; ++y) {
-            reporter.beforeLine(int64_t(strip) * height + y);
+            if (!reporter.beforeLine(int64_t(strip) * height + y)) return false;
             for (int b = 0; b < boxCount; ++b) {
                 ends[b] = sumRow(std::min(y + kernel.boxRadii[b] + 1, height));
                 starts[b] = sumRow(std::max(y - kernel.boxRadii[b], 0));
@@ -120,7 +125,7 @@ void columnPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t
                              reciprocalOf(kernel.usedWeight(y, height)), nullptr, target + size_t(rowBytes) * y + begin);
         }
     }
-    reporter.finish();
+    return reporter.finish();
 }
 
 // The position's divisors of the row pass, one per byte.
@@ -133,8 +138,8 @@ std::vector<double> rowReciprocals(const Convolution& kernel, int width) {
 
 // Along rows with running sums of each channel over the row between margins of zeros: sum k
 // is the sum of the channel's samples before byte k.
-void rowPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
-                    GaugeControler* progress) {
+bool rowPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
+                    GaugeControler* progress, const StopFlag* stop) {
     size_t rowBytes = size_t(width) * kChannels, margin = size_t(kernel.half + 1) * kChannels;
     size_t length = rowBytes + 2 * margin;
     std::vector<uint8_t> line(length, 0);
@@ -146,21 +151,21 @@ void rowPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* t
         ends[b] = sums.data() + margin + size_t(kernel.boxRadii[b] + 1) * kChannels;
         starts[b] = sums.data() + margin - size_t(kernel.boxRadii[b]) * kChannels;
     }
-    ThirdsReporter reporter(progress, kRowPassProgress, height);
+    ThirdsReporter reporter(progress, stop, kRowPassProgress, height);
     for (int y = 0; y < height; ++y) {
-        reporter.beforeLine(y);
+        if (!reporter.beforeLine(y)) return false;
         std::memcpy(line.data() + margin, source + rowBytes * y, rowBytes);
         for (size_t k = 0; k < length; ++k) sums[k + kChannels] = uint16_t(sums[k] + line[k]);
         detail::sumBoxes(boxCount, ends.data(), starts.data(), int(rowBytes), 0.0,
                          reciprocals.data(), target + rowBytes * y);
     }
-    reporter.finish();
+    return reporter.finish();
 }
 
 // Along rows: each row is copied between margins of zeros, so that every output has all its
 // taps and only the divisor depends on the position.
-void rowPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
-             GaugeControler* progress) {
+bool rowPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
+             GaugeControler* progress, const StopFlag* stop) {
     size_t rowBytes = size_t(width) * kChannels, margin = size_t(kernel.half) * kChannels;
     std::vector<uint8_t> line(rowBytes + 2 * margin, 0);
     std::vector<double> reciprocals = rowReciprocals(kernel, width);
@@ -169,14 +174,14 @@ void rowPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, 
     taps[0] = {middle, kernel.zeros.data(), kernel.weights[0]};
     for (int d = 1; d <= kernel.half; ++d)
         taps[d] = {middle - d * kChannels, middle + d * kChannels, kernel.weights[d]};
-    ThirdsReporter reporter(progress, kRowPassProgress, height);
+    ThirdsReporter reporter(progress, stop, kRowPassProgress, height);
     for (int y = 0; y < height; ++y) {
-        reporter.beforeLine(y);
+        if (!reporter.beforeLine(y)) return false;
         std::memcpy(line.data() + margin, source + rowBytes * y, rowBytes);
         detail::convolveLine(taps.data(), kernel.groups, int(rowBytes), 0.0, reciprocals.data(),
                              target + rowBytes * y);
     }
-    reporter.finish();
+    return reporter.finish();
 }
 
 }  // namespace
@@ -189,8 +194,7 @@ const ParameterList& GaussianBlur::parameters() const {
 bool GaussianBlur::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
                          const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
-    blur(progress, source, destination, parameterInput(values, 0));
-    return true;
+    return blur(progress, source, destination, parameterInput(values, 0));
 }
 
 void GaussianBlur::buildKernel(float sigma) {
@@ -215,12 +219,12 @@ void GaussianBlur::buildKernel(float sigma) {
     }
 }
 
-void GaussianBlur::blur(GaugeControler* progress, const PixelBuffer& source, PixelBuffer& destination, float sigma) {
+bool GaussianBlur::blur(GaugeControler* progress, const PixelBuffer& source, PixelBuffer& destination, float sigma) {
     buildKernel(sigma);
-    if (source.pixelCount() == 0) return;
+    if (source.pixelCount() == 0) return true;
     if (kernelSize == 1) {
         std::memmove(destination.pixels, source.pixels, size_t(source.byteCount()));
-        return;
+        return !stopRequested();
     }
     Convolution kernel;
     kernel.half = (kernelSize - 1) / 2;
@@ -235,13 +239,13 @@ void GaussianBlur::blur(GaugeControler* progress, const PixelBuffer& source, Pix
     kernel.zeros.assign(size_t(source.width) * kChannels, 0);
 
     std::unique_ptr<uint8_t[]> columns(new uint8_t[size_t(source.byteCount())]);
+    const int width = source.width, height = source.height;
     if (kernel.summedInBoxes()) {
-        columnPassInBoxes(kernel, source.pixels, columns.get(), source.width, source.height, progress);
-        rowPassInBoxes(kernel, columns.get(), destination.pixels, source.width, source.height, progress);
-    } else {
-        columnPass(kernel, source.pixels, columns.get(), source.width, source.height, progress);
-        rowPass(kernel, columns.get(), destination.pixels, source.width, source.height, progress);
+        return columnPassInBoxes(kernel, source.pixels, columns.get(), width, height, progress, stopFlag()) &&
+               rowPassInBoxes(kernel, columns.get(), destination.pixels, width, height, progress, stopFlag());
     }
+    return columnPass(kernel, source.pixels, columns.get(), width, height, progress, stopFlag()) &&
+           rowPass(kernel, columns.get(), destination.pixels, width, height, progress, stopFlag());
 }
 
 }  // namespace transform

@@ -21,8 +21,9 @@ public:
                const std::vector<float>& values) override;
 
     // Blurs source into destination (same size). progress may be null; otherwise it gets
-    // 8, 25, 42 during the column pass and 58, 75, 92 during the row pass.
-    void blur(GaugeControler* progress, const PixelBuffer& source, PixelBuffer& destination, float sigma);
+    // 8, 25, 42 during the column pass and 58, 75, 92 during the row pass. False when a stop
+    // was asked for.
+    bool blur(GaugeControler* progress, const PixelBuffer& source, PixelBuffer& destination, float sigma);
 
     void buildKernel(float sigma);
 

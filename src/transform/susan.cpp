@@ -80,13 +80,12 @@ bool Susan::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& de
     settings.radius = parameterInput(values, 0);
     settings.luminanceThreshold = parameterInput(values, 1);
     settings.chromaThreshold = parameterInput(values, 2);
-    smooth(progress, source, destination, settings);
-    return true;
+    return smooth(progress, source, destination, settings, stopFlag());
 }
 
-void Susan::smooth(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
-                   const Settings& settings) {
-    if (source.pixelCount() == 0) return;
+bool Susan::smooth(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+                   const Settings& settings, const StopFlag* stop) {
+    if (source.pixelCount() == 0) return true;
     SusanWeights weights;
     weights.border = borderFor(settings.radius);
     weights.mask = spatialMask(weights.border, settings.radius);
@@ -102,6 +101,7 @@ void Susan::smooth(GaugeControler* progress, PixelBuffer& source, PixelBuffer& d
         fillPlane(source, channel, plane);
         int m = plane.border;
         for (int y = m; y < plane.height + m; ++y) {
+            if (shouldStop(stop)) return false;
             if (progress) {
                 int report = kFirstReport + kReportsPerChannel * channel + (kReportsPerChannel * y) / plane.height;
                 progress->progress(std::min(report, kLargestReport));
@@ -111,6 +111,7 @@ void Susan::smooth(GaugeControler* progress, PixelBuffer& source, PixelBuffer& d
         }
     }
     destination.fromYCbCr();
+    return true;
 }
 
 }  // namespace transform

@@ -20,9 +20,9 @@ public:
         float chromaThreshold = 1.0f;     // at least 1
     };
     // As apply, with the algorithm's own inputs. Reports once per row of each channel, from
-    // about 2 to about 98; progress may be null.
-    static void smooth(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
-                       const Settings& settings);
+    // about 2 to about 98; progress may be null. False when stopped.
+    static bool smooth(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+                       const Settings& settings, const StopFlag* stop = nullptr);
 
     // The border around each plane: 1 + truncate(1.5 x radius).
     static int borderFor(float radius) { return 1 + int(1.5 * double(radius)); }

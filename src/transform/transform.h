@@ -5,6 +5,7 @@
 
 #include "common/gauge_controler.h"
 #include "common/pixel_buffer.h"
+#include "transform/stop_flag.h"
 
 namespace transform {
 
@@ -51,17 +52,27 @@ public:
     // matter; every destination pixel is written. Both hold red, green, blue, and the colour
     // formulas weigh each colour as named. The source may be changed (see each filter).
     // values holds one value in 0...1 per parameter, in parameter order; missing ones take the
-    // default. Returns false, changing nothing, when the destination does not match the source.
+    // default. Returns false, changing nothing, when the destination does not match the source,
+    // and false, the destination unfinished, when a stop was asked for.
     virtual bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
                        const std::vector<float>& values) = 0;
+
+    // Asks a run of apply on another thread to stop soon; it cannot be taken back.
+    void requestStop() { stop_.request(); }
+    bool stopRequested() const { return stop_.requested(); }
 
     virtual ~Transform() = default;
 
 protected:
+    const StopFlag* stopFlag() const { return &stop_; }
+
     // The value of parameter index, or its default when values is too short.
     float parameterValue(const std::vector<float>& values, size_t index) const;
     // The algorithm input that parameter index sets with its value in values.
     float parameterInput(const std::vector<float>& values, size_t index) const;
+
+private:
+    StopFlag stop_;
 };
 
 // True when destination has the size of source and pixels wherever source has any.

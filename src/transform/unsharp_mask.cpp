@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "transform/pixel_loops.h"
+
 namespace transform {
 
 const ParameterList& UnsharpMask::parameters() const {
@@ -13,12 +15,12 @@ const ParameterList& UnsharpMask::parameters() const {
 bool UnsharpMask::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
                         const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
-    blur(progress, source, destination, parameterInput(values, 0));
-    sharpen(source, destination, parameterInput(values, 1));
-    return true;
+    return blur(progress, source, destination, parameterInput(values, 0)) &&
+           sharpen(source, destination, parameterInput(values, 1), stopFlag());
 }
 
-void UnsharpMask::sharpen(const PixelBuffer& source, PixelBuffer& destination, float epsilon) {
+bool UnsharpMask::sharpen(const PixelBuffer& source, PixelBuffer& destination, float epsilon,
+                          const StopFlag* stop) {
     // The result depends on the source byte and the blurred byte only.
     std::vector<uint8_t> table(256 * 256);
     double e = epsilon;
@@ -26,9 +28,10 @@ void UnsharpMask::sharpen(const PixelBuffer& source, PixelBuffer& destination, f
         for (int blurred = 0; blurred < 256; ++blurred)
             table[original * 256 + blurred] = PixelBuffer::clampToByte((1 + e) * original - e * blurred);
     }
-    const uint8_t* in = source.pixels;
-    uint8_t* out = destination.pixels;
-    for (int64_t i = 0, n = source.pixelCount() * 3; i < n; ++i) out[i] = table[in[i] * 256 + out[i]];
+    auto step = [&](const uint8_t* in, uint8_t* out) {
+        for (int k = 0; k < 3; ++k) out[k] = table[in[k] * 256 + out[k]];
+    };
+    return forEachPixel(source, destination, step, stop);
 }
 
 }  // namespace transform

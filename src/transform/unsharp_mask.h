@@ -12,8 +12,10 @@ public:
     bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
                const std::vector<float>& values) override;
 
-    // destination holds the blurred source on entry and the enhanced picture on return.
-    static void sharpen(const PixelBuffer& source, PixelBuffer& destination, float epsilon);
+    // destination holds the blurred source on entry and the enhanced picture on return; false
+    // when stopped.
+    static bool sharpen(const PixelBuffer& source, PixelBuffer& destination, float epsilon,
+                        const StopFlag* stop = nullptr);
 };
 
 }  // namespace transform

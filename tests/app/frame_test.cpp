@@ -5,6 +5,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <chrono>
+
 #include "app/my_frame.h"
 #include "catalog/file_entry.h"
 #include "support/gui_test_support.h"
@@ -53,7 +55,13 @@ protected:
         return entries_.back().get();
     }
     wxString statusText() const { return frame_->statusBar()->GetStatusText(StatusBar::kTextField); }
+    // A key pressed in the image view as the toolkit hands it on: first to the frame, which may
+    // take it, then to the view.
     void key(int code) {
+        wxKeyEvent hook(wxEVT_CHAR_HOOK);
+        hook.m_keyCode = code;
+        hook.SetEventObject(frame_);
+        if (frame_->ProcessWindowEvent(hook)) return;
         wxKeyEvent event(wxEVT_KEY_DOWN);
         event.m_keyCode = code;
         event.SetEventObject(frame_->imageCanvas());
@@ -115,7 +123,7 @@ TEST_F(FrameTest, SwitchingViewsSwapsTheViewsThePanelsAndTheButtons) {
     EXPECT_EQ(sideContent(), filterPanel);
     EXPECT_TRUE(filterPanel->IsShown());
     EXPECT_FALSE(frame_->albumTreePanel()->IsShown());
-    EXPECT_EQ(filterPanel->canvas(), frame_->imageCanvas());
+    EXPECT_EQ(filterPanel->preview(), static_cast<FilterPreview*>(frame_->imageCanvas()));
     EXPECT_EQ(filterPanel->progress(), frame_->gauge());
 
     frame_->switchToAlbumView();
@@ -202,37 +210,54 @@ TEST_F(FrameTest, KeysOfTheImageViewReachTheFrame) {
     EXPECT_EQ(viewCell(), frame_->albumCanvas());
 }
 
-// A close asked for inside a running filter's progress must wait: the filter's stack still uses
-// the views.
-TEST_F(FrameTest, AClosingDuringAFilterRunWaitsForTheRunToEnd) {
+// The filter runs on a thread of its own: a close during the run goes at once, stopping it.
+TEST_F(FrameTest, AClosingDuringAFilterRunStopsTheRunAndGoes) {
     frame_->switchToImageView();
-    frame_->showPicture(picture("shown.jpg", 64, 48));
+    frame_->showPicture(picture("shown.jpg", 1600, 1200));
     FilterPanel* panel = frame_->filterPanel();
-    panel->tree()->SelectItem(panel->filterItem(5));  // the blur reports progress
-    MyFrame* frame = frame_;
-    frame->CallAfter([frame] { frame->Close(); });
+    panel->tree()->SelectItem(panel->filterItem(4));
+    panel->sliders()[0]->SetValue(200);  // the noise removal's widest window takes seconds here
     panel->tryFilter();
-    EXPECT_EQ(frame->imageCanvas()->displayState(), ImageCanvas::Preview) << "the run ended normally";
-    EXPECT_NE(wxTopLevelWindows.Find(frame), nullptr);
-    for (int i = 0; i < 10 && wxTopLevelWindows.Find(frame); ++i) wxTheApp->ProcessIdle();
-    EXPECT_EQ(wxTopLevelWindows.Find(frame), nullptr) << "the frame went once the run was over";
+    ASSERT_TRUE(panel->isRunning());
+    MyFrame* frame = frame_;
     frame_ = nullptr;
+    frame->Close();
+    EXPECT_TRUE(gui_test::waitUntil([&] {
+        wxTheApp->ProcessIdle();
+        return !wxTopLevelWindows.Find(frame);
+    }, std::chrono::seconds(1))) << "the frame went without waiting for the run";
+}
+
+// Escape during a filter run stops the filter and stays in the image view; the next one goes back.
+TEST_F(FrameTest, EscapeStopsARunningFilterBeforeItLeavesTheImageView) {
+    frame_->switchToImageView();
+    frame_->showPicture(picture("shown.jpg", 1600, 1200));
+    FilterPanel* panel = frame_->filterPanel();
+    panel->tree()->SelectItem(panel->filterItem(4));
+    panel->sliders()[0]->SetValue(200);
+    panel->tryFilter();
+    ASSERT_TRUE(panel->isRunning());
+    key(WXK_ESCAPE);
+    EXPECT_FALSE(panel->isRunning());
+    EXPECT_EQ(frame_->currentView(), MyFrame::kImageView);
+    EXPECT_EQ(statusText(), "Idle.");
+    key(WXK_ESCAPE);
+    EXPECT_EQ(frame_->currentView(), MyFrame::kAlbumView);
+    EXPECT_TRUE(gui_test::waitUntil([&] { return panel->finished(); }));
+    EXPECT_EQ(frame_->imageCanvas()->displayState(), ImageCanvas::Picture) << "no preview of a stopped run";
 }
 
 TEST_F(FrameTest, AFilterRunShowsItsProgressOnTheStatusBar) {
     frame_->switchToImageView();
-    frame_->showPicture(picture("shown.jpg", 64, 48));
+    frame_->showPicture(picture("shown.jpg", 1200, 900));
     FilterPanel* panel = frame_->filterPanel();
     panel->tree()->SelectItem(panel->filterItem(4));  // the noise removal reports every row
-    wxString during;
-    int gaugeDuring = -1;
-    frame_->CallAfter([&] {
-        during = statusText();
-        gaugeDuring = frame_->statusBar()->gauge()->GetValue();
-    });
     panel->tryFilter();
-    EXPECT_EQ(during, "Filter Progress");
-    EXPECT_GT(gaugeDuring, 0);
+    EXPECT_EQ(statusText(), "Filter Progress");
+    EXPECT_TRUE(gui_test::waitUntil([&] { return frame_->statusBar()->gauge()->GetValue() > 0 || panel->finished(); }));
+    EXPECT_TRUE(panel->isRunning()) << "the gauge moves while the filter runs";
+    EXPECT_EQ(statusText(), "Filter Progress");
+    ASSERT_TRUE(gui_test::waitUntil([&] { return panel->finished(); }));
     EXPECT_EQ(statusText(), "Idle.");
     EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);
     EXPECT_EQ(frame_->imageCanvas()->displayState(), ImageCanvas::Preview);

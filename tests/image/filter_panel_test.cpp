@@ -11,7 +11,7 @@
 #include "image_test_support.h"
 #include "support/gui_test_support.h"
 #include "transform/filters.h"
-#include "transform/panel/filter_panel.h"
+#include "image/filter_panel.h"
 
 namespace {
 
@@ -82,6 +82,27 @@ protected:
     void setSliders(const std::vector<int>& positions) {
         for (size_t i = 0; i < positions.size(); ++i) panel_->sliders()[i]->SetValue(positions[i]);
     }
+    // Tries the filter and lets its thread run to the end, and its events reach the panel.
+    void tryAndWait() {
+        panel_->tryFilter();
+        ASSERT_TRUE(gui_test::waitUntil([&] { return panel_->finished(); })) << "the filter never ended";
+    }
+    // A picture big enough that a filter on it is still running long after it started.
+    void showLargePicture() {
+        large_ = image_test::entryFor(dir_.file("large.jpg"));
+        image_test::writeQuadrantJpeg(large_->path, 1600, 1200);
+        canvas().setPicture(large_.get());
+        select(4);
+        setSliders({200, 60, 100});  // the widest noise-removal window
+    }
+    // Escape as the toolkit hands it first to the frame, wherever the focus is; whether it was
+    // taken there.
+    bool pressEscape() {
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(&window_.frame());
+        return window_.frame().ProcessWindowEvent(escape);
+    }
 
     test_support::TempDir dir_;
     std::string path_;
@@ -89,7 +110,10 @@ protected:
     image_test::CanvasWindow window_;
     RecordingGauge gauge_;
     FilterPanel* panel_ = nullptr;
+    std::unique_ptr<FileEntry> large_;
 };
+
+const std::vector<std::string> kOneRun = {"start Filter Progress", "done"};
 
 }  // namespace
 
@@ -147,20 +171,20 @@ TEST_F(FilterPanelTest, TryStartsFromTheCurrentPictureAndKeepMakesTheResultCurre
 
     // Two tries: the second is computed from the unfiltered picture.
     setSliders({150, 100, 100});
-    panel_->tryFilter();
+    tryAndWait();
     EXPECT_EQ(canvas().displayState(), ImageCanvas::Preview);
     setSliders({60, 140, 30});
-    panel_->tryFilter();
+    tryAndWait();
     EXPECT_EQ(currentPixels(), original) << "a preview is not the current picture";
     panel_->keepChanges();
     const std::vector<uint8_t> once = filtered(0, original, {60, 140, 30});
     EXPECT_EQ(currentPixels(), once);
 
     // After keeping, the next try builds on the kept result.
-    panel_->tryFilter();
+    tryAndWait();
     panel_->keepChanges();
     EXPECT_EQ(currentPixels(), filtered(0, once, {60, 140, 30}));
-    panel_->tryFilter();
+    tryAndWait();
     panel_->cancelChanges();
     EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
     EXPECT_EQ(currentPixels(), filtered(0, once, {60, 140, 30}));
@@ -183,12 +207,12 @@ TEST_F(FilterPanelTest, EachFilterCanBeTriedKeptAndCancelledWithProgressReported
         gauge_.calls.clear();
         gauge_.percents.clear();
         const std::vector<uint8_t> current = currentPixels();
-        panel_->tryFilter();
-        EXPECT_EQ(gauge_.calls, (std::vector<std::string>{"start Filter Progress", "done"}));
+        tryAndWait();
+        EXPECT_EQ(gauge_.calls, kOneRun);
         EXPECT_EQ(canvas().displayState(), ImageCanvas::Preview);
         panel_->cancelChanges();
         EXPECT_EQ(currentPixels(), current);
-        panel_->tryFilter();
+        tryAndWait();
         panel_->keepChanges();
         EXPECT_EQ(canvas().displayState(), ImageCanvas::Kept);
         // The blur and the filters built on it report as they go; so does the noise removal.
@@ -197,23 +221,58 @@ TEST_F(FilterPanelTest, EachFilterCanBeTriedKeptAndCancelledWithProgressReported
     EXPECT_TRUE(fileState(path_) == before);
 }
 
-TEST_F(FilterPanelTest, WhileAFilterRunsItsControlsAreOffAndAnotherTryDoesNothing) {
-    canvas().setPicture(entry_.get());
-    select(5);
-    std::vector<bool> enabledDuringRun;
-    gauge_.onProgress = [&] {
-        enabledDuringRun.push_back(panel_->tree()->IsEnabled());
-        for (wxWindowID id : {FilterPanel::kTryButton, FilterPanel::kKeepButton, FilterPanel::kCancelButton})
-            enabledDuringRun.push_back(panel_->FindWindow(id)->IsEnabled());
-        panel_->tryFilter();  // as a click handled inside the progress report would
-    };
+// A try while a filter runs stops that one and starts again with the sliders as they are now.
+TEST_F(FilterPanelTest, ATryDuringARunReplacesIt) {
+    showLargePicture();
+    const std::vector<uint8_t> original = currentPixels();
     panel_->tryFilter();
-    ASSERT_FALSE(enabledDuringRun.empty());
-    EXPECT_EQ(enabledDuringRun, std::vector<bool>(enabledDuringRun.size(), false));
-    EXPECT_EQ(gauge_.calls, (std::vector<std::string>{"start Filter Progress", "done"})) << "one run only";
-    EXPECT_TRUE(panel_->tree()->IsEnabled());
-    EXPECT_TRUE(panel_->FindWindow(FilterPanel::kTryButton)->IsEnabled());
-    EXPECT_FALSE(panel_->isRunning());
+    ASSERT_TRUE(panel_->isRunning());
+    select(0);
+    setSliders({60, 140, 30});
+    tryAndWait();
+    EXPECT_EQ(gauge_.calls, (std::vector<std::string>{"start Filter Progress", "start Filter Progress", "done"}));
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Preview);
+    panel_->keepChanges();
+    EXPECT_EQ(currentPixels(), filtered(0, original, {60, 140, 30})) << "the second try's result only";
+}
+
+// Escape, wherever the focus is, and Cancel stop a running filter at once: no preview comes,
+// the gauge is done, and the window goes on. Without a run, Escape goes where it always went.
+TEST_F(FilterPanelTest, EscapeOrCancelStopsARunningFilter) {
+    EXPECT_FALSE(pressEscape()) << "nothing to stop";
+    showLargePicture();
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        gauge_.calls.clear();
+        panel_->tryFilter();
+        ASSERT_TRUE(panel_->isRunning());
+        if (escape)
+            EXPECT_TRUE(pressEscape());
+        else
+            panel_->cancelChanges();
+        EXPECT_FALSE(panel_->isRunning());
+        EXPECT_EQ(gauge_.calls, kOneRun);
+        ASSERT_TRUE(gui_test::waitUntil([&] { return panel_->finished(); })) << "the filter thread stopped";
+        EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
+        EXPECT_EQ(gauge_.calls, kOneRun);
+        EXPECT_LT(gauge_.percents.empty() ? 0 : gauge_.percents.back(), 90) << "stopped long before its end";
+    }
+    EXPECT_FALSE(pressEscape());
+}
+
+// A panel that goes while its filter runs stops the thread, and the events the thread sent
+// find no panel to change.
+TEST_F(FilterPanelTest, APanelDestroyedDuringARunStopsItsThread) {
+    showLargePicture();
+    auto* second = new FilterPanel(&window_.holder(), &canvas(), &gauge_);
+    second->tree()->SelectItem(second->filterItem(4));
+    second->sliders()[0]->SetValue(200);
+    second->tryFilter();
+    ASSERT_TRUE(second->isRunning());
+    delete second;
+    gui_test::settle();
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
+    EXPECT_EQ(gauge_.calls, (std::vector<std::string>{"start Filter Progress"}));
 }
 
 TEST_F(FilterPanelTest, TryWithoutAPictureDoesNothing) {
@@ -228,9 +287,10 @@ TEST_F(FilterPanelTest, AResultFinishedAfterSteppingToAnotherPictureIsDropped) {
     auto other = image_test::entryFor(dir_.file("other.jpg"));
     image_test::writeQuadrantJpeg(other->path, 20, 20);
     gauge_.onProgress = [&] { canvas().setPicture(other.get()); };
-    panel_->tryFilter();
+    tryAndWait();
     EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
     EXPECT_EQ(canvas().pictureSize(), wxSize(20, 20));
+    EXPECT_EQ(gauge_.calls, kOneRun);
 }
 
 namespace {

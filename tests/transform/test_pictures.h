@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,12 @@ public:
     std::vector<int> reports;
     int starts = 0;
     int finishes = 0;
+    std::function<void()> onReport;  // runs after each report is recorded
     void start(const std::string&) override { ++starts; }
-    void progress(int percent) override { reports.push_back(percent); }
+    void progress(int percent) override {
+        reports.push_back(percent);
+        if (onReport) onReport();
+    }
     void done() override { ++finishes; }
 };
 

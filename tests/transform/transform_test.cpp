@@ -161,6 +161,30 @@ TEST(TransformApply, RefusesADestinationOfAnotherSize) {
     }
 }
 
+// A stop asked for before the run leaves the destination as it was; one asked for at the first
+// progress report ends the run there. Either way apply says the result is unfinished.
+TEST(TransformApply, AStopEndsTheRunBeforeItsNextRow) {
+    // The tone filters report nothing, so they are stopped before the run only.
+    const std::vector<std::vector<int>> reportsUntilStopped = {{}, {}, {8}, {8}, {4}, {8}};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(transform::kFilters[i].label);
+        auto filter = transform::kFilters[i].make();
+        auto source = test_pictures::toBuffer(test_pictures::make(Pattern::Scene, 40, 80));
+        PixelBuffer destination(40, 80);
+        std::fill_n(destination.pixels, destination.byteCount(), uint8_t(7));
+        filter->requestStop();
+        EXPECT_FALSE(filter->apply(nullptr, *source, destination, defaultsOf(*filter)));
+        EXPECT_EQ(std::count(destination.pixels, destination.pixels + destination.byteCount(), 7), destination.byteCount());
+        if (reportsUntilStopped[i].empty()) continue;  // a filter that reports nothing has no moment to stop in
+
+        auto running = transform::kFilters[i].make();
+        RecordingGauge gauge;
+        gauge.onReport = [&] { running->requestStop(); };
+        EXPECT_FALSE(running->apply(&gauge, *source, destination, defaultsOf(*running)));
+        EXPECT_EQ(gauge.reports, reportsUntilStopped[i]);
+    }
+}
+
 // Missing values take the parameter defaults instead of reading past the list.
 TEST(TransformApply, MissingValuesTakeTheDefaults) {
     for (const transform::FilterEntry& entry : transform::kFilters) {
@@ -221,7 +245,7 @@ TEST(TransformSliders, DefaultPositionsValuesAndInputsFollowTheSliderRule) {
         int position;
     } cases[] = {{0.5f, 100}, {0.25f, 50}, {0.3f, 60}, {0.8f, 160}, {1.0f, 200}, {0.0f, 0}, {0.0875f, 17}};
     for (const Case& c : cases)
-        EXPECT_EQ((transform::ParameterDescriptor{"p", c.defaultValue}.defaultPosition()), c.position) << c.defaultValue;
+        EXPECT_EQ((transform::ParameterDescriptor{"p", c.defaultValue, "p", 0.0, 1.0}.defaultPosition()), c.position) << c.defaultValue;
     using transform::ParameterDescriptor;
     EXPECT_EQ(ParameterDescriptor::valueAt(0), 0.0f);
     EXPECT_EQ(ParameterDescriptor::valueAt(100), 0.5f);

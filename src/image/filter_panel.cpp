@@ -1,15 +1,16 @@
-#include "transform/panel/filter_panel.h"
+#include "image/filter_panel.h"
 
+#include <wx/app.h>
 #include <wx/stattext.h>
-#include <wx/utils.h>
 
+#include <exception>
 #include <new>
 #include <string>
+#include <system_error>
 
 #include "gfx/button_pictures.h"
 #include "gfx/colours.h"
 #include "gfx/image_button.h"
-#include "image/image_canvas.h"
 #include "transform/filters.h"
 
 namespace {
@@ -48,27 +49,45 @@ void fitSliderHeight(wxSlider* slider) {
 
 }  // namespace
 
-class FilterPanel::RunGuard {
+struct FilterPanel::Run {
+    Run(FilterPanel* owner, std::unique_ptr<PixelBuffer> picture, std::unique_ptr<transform::Transform> made)
+        : panel(owner),
+          filter(std::move(made)),
+          source(std::move(picture)),
+          destination(source->width, source->height) {}
+
+    wxWeakRef<FilterPanel> panel;  // made, read and let go of on the GUI thread only
+    unsigned generation = 0;       // of the picture the run started from
+    std::unique_ptr<transform::Transform> filter;  // an object of its own: filters keep state
+    std::unique_ptr<PixelBuffer> source;
+    PixelBuffer destination;
+    std::vector<float> values;
+    bool completed = false;  // set by the filter thread before its last event
+    bool dropped = false;    // GUI thread: stopped, so that its events change nothing
+};
+
+// The filter thread's progress interface: each new percentage goes to the GUI thread as an event.
+class FilterPanel::RunProgress : public GaugeControler {
 public:
-    // Starts the progress report; the buttons and the tree are off until the run ends.
-    explicit RunGuard(FilterPanel& panel) : panel_(panel) {
-        panel_.running_ = true;
-        panel_.enableControls(false);
-        panel_.progress_->start("Filter Progress");
-    }
-    ~RunGuard() {
-        panel_.progress_->done();
-        panel_.running_ = false;
-        panel_.enableControls(true);
+    explicit RunProgress(std::shared_ptr<Run> run) : run_(std::move(run)) {}
+    void start(const std::string&) override {}
+    void done() override {}
+    void progress(int percent) override {
+        if (percent == lastPercent_) return;
+        lastPercent_ = percent;
+        wxTheApp->CallAfter([run = run_, percent] {
+            if (FilterPanel* panel = run->panel) panel->showRunProgress(*run, percent);
+        });
     }
 
 private:
-    FilterPanel& panel_;
+    std::shared_ptr<Run> run_;
+    int lastPercent_ = -1;
 };
 
-FilterPanel::FilterPanel(wxWindow* parent, ImageCanvas* canvas, GaugeControler* progress)
+FilterPanel::FilterPanel(wxWindow* parent, FilterPreview* preview, GaugeControler* progress)
     : wxPanel(parent, wxID_ANY, wxPoint(0, 0), wxSize(kPanelWidth, -1), wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
-      canvas_(canvas),
+      preview_(preview),
       progress_(progress) {
     SetBackgroundColour(gfx::panelColour());
     buildTree();
@@ -78,9 +97,15 @@ FilterPanel::FilterPanel(wxWindow* parent, ImageCanvas* canvas, GaugeControler* 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { tryFilter(); }, kTryButton);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { keepChanges(); }, kKeepButton);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cancelChanges(); }, kCancelButton);
+    topLevel_ = wxGetTopLevelParent(this);
+    if (topLevel_) topLevel_->Bind(wxEVT_CHAR_HOOK, &FilterPanel::onCharHook, this);
 }
 
-FilterPanel::~FilterPanel() = default;
+FilterPanel::~FilterPanel() {
+    if (run_) run_->filter->requestStop();
+    endRun();
+    if (topLevel_) topLevel_->Unbind(wxEVT_CHAR_HOOK, &FilterPanel::onCharHook, this);
+}
 
 void FilterPanel::buildTree() {
     tree_ = new wxTreeCtrl(this, kTreeId, kTreePosition, kTreeSize,
@@ -136,9 +161,7 @@ void FilterPanel::createButtons() {
         {button_pictures::kCancelChanges, kCancelButton, kCancelLeft, "Cancel the changes"},
     };
     for (const Button& b : buttons) {
-        wxWindow* button = makeImageButton(b.picture, this, b.id, b.left, kButtonTop);
-        button->SetToolTip(b.toolTip);
-        buttons_.push_back(button);
+        makeImageButton(b.picture, this, b.id, b.left, kButtonTop)->SetToolTip(b.toolTip);
     }
 }
 
@@ -150,31 +173,97 @@ void FilterPanel::onSelectionChanged(wxTreeEvent& event) {
     buildParameterPanel();
 }
 
+void FilterPanel::onCharHook(wxKeyEvent& event) {
+    // Escape stops a running filter wherever the focus is; otherwise it goes where it goes.
+    if (event.GetKeyCode() == WXK_ESCAPE && IsShownOnScreen() && stopFilter()) return;
+    event.Skip();
+}
+
 void FilterPanel::tryFilter() {
-    // Progress events run inside the filter, and a click there must not start another run.
-    if (running_) return;
-    std::unique_ptr<PixelBuffer> source = canvas_->currentPicture();
-    if (!source) return;
-    const unsigned generation = canvas_->pictureGeneration();
-    wxBusyCursor busy;
+    if (run_) {
+        run_->filter->requestStop();
+        endRun();
+    }
+    std::shared_ptr<Run> run = makeRun();
+    if (!run) return;
+    run_ = run;
+    progress_->start("Filter Progress");
     try {
-        RunGuard guard(*this);
-        PixelBuffer destination(source->width, source->height);
-        std::vector<float> values;
-        for (wxSlider* slider : sliders_) values.push_back(transform::ParameterDescriptor::valueAt(slider->GetValue()));
-        currentFilter_->apply(progress_, *source, destination, values);
-        // The user may have stepped to another picture meanwhile: the result is the old one's.
-        if (canvas_->pictureGeneration() == generation) canvas_->showPreview(destination);
-    } catch (const std::bad_alloc&) {
-        // Too big for the memory left: no preview, and the picture stays as it was.
+        worker_ = std::thread(runFilter, run);
+    } catch (const std::system_error&) {
+        // No thread to be had: no preview, and the picture stays as it was.
+        run_.reset();
+        progress_->done();
     }
 }
 
-void FilterPanel::keepChanges() { canvas_->keepPreview(); }
+std::shared_ptr<FilterPanel::Run> FilterPanel::makeRun() {
+    try {
+        std::unique_ptr<PixelBuffer> source = preview_->currentPicture();
+        if (!source) return nullptr;
+        auto run = std::make_shared<Run>(this, std::move(source), transform::kFilters[size_t(selectedIndex_)].make());
+        run->generation = preview_->pictureGeneration();
+        for (wxSlider* slider : sliders_)
+            run->values.push_back(transform::ParameterDescriptor::valueAt(slider->GetValue()));
+        return run;
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // too big for the memory left: no preview, the picture stays as it was
+    }
+}
 
-void FilterPanel::cancelChanges() { canvas_->cancelPreview(); }
+// On the filter thread: plain pixels only. The run ends with one event, whatever happened.
+void FilterPanel::runFilter(const std::shared_ptr<Run>& run) {
+    RunProgress progress(run);
+    try {
+        run->completed = run->filter->apply(&progress, *run->source, run->destination, run->values);
+    } catch (const std::exception&) {
+        run->completed = false;  // the filter's own buffers did not fit in memory
+    }
+    wxTheApp->CallAfter([run] {
+        if (FilterPanel* panel = run->panel) panel->finishRun(*run);
+    });
+}
 
-void FilterPanel::enableControls(bool enable) {
-    tree_->Enable(enable);
-    for (wxWindow* button : buttons_) button->Enable(enable);
+void FilterPanel::showRunProgress(const Run& run, int percent) {
+    if (&run != run_.get() || run.dropped) return;
+    // The user stepped to another picture: the result would be dropped, so it stops now.
+    if (preview_->pictureGeneration() != run.generation) {
+        stopFilter();
+        return;
+    }
+    progress_->showProgress(percent);
+}
+
+void FilterPanel::finishRun(const Run& run) {
+    if (&run != run_.get()) return;  // replaced by a later try, which waited for its thread
+    if (!run.dropped) {
+        if (run.completed && preview_->pictureGeneration() == run.generation) preview_->showPreview(run.destination);
+        progress_->done();
+    }
+    endRun();
+}
+
+bool FilterPanel::isRunning() const { return run_ && !run_->dropped; }
+
+bool FilterPanel::stopFilter() {
+    if (!isRunning()) return false;
+    run_->filter->requestStop();
+    run_->dropped = true;
+    progress_->done();
+    return true;
+}
+
+void FilterPanel::endRun() {
+    if (worker_.joinable()) worker_.join();
+    run_.reset();
+}
+
+void FilterPanel::keepChanges() {
+    stopFilter();
+    preview_->keepPreview();
+}
+
+void FilterPanel::cancelChanges() {
+    stopFilter();
+    preview_->cancelPreview();
 }

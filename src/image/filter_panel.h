@@ -3,18 +3,22 @@
 #include <wx/panel.h>
 #include <wx/slider.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "common/gauge_controler.h"
+#include "image/filter_preview.h"
 #include "transform/transform.h"
-
-class ImageCanvas;
 
 // The image view's side panel: the filters in a tree under "Light" and "Details", one slider per
 // parameter of the selected filter, and three buttons that try the filter on a copy of the shown
 // picture (the result becomes a preview in the image view), keep the result or cancel it.
+// A filter runs on a thread of its own with its own copies of the pixels; its progress and its
+// result come back to the GUI thread as events, so the window stays alive meanwhile. Escape or
+// Cancel stops it.
 class FilterPanel : public wxPanel {
 public:
     static constexpr wxWindowID kTreeId = 140;
@@ -23,16 +27,21 @@ public:
     static constexpr wxWindowID kCancelButton = 132;
 
     // The progress interface must not be null: the filters report through it.
-    FilterPanel(wxWindow* parent, ImageCanvas* canvas, GaugeControler* progress);
+    FilterPanel(wxWindow* parent, FilterPreview* preview, GaugeControler* progress);
+    // Stops a running filter and waits for its thread.
     ~FilterPanel() override;
 
-    // Runs the selected filter on the canvas's current picture and shows the result as a
-    // preview; nothing without a picture or while a filter runs.
+    // Starts the selected filter on a copy of the current picture; its result becomes the
+    // preview once it is done, unless another picture is shown by then. A filter still running
+    // is stopped first. Nothing without a picture.
     void tryFilter();
+    // Both stop a running filter first: its result would be made from the picture before.
     void keepChanges();
     void cancelChanges();
+    // Stops a running filter and drops its result; false when none runs.
+    bool stopFilter();
 
-    ImageCanvas* canvas() const { return canvas_; }
+    FilterPreview* preview() const { return preview_; }
     GaugeControler* progress() const { return progress_; }
     wxTreeCtrl* tree() const { return tree_; }
     wxPanel* parameterPanel() const { return parameterPanel_; }
@@ -40,26 +49,39 @@ public:
     transform::Transform* currentFilter() const { return currentFilter_; }
     wxTreeItemId filterItem(size_t index) const { return wxTreeItemId(filters_[index]->treeItem); }
     int selectedIndex() const { return selectedIndex_; }
-    bool isRunning() const { return running_; }
+    // From a try until its result is shown or it is stopped.
+    bool isRunning() const;
+    // No run in hand: the filter thread, if there was one, has ended and been waited for.
+    bool finished() const { return !run_; }
 
 private:
-    // Disables the buttons and the tree for the length of a run, whatever way it ends.
-    class RunGuard;
+    // One try: what the filter thread works on, shared with the events it sends.
+    struct Run;
+    class RunProgress;
 
     void buildTree();
     void buildParameterPanel();
     void createButtons();
     void onSelectionChanged(wxTreeEvent& event);
-    void enableControls(bool enable);
+    void onCharHook(wxKeyEvent& event);
+
+    std::shared_ptr<Run> makeRun();
+    static void runFilter(const std::shared_ptr<Run>& run);
+    void showRunProgress(const Run& run, int percent);
+    void finishRun(const Run& run);
+    // Waits for the filter thread, which has been told to stop or has ended, and lets go of the run.
+    void endRun();
 
     std::vector<std::unique_ptr<transform::Transform>> filters_;
     std::vector<wxSlider*> sliders_;
     transform::Transform* currentFilter_ = nullptr;
-    ImageCanvas* canvas_ = nullptr;
+    FilterPreview* preview_ = nullptr;
     GaugeControler* progress_ = nullptr;
     wxPanel* parameterPanel_ = nullptr;
     wxTreeCtrl* tree_ = nullptr;
     int selectedIndex_ = 0;
-    std::vector<wxWindow*> buttons_;
-    bool running_ = false;
+    // The window whose key events reach the panel's Escape, wherever the focus is.
+    wxWeakRef<wxWindow> topLevel_;
+    std::shared_ptr<Run> run_;
+    std::thread worker_;
 };
