@@ -16,6 +16,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,9 +35,9 @@
 #include "album/album_prefetch.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
-#include "common/paths.h"
 #include "catalog/thumbnail_blob.h"
 #include "common/orientation.h"
+#include "common/paths.h"
 #include "gfx/drawing.h"
 
 namespace {
@@ -68,13 +69,22 @@ constexpr int kSortedPictures = 10000;
 constexpr int kSortRepeats = 5;
 constexpr double kDisplayRate = 60.0;
 constexpr double kPrefetchTarget = 0.9;
+// Memory while moving through the whole library: Page Downs from the top, each animated to its
+// end, then End; and the knob pulled so far that a 10 ms tick moves three quarters of the window
+// (slower ticks move more and skip rows, as a real drag does when painting falls behind).
+constexpr int kPageDowns = 300;
+constexpr int kWholeLibraryPull = 15000;
+constexpr double kKnobLimitSeconds = 300.0;
+constexpr long kGrowthTargetMegabytes = 30;
+constexpr double kSettleMilliseconds = 250;
 
 struct LibraryShape {
     const char* name;
     int width;
     int height;
+    bool memoryRows;  // the library the paging and whole-library drag are measured on
 };
-constexpr LibraryShape kLibraries[] = {{"12mp", 504, 378}, {"2mp", 200, 150}};
+constexpr LibraryShape kLibraries[] = {{"12mp", 504, 378, true}, {"2mp", 200, 150, false}};
 
 using Clock = std::chrono::steady_clock;
 
@@ -187,7 +197,7 @@ public:
 // so the counts are bound on the canvas (the last bound is asked first) and let the event go
 // on; a tick's work is what happened between its start and the next tick's.
 struct FrameCounter {
-    explicit FrameCounter(AlbumCanvas& canvas) : canvas(canvas) {
+    explicit FrameCounter(AlbumCanvas& canvas) {
         canvas.Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
             closeTick();
             ++ticks;
@@ -202,44 +212,25 @@ struct FrameCounter {
         ticks = paints = uncovering = prepared = 0;
         uncovered = 0;
         loadsAtStart = loadsAtTick = paintingLoads();
-        startBand();
+        madeAtTick = bitmapsMade();
     }
-    // Ends the tick under way, if any. Nothing is released while scrolling, so the growth of
-    // the bitmaps in the groups around the window at the tick's start is what the tick made.
+    // Ends the tick under way, if any: the bitmaps painting made during it came into view.
     void closeTick() {
-        const size_t made = bitmapsInBand() - shownAtTick;
+        const uint64_t made = bitmapsMade() - madeAtTick;
         if (ticks > 0 && made > 0) {
             ++uncovering;
             uncovered += made;
             if (paintingLoads() == loadsAtTick) ++prepared;
         }
         loadsAtTick = paintingLoads();
-        startBand();
+        madeAtTick = bitmapsMade();
     }
-    // The groups within a window's height of the window, and the bitmaps they hold now.
-    void startBand() {
-        const int32_t height = canvas.GetSize().GetHeight(), position = canvas.scrollPosition();
-        const auto& groups = canvas.groups();
-        bandBegin = bandEnd = 0;
-        while (bandBegin < groups.size() && groups[bandBegin]->bottom() < position - height) ++bandBegin;
-        bandEnd = bandBegin;
-        while (bandEnd < groups.size() && groups[bandEnd]->top <= position + 2 * height) ++bandEnd;
-        shownAtTick = bitmapsInBand();
-    }
-    size_t bitmapsInBand() const {
-        size_t count = 0;
-        for (size_t g = bandBegin; g < bandEnd; ++g)
-            for (const auto& item : canvas.groups()[g]->items) count += item->bitmap ? 1 : 0;
-        return count;
-    }
-    AlbumCanvas& canvas;
     int ticks = 0;
     int paints = 0;
     int uncovering = 0;  // ticks that brought new thumbnails onto the window
     int prepared = 0;    // of those, the ones that found every thumbnail made
-    size_t uncovered = 0;  // thumbnails those ticks brought
-    size_t bandBegin = 0, bandEnd = 0, shownAtTick = 0;
-    uint64_t loadsAtStart = 0, loadsAtTick = 0;
+    uint64_t uncovered = 0;  // thumbnails those ticks brought
+    uint64_t madeAtTick = 0, loadsAtStart = 0, loadsAtTick = 0;
 };
 
 // What a plain toolkit program does for every picture on screen at every paint: take the raw
@@ -304,10 +295,11 @@ void printRate(const std::string& what, FrameCounter& counter, double millisecon
     // A tick is a frame of the content; GTK copies the newest to the screen at its frame clock.
     std::printf("  %-34s %5d px in %5.0f ms: %4d frames %6.1f/s (%3d paints %5.1f/s)   display %3.0f/s   ratio %5.2f\n"
                 "  %-34s new thumbnails on %3d ticks, all prefetched on %3d: %5.1f%%   target %3.0f%%   ratio %4.2f\n"
-                "  %-34s (%zu thumbnails came into view, %llu of them read by the GUI thread)\n",
+                "  %-34s (%llu thumbnails came into view, %llu of them read by the GUI thread)\n",
                 what.c_str(), pixels, milliseconds, counter.ticks, ticks, counter.paints, paints, kDisplayRate,
                 ticks / kDisplayRate, "", counter.uncovering, counter.prepared, share * 100,
-                kPrefetchTarget * 100, share / kPrefetchTarget, "", counter.uncovered, (unsigned long long)read);
+                kPrefetchTarget * 100, share / kPrefetchTarget, "", (unsigned long long)counter.uncovered,
+                (unsigned long long)read);
 }
 
 // The canvas at a position, nothing loaded but what the window shows, the prefetch idle: every
@@ -394,6 +386,74 @@ void benchSortByName(BenchCanvas& canvas) {
     canvas.rebuildGroups({});
 }
 
+long residentMegabytes() { return statusKilobytes("VmRSS:") / 1024; }
+
+size_t bitmapsHeld(const AlbumCanvas& canvas) {
+    size_t held = 0;
+    for (const auto& group : canvas.groups())
+        for (const auto& item : group->items) held += item->bitmap ? 1 : 0;
+    return held;
+}
+
+void printGrowth(long before, long after, double milliseconds, const AlbumCanvas& canvas) {
+    std::printf("  growth %ld MB, target under %ld MB (%.1f s, %zu bitmaps held at the end)\n", after - before,
+                kGrowthTargetMegabytes, milliseconds / 1000, bitmapsHeld(canvas));
+}
+
+void sendKey(AlbumCanvas& canvas, int code) {
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = code;
+    key.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(key);
+}
+
+// Resident memory once the view has come to rest: the toolkit runs for a moment, then the
+// window is painted again. Drawing to the window goes through shared memory the toolkit lends
+// to the X server per frame, and the eight frames of a cross-fade drawn in a row hold about
+// 40 MB of it until the next paint gives it back.
+long settledResidentMegabytes(AlbumCanvas& canvas) {
+    const Clock::time_point start = Clock::now();
+    while (millisecondsSince(start) < kSettleMilliseconds) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    canvas.Refresh(false);
+    canvas.Update();
+    return residentMegabytes();
+}
+
+void benchPaging(BenchCanvas& canvas) {
+    startFrom(canvas, 0);
+    const long before = settledResidentMegabytes(canvas);
+    const Clock::time_point start = Clock::now();
+    for (int page = 0; page < kPageDowns; ++page) {
+        sendKey(canvas, WXK_PAGEDOWN);
+        while (canvas.scrollMode() == ScrollAnimating) wxTheApp->Yield(true);
+    }
+    sendKey(canvas, WXK_END);
+    const long after = settledResidentMegabytes(canvas);
+    std::printf("paging: %d Page Downs and End over %d pictures: resident %ld MB before, %ld MB after\n", kPageDowns,
+                kAlbums * kPicturesPerAlbum, before, after);
+    printGrowth(before, after, millisecondsSince(start), canvas);
+}
+
+void benchKnobOverLibrary(BenchCanvas& canvas) {
+    startFrom(canvas, 0);
+    const long before = settledResidentMegabytes(canvas);
+    const wxPoint knob(canvas.GetSize().GetWidth() - 10, (canvas.GetSize().GetHeight() - 84) / 2);
+    const int32_t end = canvas.totalHeight() - canvas.GetSize().GetHeight();
+    const Clock::time_point start = Clock::now();
+    sendMouse(canvas, wxEVT_LEFT_DOWN, knob);
+    sendMouse(canvas, wxEVT_MOTION, knob + wxPoint(0, kWholeLibraryPull));
+    while (canvas.scrollPosition() < end && millisecondsSince(start) < kKnobLimitSeconds * 1000) wxTheApp->Yield(true);
+    sendMouse(canvas, wxEVT_LEFT_UP, knob + wxPoint(0, kWholeLibraryPull));
+    const long after = settledResidentMegabytes(canvas);
+    std::printf("knob drag over %d pictures: resident %ld MB before, %ld MB after\n", kAlbums * kPicturesPerAlbum,
+                before, after);
+    printGrowth(before, after, millisecondsSince(start), canvas);
+    if (canvas.scrollPosition() < end) std::printf("  (the drag stopped at %d of %d px)\n", canvas.scrollPosition(), end);
+}
+
 // The interaction from a place of the library the earlier parts have not touched.
 void benchInteraction(BenchCanvas& canvas) {
     canvas.setThumbnailSize(AlbumGroup::kDefaultThumbSize);
@@ -411,46 +471,13 @@ public:
     bool OnInit() override { return true; }
 };
 
-int runLibrary(const LibraryShape& library, const std::string& folder, int argc, char** argv) {
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    const std::string catalogueFile = folder + "/Lumavista/thumbnails.db";
-    const bool built = std::ifstream(folder + "/complete").good();
-    if (!built) std::remove(catalogueFile.c_str());
-    AlbumDatabase database(common::catalogFolder());
-    if (!built) {
-        std::printf("making the catalogue of %d x %d pictures of %d x %d in %s ...\n", kAlbums, kPicturesPerAlbum,
-                    library.width, library.height, folder.c_str());
-        std::fflush(stdout);
-        if (!buildCatalogue(database.filePath(), library)) {
-            std::fprintf(stderr, "could not write the catalogue\n");
-            return 1;
-        }
-        std::ofstream(folder + "/complete") << "done\n";
-    }
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    std::vector<Album*> albums = makeAlbums();
-
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);
-    frame->SetClientSize(kCanvasWidth, kCanvasHeight);
-    auto* canvas = new BenchCanvas(frame, nullptr, wxID_ANY, wxPoint(0, 0), wxSize(kCanvasWidth, kCanvasHeight));
-    canvas->setCatalogue(&database);
-    frame->Show();
-    canvas->SetSize(kCanvasWidth, kCanvasHeight);
-    wxTheApp->Yield();
-    canvas->rebuildGroups(albums);
-
+// Painting: full paints cold and warm, one scroll step, the sizes, and every group once.
+void benchPainting(BenchCanvas* canvas) {
     wxBitmap target(kCanvasWidth, kCanvasHeight);
     wxMemoryDC dc(target);
     auto fullPaint = [&] { canvas->paintRange(dc, 0, kCanvasHeight, -1); };
     PeerPainter peer(*canvas);
 
-    std::printf("library %s: %d albums x %d pictures, thumbnails %d x %d, canvas %d x %d\n", library.name, kAlbums,
-                kPicturesPerAlbum, library.width, library.height, kCanvasWidth, kCanvasHeight);
     std::vector<double> cold, peerCold, warm, peerWarm;
     for (int i = 0; i < kColdRepeats; ++i) {
         canvas->releaseAll();
@@ -524,8 +551,52 @@ int runLibrary(const LibraryShape& library, const std::string& folder, int argc,
                 "  %ld MB after all %d groups (%.1f s); %zu bitmaps kept at the end\n",
                 before / 1024, atTenth / 1024, statusKilobytes("VmHWM:") / 1024, kAlbums, millisecondsSince(walk) / 1000,
                 kept);
+}
+
+int runLibrary(const LibraryShape& library, const std::string& folder, bool memoryOnly, int argc, char** argv) {
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    const std::string catalogueFile = folder + "/Lumavista/thumbnails.db";
+    const bool built = std::ifstream(folder + "/complete").good();
+    if (!built) std::remove(catalogueFile.c_str());
+    AlbumDatabase database(common::catalogFolder());
+    if (!built) {
+        std::printf("making the catalogue of %d x %d pictures of %d x %d in %s ...\n", kAlbums, kPicturesPerAlbum,
+                    library.width, library.height, folder.c_str());
+        std::fflush(stdout);
+        if (!buildCatalogue(database.filePath(), library)) {
+            std::fprintf(stderr, "could not write the catalogue\n");
+            return 1;
+        }
+        std::ofstream(folder + "/complete") << "done\n";
+    }
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "no display: run under xvfb-run\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    std::vector<Album*> albums = makeAlbums();
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);
+    frame->SetClientSize(kCanvasWidth, kCanvasHeight);
+    auto* canvas = new BenchCanvas(frame, nullptr, wxID_ANY, wxPoint(0, 0), wxSize(kCanvasWidth, kCanvasHeight));
+    canvas->setCatalogue(&database);
+    frame->Show();
+    canvas->SetSize(kCanvasWidth, kCanvasHeight);
+    wxTheApp->Yield();
+    canvas->rebuildGroups(albums);
+
+    std::printf("library %s: %d albums x %d pictures, thumbnails %d x %d, canvas %d x %d\n", library.name, kAlbums,
+                kPicturesPerAlbum, library.width, library.height, kCanvasWidth, kCanvasHeight);
+    if (!memoryOnly) benchPainting(canvas);
     std::fflush(stdout);
-    benchInteraction(*canvas);
+    if (library.memoryRows) {
+        benchPaging(*canvas);
+        std::fflush(stdout);
+        benchKnobOverLibrary(*canvas);
+        std::fflush(stdout);
+    }
+    if (!memoryOnly) benchInteraction(*canvas);
     std::fflush(stdout);
 
     canvas->Destroy();
@@ -537,20 +608,28 @@ int runLibrary(const LibraryShape& library, const std::string& folder, int argc,
 
 }  // namespace
 
+// With --memory, only the memory rows (paging and the whole-library knob drag).
 int main(int argc, char** argv) {
     const char* folderVariable = std::getenv("LUMAVISTA_BENCH_DIR");
     const std::string base = folderVariable ? folderVariable : "/tmp/lumavista-album-bench";
-    if (argc > 1 && std::string(argv[1]).rfind("--library=", 0) == 0) {
-        const std::string name = std::string(argv[1]).substr(10);
+    bool memoryOnly = false;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--memory") memoryOnly = true;
+        if (argument.rfind("--library=", 0) == 0) only = argument.substr(10);
+    }
+    if (!only.empty()) {
         for (const LibraryShape& library : kLibraries)
-            if (name == library.name) return runLibrary(library, base + "/" + library.name, 1, argv);
-        std::fprintf(stderr, "unknown library %s\n", name.c_str());
+            if (only == library.name) return runLibrary(library, base + "/" + library.name, memoryOnly, 1, argv);
+        std::fprintf(stderr, "unknown library %s\n", only.c_str());
         return 2;
     }
     // One process per library: the catalogue is a process-wide object.
     int status = 0;
     for (const LibraryShape& library : kLibraries) {
-        std::string command = std::string("\"") + argv[0] + "\" --library=" + library.name;
+        if (memoryOnly && !library.memoryRows) continue;
+        std::string command = std::string("\"") + argv[0] + "\" --library=" + library.name + (memoryOnly ? " --memory" : "");
         status |= std::system(command.c_str());
     }
     return status == 0 ? 0 : 1;

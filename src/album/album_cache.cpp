@@ -25,6 +25,7 @@ private:
 };
 
 uint64_t loadsByPainting = 0;  // GUI thread only
+uint64_t bitmapsByPainting = 0;  // GUI thread only
 
 bool hasThumbnail(const AlbumItem& item) { return item.bitmap || item.scaled.IsOk(); }
 
@@ -32,6 +33,17 @@ bool hasThumbnail(const AlbumItem& item) { return item.bitmap || item.scaled.IsO
 void loadRawThumbnail(const AlbumGroup& group, FileEntry& entry) {
     if (group.catalogue) group.catalogue->loadThumbnail(entry);
     if (entry.picture) common::turnUpright(*entry.picture, entry.orientation);
+}
+
+// With thumbnailMutex held: the item's index joins the range that releasing walks.
+void noteLoaded(AlbumGroup& group, const AlbumItem& item) {
+    if (group.loadedBegin == group.loadedEnd) {
+        group.loadedBegin = item.index;
+        group.loadedEnd = item.index + 1;
+        return;
+    }
+    group.loadedBegin = std::min(group.loadedBegin, item.index);
+    group.loadedEnd = std::max(group.loadedEnd, item.index + 1);
 }
 
 // With thumbnailMutex held: from the catalogue to scaled pixels.
@@ -42,6 +54,14 @@ void prepareLocked(AlbumGroup& group, AlbumItem& item) {
     if (!entry.picture) return;
     scaleThumbnail(item, fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height),
                                       group.thumbWidth, group.thumbHeight));
+    if (item.scaled.IsOk()) noteLoaded(group, item);
+}
+
+// With thumbnailMutex held.
+void releaseItem(AlbumItem& item) {
+    if (item.entry) item.entry->picture.reset();
+    item.bitmap.reset();
+    item.scaled = wxImage();
 }
 
 }  // namespace
@@ -68,10 +88,14 @@ void ensureThumbnail(AlbumGroup& group, AlbumItem& item) {
     if (item.bitmap) return;
     if (!item.scaled.IsOk() && item.entry && !item.entry->picture) ++loadsByPainting;
     prepareLocked(group, item);
-    if (item.scaled.IsOk()) makeDeviceBitmap(item);
+    if (!item.scaled.IsOk()) return;
+    makeDeviceBitmap(item);
+    ++bitmapsByPainting;
 }
 
 uint64_t paintingLoads() { return loadsByPainting; }
+
+uint64_t bitmapsMade() { return bitmapsByPainting; }
 
 void prepareThumbnail(AlbumGroup& group, AlbumItem& item) {
     ThumbnailLock lock;
@@ -90,9 +114,27 @@ void releaseThumbnails(AlbumGroup& group) {
     ThumbnailLock lock;
     if (!group.thumbnailsLoaded) return;
     group.thumbnailsLoaded = false;
-    for (auto& item : group.items) {
-        if (item->entry) item->entry->picture.reset();
-        item->bitmap.reset();
-        item->scaled = wxImage();
+    for (auto& item : group.items) releaseItem(*item);
+    group.loadedBegin = group.loadedEnd = 0;
+}
+
+void releaseThumbnailsOutside(AlbumGroup& group, uint32_t begin, uint32_t end) {
+    ThumbnailLock lock;
+    if (!group.thumbnailsLoaded || group.loadedBegin == group.loadedEnd) return;
+    end = std::max(begin, end);
+    const uint32_t count = uint32_t(group.items.size());
+    const uint32_t loadedEnd = std::min(group.loadedEnd, count);
+    for (uint32_t i = group.loadedBegin; i < std::min(begin, loadedEnd); ++i) releaseItem(*group.items[i]);
+    for (uint32_t i = std::max(end, group.loadedBegin); i < loadedEnd; ++i) releaseItem(*group.items[i]);
+    group.loadedBegin = std::max(group.loadedBegin, begin);
+    group.loadedEnd = std::min(loadedEnd, end);
+    if (group.loadedBegin >= group.loadedEnd) group.loadedBegin = group.loadedEnd = 0;
+}
+
+void itemsReordered(AlbumGroup& group) {
+    ThumbnailLock lock;
+    if (group.loadedBegin != group.loadedEnd) {
+        group.loadedBegin = 0;
+        group.loadedEnd = uint32_t(group.items.size());
     }
 }

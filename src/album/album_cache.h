@@ -25,6 +25,8 @@ void ensureThumbnail(AlbumGroup& group, AlbumItem& item);
 // How many thumbnails painting has had to read from the catalogue itself, on the GUI thread,
 // because nothing had prepared them: what the prefetch thread missed while scrolling.
 uint64_t paintingLoads();
+// How many screen bitmaps painting has made, prepared or not: the thumbnails brought into view.
+uint64_t bitmapsMade();
 // Any thread: loads, turns upright and scales the item's thumbnail into pixel memory, unless it
 // has a bitmap or scaled pixels already, or its group has been released meanwhile.
 void prepareThumbnail(AlbumGroup& group, AlbumItem& item);
@@ -34,3 +36,8 @@ void markThumbnailsLoaded(AlbumGroup& group);
 // GUI thread: drops every bitmap, scaled and raw thumbnail of a painted group; a group that has
 // not been painted since its last release is not walked.
 void releaseThumbnails(AlbumGroup& group);
+// GUI thread: drops the thumbnails of the group's items outside the indices [begin, end) and
+// keeps the group painted; only the items that may hold one are walked.
+void releaseThumbnailsOutside(AlbumGroup& group, uint32_t begin, uint32_t end);
+// After the items of a group changed places: any of them may now hold a thumbnail.
+void itemsReordered(AlbumGroup& group);

@@ -78,6 +78,7 @@ void AlbumCanvas::sortItems(AlbumGroup& group) const {
     std::stable_sort(items.begin(), items.end(),
                      [this](const auto& a, const auto& b) { return pictureOrder_(a->entry, b->entry); });
     for (size_t i = 0; i < items.size(); ++i) items[i]->index = uint32_t(i);
+    itemsReordered(group);
 }
 
 void AlbumCanvas::setPictureOrder(PictureOrder order) {

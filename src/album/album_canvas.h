@@ -111,6 +111,9 @@ public:
     void paintContent(wxDC& dc, int top, int bottom, int position, bool keepWindow = false);
     // Releases the thumbnails of every group outside content rows [contentTop, contentBottom).
     void releaseGroupsOutside(uint32_t contentTop, uint32_t contentBottom);
+    // Releases the thumbnails of every row farther from the window than the prefetch margin,
+    // whatever the scroll mode: each move of the content and each full paint come here.
+    void releaseAwayFromWindow();
     // Every refresh makes the next paint draw the content anew instead of copying it.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 

@@ -72,6 +72,10 @@ public:
     int32_t headerHeight = kDefaultHeaderHeight;
     int32_t bottomMargin = kDefaultBottomMargin;
     bool thumbnailsLoaded = false;
+    // The item indices [loadedBegin, loadedEnd) hold every thumbnail of the group in memory, so
+    // that releasing the rows far from the window walks only those; empty when equal.
+    uint32_t loadedBegin = 0;
+    uint32_t loadedEnd = 0;
     int32_t firstDate = 0;
     int32_t lastDate = 0;
     std::string name;

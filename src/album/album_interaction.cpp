@@ -318,6 +318,7 @@ void AlbumCanvas::fadeTo(int32_t target) {
     }
     scrollPosition_ = target;
     scrollMode_ = ScrollIdle;
+    releaseAwayFromWindow();
     Refresh(true);
 }
 

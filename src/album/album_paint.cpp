@@ -20,6 +20,20 @@ constexpr int kHeaderOffset = 10;
 constexpr int kRowOverhang = 8;
 // What the cell width leaves of a context's width: the scrollbar column and the left margin.
 constexpr int kCellWidthMargin = AlbumCanvas::kScrollbarWidth + int(AlbumGroup::kLeftMargin);
+// Thumbnails this far above or below the window stay when the content moves: the prefetch
+// thread prepares the row just beyond either edge, and the largest row is 252 pixels high.
+constexpr int64_t kKeepMargin = 512;
+
+// The item indices [begin, end) of the rows of a group that reach into content rows [top, bottom).
+std::pair<uint32_t, uint32_t> itemsWithin(const AlbumGroup& group, int64_t top, int64_t bottom) {
+    const int64_t grid = int64_t(group.top) + group.headerHeight, rowHeight = std::max(group.rowHeight, 1);
+    const int64_t rows = group.rows();
+    const int64_t first = std::clamp<int64_t>((top - grid) / rowHeight, 0, rows);
+    const int64_t end = std::clamp<int64_t>((bottom - grid + rowHeight - 1) / rowHeight, first, rows);
+    const uint64_t count = group.items.size();
+    return {uint32_t(std::min<uint64_t>(uint64_t(first) * group.columns, count)),
+            uint32_t(std::min<uint64_t>(uint64_t(end) * group.columns, count))};
+}
 
 // A group's header and the visible items of its grid, into a strip whose row 0 is window row
 // clipTop. While scrolling, the row about to come into view is asked of the prefetch thread:
@@ -97,6 +111,7 @@ bool AlbumCanvas::prepareContentBuffers() {
 }
 
 void AlbumCanvas::paintContentBuffer() {
+    releaseAwayFromWindow();
     wxMemoryDC buffer(contentBuffer_);
     paintContent(buffer, 0, contentBuffer_.GetHeight(), scrollPosition_);
     bufferPosition_ = scrollPosition_;
@@ -140,6 +155,20 @@ void AlbumCanvas::releaseGroupsOutside(uint32_t contentTop, uint32_t contentBott
     }
 }
 
+void AlbumCanvas::releaseAwayFromWindow() {
+    const int64_t top = int64_t(scrollPosition_) - kKeepMargin;
+    const int64_t bottom = int64_t(scrollPosition_) + windowHeight() + kKeepMargin;
+    for (auto& group : groups_) {
+        if (!group->thumbnailsLoaded) continue;
+        if (group->bottom() <= top || group->top >= bottom) {
+            releaseThumbnails(*group);
+            continue;
+        }
+        const auto [begin, end] = itemsWithin(*group, top, bottom);
+        releaseThumbnailsOutside(*group, begin, end);
+    }
+}
+
 void AlbumCanvas::paintGroup(wxDC& dc, AlbumGroup& group, int position, int top, int bottom) {
     const wxSize size = dc.GetSize();
     group.cellWidth = uint32_t(std::max(size.GetWidth() - kCellWidthMargin, 0)) / group.columns;
@@ -174,6 +203,8 @@ void AlbumCanvas::scrollBy(int delta) {
     const int32_t old = scrollPosition_;
     setScrollPosition(int64_t(old) + delta);
     if (scrollPosition_ == old) return;
+    // Also while scrolling: a held key or knob would otherwise keep every thumbnail it passed.
+    releaseAwayFromWindow();
     if (!moveContentBuffer(old)) bufferValid_ = false;
     // The content buffer holds the moved rows and the new strip: the paint only copies it. The
     // whole window is invalidated, because GTK repaints it all anyway and a partial update

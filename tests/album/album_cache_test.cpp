@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "album/album_cache.h"
+#include "album/album_controller.h"
 #include "album/album_prefetch.h"
 #include "album_fixture.h"
 #include "catalog/album_database.h"
@@ -279,6 +280,109 @@ TEST_F(AlbumCanvasTest, RebuildingWhileThePrefetchThreadWorksIsSafe) {
     AlbumPrefetch::instance().requestPrefetch(false, 0, &g);
     AlbumPrefetch::instance().waitUntilIdle();
     EXPECT_EQ(prefetchedItems(g).size(), size_t(g.columns));
+}
+
+// Moving through the library with keys, the knob or the wheel: whatever lies far from the
+// window goes at once, also while the content still moves, and what the window shows stays.
+class ReleaseWhileScrollingTest : public AlbumCanvasTest {
+protected:
+    // Farther than the rows kept beside the window for the prefetch thread.
+    static constexpr int kFar = 1000;
+
+    struct Held {
+        size_t far = 0;        // thumbnails of rows farther than kFar from the window
+        size_t onWindow = 0;   // items whose whole box is on the window
+        size_t shown = 0;      // of those, the ones with their bitmap
+    };
+    Held held() const {
+        Held counts;
+        const int top = canvas_->scrollPosition(), bottom = top + kClientHeight;
+        for (const auto& g : canvas_->groups())
+            for (const auto& one : g->items) {
+                const int rowTop = g->top + g->headerHeight + int(one->index / g->columns) * g->rowHeight;
+                const int rowBottom = rowTop + int(g->thumbHeight);
+                const bool holds = one->bitmap || isPrefetched(*one);
+                if (rowBottom < top - kFar || rowTop > bottom + kFar) counts.far += holds ? 1 : 0;
+                if (rowTop >= top && rowBottom <= bottom) {
+                    ++counts.onWindow;
+                    counts.shown += one->bitmap ? 1 : 0;
+                }
+            }
+        return counts;
+    }
+    void pressKey(int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        canvas_->GetEventHandler()->ProcessEvent(key);
+    }
+    void sendMouse(wxEventType type, int x, int y) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.SetEventObject(canvas_);
+        canvas_->GetEventHandler()->ProcessEvent(event);
+    }
+    // Page Downs, each animated on one-millisecond ticks to its end.
+    void pageDown(int pages) {
+        for (int page = 0; page < pages; ++page) {
+            pressKey(WXK_PAGEDOWN);
+            for (int tick = 0; tick < 10000 && canvas_->scrollMode() == ScrollAnimating; ++tick) canvas_->scrollTick(1);
+        }
+    }
+    void expectOnlyTheWindowsNeighbourhoodHeld(const char* after) {
+        const Held counts = held();
+        EXPECT_EQ(counts.far, 0u) << after;
+        paintWindow();
+        const Held painted = held();
+        EXPECT_GT(painted.onWindow, 0u) << after;
+        EXPECT_EQ(painted.shown, painted.onWindow) << after;
+    }
+    std::vector<Album*> twelveAlbums() {
+        std::vector<Album*> albums;
+        for (int a = 0; a < 12; ++a) albums.push_back(makeFlatAlbum(4));  // 304 rows each
+        return albums;
+    }
+};
+
+TEST_F(ReleaseWhileScrollingTest, AnimatedPageDownsKeepOnlyTheRowsNearTheWindow) {
+    showAlbums(twelveAlbums());
+    paintWindow();
+    pageDown(6);
+    ASSERT_GT(canvas_->scrollPosition(), 2 * kFar);
+    expectOnlyTheWindowsNeighbourhoodHeld("paging over small albums");
+
+    // One album of 50 rows: its rows far above the window go, though the group is on it.
+    showAlbums({makeFlatAlbum(300)});
+    paintWindow();
+    pageDown(4);
+    expectOnlyTheWindowsNeighbourhoodHeld("paging through one large album");
+    pressKey(WXK_END);  // far enough to cross-fade
+    expectOnlyTheWindowsNeighbourhoodHeld("after End");
+}
+
+// Sorting moves pictures that hold thumbnails to other places of their album; leaving them
+// must still release them.
+TEST_F(ReleaseWhileScrollingTest, PicturesSortedElsewhereAreReleasedToo) {
+    showAlbums({makeFlatAlbum(300)});
+    paintWindow();
+    AlbumController controller(nullptr, canvas_);
+    wxCommandEvent byName(wxEVT_MENU, AlbumController::kSortByName);
+    controller.ProcessEvent(byName);  // "picture 2" moves from the first row to the 19th
+    paintWindow();
+    pageDown(8);
+    expectOnlyTheWindowsNeighbourhoodHeld("paging after sorting");
+}
+
+TEST_F(ReleaseWhileScrollingTest, AHeldKnobReleasesWhatItLeavesBehindBeforeItIsLetGo) {
+    showAlbums(twelveAlbums());
+    paintWindow();
+    const int x = kClientWidth - 10, rest = (kClientHeight - 84) / 2;
+    sendMouse(wxEVT_LEFT_DOWN, x, rest);
+    ASSERT_EQ(canvas_->scrollMode(), ScrollDragging);
+    sendMouse(wxEVT_MOTION, x, rest + 200);
+    while (canvas_->scrollPosition() < 2 * kFar) canvas_->scrollTick(10);
+    EXPECT_EQ(held().far, 0u) << "while the knob is held";
+    sendMouse(wxEVT_LEFT_UP, x, rest + 200);
+    expectOnlyTheWindowsNeighbourhoodHeld("after the knob was let go");
 }
 
 }  // namespace

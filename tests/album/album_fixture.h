@@ -32,6 +32,7 @@ public:
             event.Skip();
         });
     }
+    using AlbumCanvas::scrollTick;
     void setMode(ScrollMode mode) { scrollMode_ = mode; }
     void moveTo(int64_t position) { setScrollPosition(position); }
     // What the last paint put on the window left of the scrollbar column, as the window keeps it.
