@@ -162,7 +162,7 @@ void drawItem(AlbumGroup& group, AlbumItem& item, StripBuffer& strip, int origin
     const int x = at.x - d, y = at.y - d;
     gfx::drawBitmap(dc, *item.bitmap, x, y);
     const wxBitmap& mark = tagMark();
-    if (item.entry && item.entry->tagged && mark.IsOk())
+    if (item.entry && (item.entry->tagged || !item.entry->tags.empty()) && mark.IsOk())
         gfx::drawBitmap(dc, mark, x + dw - mark.GetWidth(), y + dh - mark.GetHeight(), true);
     if (item.selected) drawSelectionFrame(dc, x, y, dw, dh);
 }

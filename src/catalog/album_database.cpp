@@ -9,10 +9,17 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "catalog/schema_steps.h"
+#include "catalog/sqlite_support.h"
+#include "catalog/tag_statements.h"
 #include "catalog/thumbnail_blob.h"
 #include "common/ascii.h"
 #include "common/console.h"
 #include "common/paths.h"
+
+using catalog_sqlite::bindText;
+using catalog_sqlite::columnText;
+using catalog_sqlite::ResetOnExit;
 
 namespace {
 
@@ -68,28 +75,6 @@ constexpr const char* kThumbnailOwnerSql =
     "SELECT fileEntries.path FROM thumbnails LEFT JOIN fileEntries ON fileEntries.guid = thumbnails.guid "
     "WHERE thumbnails.guid=?;";
 
-// Resets a statement when the operation that uses it ends, however it ends.
-class ResetOnExit {
-public:
-    explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
-    ~ResetOnExit() {
-        if (statement_) sqlite3_reset(statement_);
-    }
-
-private:
-    sqlite3_stmt* statement_;
-};
-
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(statement, column)))
-                : std::string();
-}
-
-void bindText(sqlite3_stmt* statement, int parameter, const std::string& text) {
-    sqlite3_bind_text(statement, parameter, text.data(), int(text.size()), SQLITE_TRANSIENT);
-}
-
 // Reads the ten picture columns that start at firstColumn.
 FileEntry* readFileEntry(sqlite3_stmt* statement, int firstColumn, Album* album) {
     FileEntry* entry = new FileEntry(album);
@@ -131,14 +116,25 @@ AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::
       loadFileEntries_{kLoadFileEntriesSql},
       loadAllFileEntries_{kLoadAllFileEntriesSql},
       thumbnailOwner_{kThumbnailOwnerSql},
-      largestAlbumId_{kLargestAlbumIdSql} {
+      largestAlbumId_{kLargestAlbumIdSql},
+      loadTags_{kLoadTagsSql},
+      insertTag_{kInsertTagSql},
+      renameTag_{kRenameTagSql},
+      deleteTag_{kDeleteTagSql},
+      deleteTagMarks_{kDeleteTagMarksSql},
+      loadTagMarks_{kLoadTagMarksSql},
+      insertTagMark_{kInsertTagMarkSql},
+      deleteTagMark_{kDeleteTagMarkSql},
+      updateRanking_{kUpdateRankingSql} {
     open(folder);
 }
 
 AlbumDatabase::~AlbumDatabase() {
     for (Statement* statement : {&hasThumbnail_, &loadThumbnail_, &insertAlbum_, &insertFileEntry_,
                                  &insertThumbnail_, &loadAlbums_, &loadFileEntries_, &loadAllFileEntries_,
-                                 &thumbnailOwner_, &largestAlbumId_})
+                                 &thumbnailOwner_, &largestAlbumId_, &loadTags_, &insertTag_, &renameTag_,
+                                 &deleteTag_, &deleteTagMarks_, &loadTagMarks_, &insertTagMark_, &deleteTagMark_,
+                                 &updateRanking_})
         sqlite3_finalize(statement->handle);
     sqlite3_close(connection_);
 }
@@ -163,7 +159,10 @@ void AlbumDatabase::open(const std::string& folder) {
         sqlite3_busy_timeout(connection_, kBusyTimeoutMilliseconds);
         if (!exists) createSchema();
         checkTables();
-        if (unusable_.empty() && sqlite3_db_readonly(connection_, "main") == 0) dropPicturesWithoutThumbnail();
+        if (unusable_.empty() && sqlite3_db_readonly(connection_, "main") == 0) {
+            dropPicturesWithoutThumbnail();
+            schema_steps::upgrade(*this);
+        }
     }
     execute(kSynchronousOff);
 }
@@ -408,6 +407,16 @@ void AlbumDatabase::loadThumbnail(FileEntry& entry) {
     if (storedSize < 0 || storedSize > blobSize) return;
     auto picture = thumbnail_blob::decompress(width, height, static_cast<const uint8_t*>(blob), size_t(storedSize));
     if (picture) entry.picture = std::move(picture);
+}
+
+int64_t AlbumDatabase::queryInteger(const char* sql, int64_t fallback) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sqlite3_stmt* statement = nullptr;
+    if (connection_ && sqlite3_prepare_v2(connection_, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER)
+        fallback = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return fallback;
 }
 
 int32_t AlbumDatabase::nextAlbumId() const { return nextAlbumId_; }

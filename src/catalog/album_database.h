@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 
 #include "catalog/album.h"
 #include "catalog/catalogue_failure.h"
+#include "catalog/tag_tree.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,6 +65,28 @@ public:
     // Hands out the next album id: above every id of the catalogue file and every id handed out
     // before. Inside a transaction begun immediate no other program can take it meanwhile.
     int32_t takeAlbumId();
+
+    // The first column of the first row of a statement without parameters; fallback when it
+    // gives no row or cannot run.
+    int64_t queryInteger(const char* sql, int64_t fallback);
+
+    // Tags and ratings (album_database_tags.cpp), in tables of the program's own beside those of
+    // the file format; a catalogue without them (read-only, of an older program) has no tags.
+    // Writes report a failure to the diagnostic console as "SQL error: " and SQLite's text and
+    // return false; callers group them in one transaction.
+    std::vector<Tag> loadTags();
+    // Writes a new tag's row and sets its id.
+    bool insertTag(Tag& tag);
+    bool renameTag(int32_t tagId, const std::string& name);
+    // The tag's row and its marks on pictures.
+    bool deleteTag(int32_t tagId);
+    // Every mark of a picture the catalogue holds, in the order they were written.
+    std::vector<TagMark> loadTagMarks();
+    // A mark the picture already carries is kept as it is.
+    bool insertTagMark(const TagMark& mark);
+    bool deleteTagMark(const TagMark& mark);
+    // Writes the picture's ranking column, where its rating lives.
+    bool updateRanking(int32_t guid, int32_t ranking);
 
     // The last statement of this connection that failed: SQLite's code and text.
     const CatalogueFailure& lastFailure() const { return lastFailure_; }
@@ -119,6 +143,25 @@ private:
     Statement loadAllFileEntries_;
     Statement thumbnailOwner_;
     Statement largestAlbumId_;
+
+    // A value bound to a statement's parameter: a number or a text.
+    struct Value {
+        Value(int32_t number) : number(number) {}
+        Value(const std::string& text) : text(&text) {}
+        int32_t number = 0;
+        const std::string* text = nullptr;
+    };
+    // Runs a statement that returns no rows with the values; reports a failure as execute does.
+    bool runWrite(Statement& statement, std::initializer_list<Value> values);
+    Statement loadTags_;
+    Statement insertTag_;
+    Statement renameTag_;
+    Statement deleteTag_;
+    Statement deleteTagMarks_;
+    Statement loadTagMarks_;
+    Statement insertTagMark_;
+    Statement deleteTagMark_;
+    Statement updateRanking_;
 };
 
 // Groups statements into one catalogue transaction: BEGIN when made, COMMIT when destroyed,

@@ -1,5 +1,6 @@
 #include "catalog/file_entry.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "common/ascii.h"
@@ -53,3 +54,5 @@ int32_t pictureGuid(const std::string& path, uint32_t seed) {
 }
 
 int32_t pictureGuid(const FileEntry& entry) { return pictureGuid(entry.path, uint32_t(entry.pictureDate)); }
+
+bool FileEntry::carries(int32_t tagId) const { return std::find(tags.begin(), tags.end(), tagId) != tags.end(); }

@@ -26,7 +26,8 @@ public:
     int32_t modificationDate = 0;  // seconds since 1970
     int32_t pictureDate = 0;       // seconds since 1970
     bool tagged = false;           // not stored in the catalogue
-    int32_t ranking = 0;
+    int32_t ranking = 0;           // the rating, 0 (none) to kMaxRating stars
+    std::vector<int32_t> tags;     // ids of the tags it carries, in the order they were put on
     std::string comment;  // the camera model for indexed pictures
     int32_t orientation = 0;
     int32_t width = 0;
@@ -36,6 +37,8 @@ public:
     std::unique_ptr<uint8_t[]> fileData;      // fileSize bytes + kFileDataPadding, while read
     std::vector<ExifGroup> exifProperties;
     bool thumbnailMade = false;  // set by thumbnail creation when the picture decoded
+
+    static constexpr int32_t kMaxRating = 5;
 
     FileEntry() = default;
     explicit FileEntry(Album* album) : album(album) {}
@@ -48,6 +51,11 @@ public:
     // Sets the dates of a newly scanned file and its guid, in the order the guid needs:
     // modification date, picture date = creation time, guid, then the pre-1996 rule.
     void setFileDates(int32_t creationTime, int32_t modificationTime);
+
+    // The stars shown: the ranking when it is a rating, else none (an older catalogue may hold
+    // any number there).
+    int32_t rating() const { return ranking >= 0 && ranking <= kMaxRating ? ranking : 0; }
+    bool carries(int32_t tagId) const;
 };
 
 // The part of a path after its last slash or backslash; the path itself when it has neither.

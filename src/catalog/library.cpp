@@ -13,6 +13,7 @@ Library::~Library() {
 void Library::load() {
     std::vector<std::unique_ptr<Album>> found;
     if (!loaded_) {
+        tags_ = TagTree(database_.loadTags());
         found = database_.loadAlbums();
     } else {
         for (auto& row : database_.loadAlbumRows()) {
@@ -22,6 +23,7 @@ void Library::load() {
         }
     }
     loaded_ = true;
+    attachMarks(found);
     for (auto& loaded : found) {
         // Indexing leaves an album's pictures in date order; the rows keep the order they came in.
         sortByPictureDate(loaded->files);

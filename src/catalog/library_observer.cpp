@@ -30,3 +30,11 @@ void AlbumObservers::albumChanged(Album& album, const PictureChanges& changes) {
 void AlbumObservers::albumRemoved(Album& album) {
     tellEach([&](LibraryObserver& observer) { observer.albumRemoved(album); });
 }
+
+void AlbumObservers::picturesChanged(const std::vector<FileEntry*>& pictures) {
+    tellEach([&](LibraryObserver& observer) { observer.picturesChanged(pictures); });
+}
+
+void AlbumObservers::tagsChanged() {
+    tellEach([](LibraryObserver& observer) { observer.tagsChanged(); });
+}

@@ -26,6 +26,10 @@ public:
     }
     // The album has left the list and is freed after the announcement.
     virtual void albumRemoved(Album& album) { (void)album; }
+    // The tags or the rating of these pictures changed; they stay where they are.
+    virtual void picturesChanged(const std::vector<FileEntry*>& pictures) { (void)pictures; }
+    // The tags tree changed: a tag or group came, went or has a new name.
+    virtual void tagsChanged() {}
 
 protected:
     ~LibraryObserver() = default;
@@ -53,6 +57,8 @@ public:
     void albumAdded(Album& album);
     void albumChanged(Album& album, const PictureChanges& changes);
     void albumRemoved(Album& album);
+    void picturesChanged(const std::vector<FileEntry*>& pictures);
+    void tagsChanged();
 
 private:
     template <typename Call>

@@ -49,6 +49,9 @@ private:
     void albumAdded(Album& folder) override;
     void albumChanged(Album& folder, const PictureChanges& changes) override;
     void albumRemoved(Album& folder) override;
+    // The month albums borrow the pictures: their tags and ratings are theirs too.
+    void picturesChanged(const std::vector<FileEntry*>& pictures) override { observers_.picturesChanged(pictures); }
+    void tagsChanged() override { observers_.tagsChanged(); }
 
     void build();
     void place(const std::vector<FileEntry*>& pictures, MonthChanges& touched);

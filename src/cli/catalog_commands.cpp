@@ -6,7 +6,9 @@
 #include <ctime>
 
 #include "catalog/album_database.h"
+#include "catalog/library.h"
 #include "cli/commands.h"
+#include "common/field_text.h"
 
 namespace cli {
 namespace {
@@ -19,28 +21,13 @@ std::string localDateTime(int32_t date) {
     return text;
 }
 
-// A field of a listing: a tab, line end or backslash in it written as \t, \n, \r or \\, so that
-// each record stays one line of tab-separated fields and a path can be read back exactly.
-std::string escapedField(const std::string& text) {
-    std::string field;
-    field.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '\t': field += "\\t"; break;
-            case '\n': field += "\\n"; break;
-            case '\r': field += "\\r"; break;
-            case '\\': field += "\\\\"; break;
-            default: field += c;
-        }
-    }
-    return field;
-}
-
-void printPictures(const Album& album) {
+void printPictures(const Album& album, const TagTree& tags) {
     for (const FileEntry* entry : album.files) {
-        std::printf("%d\t%dx%d\t%d\t%s\t%s\t%s\n", entry->guid, entry->width, entry->height, entry->orientation,
-                    localDateTime(entry->pictureDate).c_str(), printable(escapedField(entry->comment)).c_str(),
-                    escapedField(entry->path).c_str());
+        // The tags' field is escaped as tag paths are, so that each path reads back.
+        std::printf("%d\t%dx%d\t%d\t%s\t%s\t%s\t%d\t%s\n", entry->guid, entry->width, entry->height,
+                    entry->orientation, localDateTime(entry->pictureDate).c_str(),
+                    printable(common::escapedField(entry->comment)).c_str(), common::escapedField(entry->path).c_str(),
+                    entry->rating(), tagsField(tags, *entry).c_str());
     }
 }
 
@@ -60,7 +47,7 @@ int runAlbums(const Arguments& arguments) {
     if (!database) return kExitFailure;
     for (const auto& album : database->loadAlbums())
         std::printf("%d\t%d\t%zu\t%s\n", album->albumId, album->parentId, album->files.size(),
-                    escapedField(album->path).c_str());
+                    common::escapedField(album->path).c_str());
     return kExitSuccess;
 }
 
@@ -70,11 +57,13 @@ int runPictures(const Arguments& arguments) {
         return usageError("pictures");
     AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Reading);
     if (!database) return kExitFailure;
+    Library library(*database);
+    library.load();
     bool found = false;
-    for (const auto& album : database->loadAlbums()) {
+    for (const Album* album : library.albums()) {
         if (!arguments.empty() && album->albumId != albumId) continue;
         found = true;
-        printPictures(*album);
+        printPictures(*album, library.tags());
     }
     if (!arguments.empty() && !found) {
         std::fprintf(stderr, "lumavista-cli: no album with id %d\n", albumId);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "cli/commands.h"
 #include "common/paths.h"
@@ -17,6 +18,10 @@ const Command kCommands[] = {
     {"filter", "NAME IN OUT [VALUE...]", runFilter},
     {"index", "FOLDER", startIndexer},
     {"thumb", "FILE OUT", runThumb},
+    {"tags", "", runTags},
+    {"tag", "TAG FILE...", runTag},
+    {"untag", "TAG FILE...", runUntag},
+    {"rate", "RATING FILE...", runRate},
 };
 
 }  // namespace
@@ -45,6 +50,12 @@ int checkedStandardOutput(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
     std::fprintf(stderr, "lumavista-cli: cannot write the standard output: %s\n", std::strerror(errno));
     return kExitFailure;
+}
+
+std::string cataloguePath(const std::string& argument) {
+    std::string path = std::filesystem::absolute(argument).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 AlbumDatabase* usableCatalogue(AlbumDatabase::Use use) {

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "catalog/album_database.h"
+#include "catalog/tag_tree.h"
+
+class FileEntry;
 
 // The commands of lumavista-cli. Each gets the arguments after its name and returns the exit
 // status: 0 success, 1 the work failed, 2 bad usage.
@@ -37,6 +40,10 @@ int checkedStandardOutput(int status);
 // characters turned into spaces, so that each item keeps its own line and field.
 std::string printable(const std::string& text);
 
+// A file or folder as the catalogue keeps paths: absolute, without "." or ".." steps or a
+// trailing separator, since every byte of a picture's path goes into its guid.
+std::string cataloguePath(const std::string& argument);
+
 // The companion's catalogue when it can serve the use; otherwise says why on standard error
 // and returns null.
 AlbumDatabase* usableCatalogue(AlbumDatabase::Use use);
@@ -46,6 +53,13 @@ int runPictures(const Arguments& arguments);
 int runExif(const Arguments& arguments);
 int runFilter(const Arguments& arguments);
 int runThumb(const Arguments& arguments);
+// The tags a picture carries as one field of a listing: their paths in tree order, joined by ','.
+std::string tagsField(const TagTree& tree, const FileEntry& entry);
+
+int runTags(const Arguments& arguments);
+int runTag(const Arguments& arguments);
+int runUntag(const Arguments& arguments);
+int runRate(const Arguments& arguments);
 // The indexing, in the indexer program: the only command that needs the toolkit's threads.
 int runIndex(const Arguments& arguments);
 // Runs the indexer program in this process's place with the arguments; returns only on failure.

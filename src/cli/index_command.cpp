@@ -4,7 +4,6 @@
 #include <wx/init.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,19 +100,11 @@ void listFailures(const std::vector<browser::PictureFailure>& failures) {
         std::printf("  %s: %s\n", failure.path.c_str(), failure.reason.c_str());
 }
 
-// The folder as the catalogue keeps paths: absolute, without "." or ".." steps or a trailing
-// separator, since every byte of a picture's path goes into its guid.
-std::string catalogueFolder(const std::string& argument) {
-    std::string folder = std::filesystem::absolute(argument).lexically_normal().string();
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
 }  // namespace
 
 int runIndex(const Arguments& arguments) {
     if (arguments.size() != 1 || arguments[0].empty()) return usageError("index");
-    std::string folder = catalogueFolder(arguments[0]);
+    std::string folder = cataloguePath(arguments[0]);
     if (!browser::FolderListing(folder).isOpen()) {
         std::fprintf(stderr, "lumavista-cli: cannot list the folder \"%s\"\n", folder.c_str());
         return kExitFailure;

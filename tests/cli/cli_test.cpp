@@ -102,6 +102,10 @@ TEST_F(CliTest, BadUsageExitsWithTwoAndSaysHow) {
         {"index"},
         {"index", "a", "b"},
         {"filter"},
+        {"tags", "extra"},
+        {"tag", "People/Alice"},
+        {"untag"},
+        {"rate", "3"},
     };
     for (const auto& arguments : cases) {
         CliRun result = run(arguments);
@@ -128,7 +132,7 @@ TEST_F(CliTest, IndexingFillsTheCatalogueAndASecondRunFindsItKnown) {
     CliRun pictures = run({"pictures", "1"});
     EXPECT_EQ(pictures.status, 0);
     EXPECT_NE(pictures.out.find("\t64x48\t0\t"), std::string::npos) << pictures.out;
-    EXPECT_NE(pictures.out.find("\t" + photos_.file("a.jpg") + "\n"), std::string::npos) << pictures.out;
+    EXPECT_NE(pictures.out.find("\t" + photos_.file("a.jpg") + "\t"), std::string::npos) << pictures.out;
 
     CliRun missing = run({"pictures", "99"});
     EXPECT_EQ(missing.status, 1);
@@ -148,12 +152,13 @@ TEST_F(CliTest, ListingsEscapeTabsLineEndsAndBackslashesInEveryField) {
     CliRun pictures = run({"pictures"});
     EXPECT_EQ(pictures.status, 0);
     EXPECT_EQ(std::count(pictures.out.begin(), pictures.out.end(), '\n'), 1) << pictures.out;
-    EXPECT_EQ(std::count(pictures.out.begin(), pictures.out.end(), '\t'), 5) << pictures.out;
+    EXPECT_EQ(std::count(pictures.out.begin(), pictures.out.end(), '\t'), 7) << pictures.out;
     EXPECT_NE(pictures.out.find("\tfirst line\\nsecond\\tpart\\\\\t"), std::string::npos) << pictures.out;
 
-    // Undoing the escapes gives the picture's path, byte for byte.
-    std::string field = pictures.out.substr(pictures.out.rfind('\t') + 1);
-    field.pop_back();
+    // Undoing the escapes of the sixth field gives the picture's path, byte for byte.
+    std::string field = pictures.out;
+    for (int i = 0; i < 5; ++i) field.erase(0, field.find('\t') + 1);
+    field.erase(field.find('\t'));
     std::string path;
     for (size_t i = 0; i < field.size(); ++i) {
         if (field[i] != '\\') {
@@ -206,9 +211,10 @@ TEST_F(CliTest, ACatalogueThatCannotBeUsedFailsEveryCommandOnIt) {
         {notes.path(), "file is not a database", ""},
     };
     for (const Case& c : cases) {
-        for (std::string command : {"albums", "pictures", "index"}) {
+        for (std::string command : {"albums", "pictures", "index", "tags", "tag"}) {
             std::vector<std::string> arguments{command};
-            if (command == "index") arguments.push_back(photos_.path());
+            if (command == "tag") arguments.push_back("People");
+            if (command == "index" || command == "tag") arguments.push_back(photos_.path());
             CliRun result = runCli(arguments, c.dataHome);
             EXPECT_EQ(result.status, 1) << command << " " << c.reason;
             // The diagnostic console, which has no folder either, may speak on standard error first.
@@ -661,4 +667,63 @@ TEST_F(CliTest, IndexingNamesThePicturesOfWarningsAndFailures) {
         EXPECT_NE(line.find(".jpg: exif: "), std::string::npos) << line;
     }
     EXPECT_GT(warnings, 0) << "the camera photos' maker notes give warnings";
+}
+
+// The tags and ratings the companion sets are the catalogue's: listed with their counts and on
+// each picture's line, and taken off again.
+TEST_F(CliTest, TagsAndRatingsAreSetListedAndTakenOff) {
+    test_support::writeFile(photos_.file("b.jpg"), test_support::makeJpeg(32, 32, 2));
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    const std::string a = photos_.file("a.jpg"), b = photos_.file("b.jpg");
+    struct Step {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const std::vector<Step> steps = {
+        {{"tag", "People/Alice", a, b}, 0, ""},
+        {{"tag", "Places/Italy/Rome", photos_.path() + "/./a.jpg"}, 0, ""},
+        {{"untag", "People/Alice", b}, 0, ""},
+        {{"untag", "People/Alice", b}, 0, ""},
+        {{"rate", "4", a}, 0, ""},
+        {{"tag", "People/Bob", a, photos_.file("missing.jpg")}, 1,
+         "lumavista-cli: " + photos_.file("missing.jpg") + " is not a picture of the catalogue\n"},
+        {{"untag", "People/Carol", a}, 1, "lumavista-cli: there is no tag People/Carol\n"},
+        {{"tag", "People//Alice", a}, 2, "lumavista-cli: \"People//Alice\" is no tag: Group/Tag, no name empty\n"},
+        {{"rate", "6", a}, 2, "lumavista-cli: \"6\" is no rating: 0 (none) to 5 stars\n"},
+    };
+    for (const Step& step : steps) {
+        CliRun result = run(step.arguments);
+        EXPECT_EQ(result.status, step.status) << step.arguments[0] << " " << step.arguments[1] << ": " << result.err;
+        EXPECT_EQ(result.err, step.err);
+        EXPECT_EQ(result.out, "");
+    }
+    CliRun tags = run({"tags"});
+    EXPECT_EQ(tags.status, 0);
+    EXPECT_EQ(tags.out,
+              "People\tgroup\t0\nPeople/Alice\ttag\t1\nPlaces\tgroup\t0\nPlaces/Italy\tgroup\t0\n"
+              "Places/Italy/Rome\ttag\t1\n")
+        << "Bob was not made: a file was missing";
+    CliRun pictures = run({"pictures"});
+    EXPECT_NE(pictures.out.find("\t" + a + "\t4\tPeople/Alice,Places/Italy/Rome\n"), std::string::npos)
+        << pictures.out;
+    EXPECT_NE(pictures.out.find("\t" + b + "\t0\t\n"), std::string::npos) << pictures.out;
+}
+
+// A name may hold anything the tags page lets the user type: its listing is one field that reads
+// back as the same tag.
+TEST_F(CliTest, ATagListedWithSlashesCommasAndTabsReadsBackAsTheSameTag) {
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    const std::string a = photos_.file("a.jpg");
+    ASSERT_EQ(run({"tag", "AC\\/DC/Smith, John\\tJr", a}).status, 0);
+    ASSERT_EQ(run({"tag", "Back\\\\slash", a}).status, 0);
+    CliRun tags = run({"tags"});
+    EXPECT_NE(tags.out.find("AC\\/DC\tgroup\t0\nAC\\/DC/Smith\\, John\\tJr\ttag\t1\n"), std::string::npos)
+        << tags.out;
+    CliRun pictures = run({"pictures"});
+    EXPECT_NE(pictures.out.find("\t0\tAC\\/DC/Smith\\, John\\tJr,Back\\\\slash\n"), std::string::npos)
+        << pictures.out;
+    for (const std::string tag : {"AC\\/DC/Smith\\, John\\tJr", "Back\\\\slash"})
+        EXPECT_EQ(run({"untag", tag, a}).status, 0) << tag;
+    EXPECT_NE(run({"pictures"}).out.find("\t" + a + "\t0\t\n"), std::string::npos);
 }

@@ -1,0 +1,80 @@
+// The catalogue's tags, tag marks and ratings.
+#include <mutex>
+
+#include "catalog/album_database.h"
+#include "catalog/sqlite_support.h"
+#include "common/console.h"
+
+using catalog_sqlite::bindText;
+using catalog_sqlite::columnText;
+using catalog_sqlite::ResetOnExit;
+
+bool AlbumDatabase::runWrite(Statement& statement, std::initializer_list<Value> values) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sqlite3_stmt* handle = prepared(statement);
+    ResetOnExit reset(handle);
+    int parameter = 1;
+    if (handle) {
+        for (const Value& value : values) {
+            if (value.text)
+                bindText(handle, parameter++, *value.text);
+            else
+                sqlite3_bind_int(handle, parameter++, value.number);
+        }
+    }
+    const int result = stepOrError(handle);
+    if (result == SQLITE_DONE) return true;
+    noteFailure(result);
+    common::console().writeLine("SQL error: " + lastFailure_.text);
+    return false;
+}
+
+std::vector<Tag> AlbumDatabase::loadTags() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::vector<Tag> tags;
+    sqlite3_stmt* statement = prepared(loadTags_);
+    if (!statement) return tags;
+    ResetOnExit reset(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        Tag tag;
+        tag.id = sqlite3_column_int(statement, 0);
+        tag.parentId = sqlite3_column_int(statement, 1);
+        tag.position = sqlite3_column_int(statement, 2);
+        tag.name = columnText(statement, 3);
+        tag.group = sqlite3_column_int(statement, 4) != 0;
+        tags.push_back(std::move(tag));
+    }
+    return tags;
+}
+
+bool AlbumDatabase::insertTag(Tag& tag) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!runWrite(insertTag_, {tag.parentId, tag.position, tag.name, int32_t(tag.group)})) return false;
+    tag.id = int32_t(sqlite3_last_insert_rowid(connection_));
+    return true;
+}
+
+bool AlbumDatabase::renameTag(int32_t tagId, const std::string& name) { return runWrite(renameTag_, {name, tagId}); }
+
+bool AlbumDatabase::deleteTag(int32_t tagId) {
+    return runWrite(deleteTagMarks_, {tagId}) && runWrite(deleteTag_, {tagId});
+}
+
+std::vector<TagMark> AlbumDatabase::loadTagMarks() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::vector<TagMark> marks;
+    sqlite3_stmt* statement = prepared(loadTagMarks_);
+    if (!statement) return marks;
+    ResetOnExit reset(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        marks.push_back({sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1)});
+    return marks;
+}
+
+bool AlbumDatabase::insertTagMark(const TagMark& mark) { return runWrite(insertTagMark_, {mark.guid, mark.tagId}); }
+
+bool AlbumDatabase::deleteTagMark(const TagMark& mark) { return runWrite(deleteTagMark_, {mark.guid, mark.tagId}); }
+
+bool AlbumDatabase::updateRanking(int32_t guid, int32_t ranking) {
+    return runWrite(updateRanking_, {ranking, guid});
+}

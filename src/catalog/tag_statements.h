@@ -1,0 +1,16 @@
+#pragma once
+
+// The statements of the tags and ratings, on the tables that the first schema step adds.
+
+constexpr const char* kLoadTagsSql = "SELECT tagId, parentId, position, name, isGroup FROM tags;";
+constexpr const char* kInsertTagSql = "INSERT INTO tags (parentId, position, name, isGroup) VALUES(?, ?, ?, ?);";
+constexpr const char* kRenameTagSql = "UPDATE tags SET name=? WHERE tagId=?;";
+constexpr const char* kDeleteTagSql = "DELETE FROM tags WHERE tagId=?;";
+constexpr const char* kDeleteTagMarksSql = "DELETE FROM pictureTags WHERE tagId=?;";
+// Marks of pictures the catalogue no longer holds stay out of every count and list.
+constexpr const char* kLoadTagMarksSql =
+    "SELECT guid, tagId FROM pictureTags WHERE guid IN (SELECT guid FROM fileEntries) ORDER BY rowid;";
+constexpr const char* kInsertTagMarkSql = "INSERT OR IGNORE INTO pictureTags (guid, tagId) VALUES(?, ?);";
+constexpr const char* kDeleteTagMarkSql = "DELETE FROM pictureTags WHERE guid=? AND tagId=?;";
+// The ranking column of the file format holds the rating, 0 to 5.
+constexpr const char* kUpdateRankingSql = "UPDATE fileEntries SET ranking=? WHERE guid=?;";
