@@ -208,7 +208,7 @@ protected:
     void openItem(AlbumGroup* group, AlbumItem* item);
     // Makes the item the one selected picture, as a plain click does.
     void selectOnly(AlbumGroup* group, AlbumItem* item);
-    // The information book (updateInfos, showDate, updateExif), then the host.
+    // The information book with the selected pictures and the current one, then the host.
     void tellSelectionChanged();
     void hover(const wxPoint& point);
     void startKnobDrag(int y);

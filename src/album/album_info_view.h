@@ -1,18 +1,17 @@
 #pragma once
 
-#include <cstdint>
+#include <vector>
 
-// The information book as the album view tells it about clicks: after every click on a
-// picture, updateInfos, then showDate with the current picture's date when there is one, then
-// updateExif. The book reads the selection and the current picture from the canvas itself.
+class FileEntry;
+
+// Whatever shows facts about the album view's pictures (the information book), as the album
+// view tells it: after every click on a picture, and whenever pictures it was shown leave the
+// view.
 class AlbumInfoView {
 public:
-    virtual void updateInfos() = 0;
-    // A picture date in seconds since 1970, or kNoDate to keep the calendar's date.
-    virtual void showDate(int64_t date) = 0;
-    virtual void updateExif() = 0;
-
-    static constexpr int64_t kNoDate = -1;
+    // The selected pictures in the selection's order, and the current picture (null when there
+    // is none).
+    virtual void showSelection(const std::vector<FileEntry*>& pictures, FileEntry* current) = 0;
 
 protected:
     ~AlbumInfoView() = default;

@@ -203,9 +203,9 @@ void AlbumCanvas::openItem(AlbumGroup* group, AlbumItem* item) {
 
 void AlbumCanvas::tellSelectionChanged() {
     if (AlbumInfoView* book = controller_ ? controller_->infoBook() : nullptr) {
-        book->updateInfos();
-        if (FileEntry* current = currentEntry()) book->showDate(current->pictureDate);
-        book->updateExif();
+        std::vector<FileEntry*> pictures;
+        for (const AlbumItem* item : selection_) pictures.push_back(item->entry);
+        book->showSelection(pictures, currentEntry());
     }
     if (AlbumHost* host = hostOf(controller_)) host->selectionChanged();
 }

@@ -7,10 +7,10 @@
 #include <wx/treectrl.h>
 
 #include "album/album_controller.h"
+#include "app/info_book_link.h"
 #include "catalog/library.h"
 #include "gfx/colours.h"
 #include "gfx/icons.h"
-#include "info/album_info_book.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ wxWindow* buildAlbumTreePanel(AlbumController& controller, wxWindow* parent) {
     panel->SetBackgroundColour(gfx::panelColour());
     wxTreeCtrl* tree = buildTree(controller, panel);
     wxToolBar* toolBar = buildToolBar(controller, panel);
-    auto* infoBook = new AlbumInfoBook(panel, &controller, wxID_ANY, wxPoint(0, 0), kInfoBookSize,
-                                       wxCLIP_CHILDREN | wxNO_BORDER);
+    auto* infoBook = new LinkedInfoBook(panel, controller, wxID_ANY, wxPoint(0, 0), kInfoBookSize,
+                                        wxCLIP_CHILDREN | wxNO_BORDER);
     controller.setInfoBook(infoBook);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(toolBar, 0, wxALL, 0);

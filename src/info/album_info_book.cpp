@@ -1,7 +1,5 @@
 #include "info/album_info_book.h"
 
-#include <wx/imaglist.h>
-
 #include <algorithm>
 
 #include "gfx/colours.h"
@@ -12,7 +10,6 @@ namespace {
 const wxSize kToolBarSize{205, 48};
 const wxColour kToolBarColour{224, 224, 230};
 const wxSize kToolPictureSize{22, 22};
-constexpr int kTreePicture = 16;
 
 struct PageTool {
     const char* label;
@@ -28,53 +25,24 @@ constexpr PageTool kPageTools[] = {
 
 }  // namespace
 
-wxImageList* makeTreeImages(std::initializer_list<const char*> files) {
-    auto* images = new wxImageList(kTreePicture, kTreePicture, true);
-    for (const char* file : files) {
-        wxImage picture = gfx::loadIconImage(file);
-        if (!picture.IsOk() || picture.GetSize() != wxSize(kTreePicture, kTreePicture)) {
-            picture.Create(kTreePicture, kTreePicture);
-            picture.InitAlpha();
-            std::fill_n(picture.GetAlpha(), kTreePicture * kTreePicture, 0);
-        }
-        images->Add(wxBitmap(picture));
-    }
-    return images;
-}
-
-AlbumInfoBook::AlbumInfoBook(wxWindow* parent, AlbumController* controller, wxWindowID id,
-                             const wxPoint& position, const wxSize& size, long style)
-    : AlbumInfoBook(parent, std::make_unique<ControllerInfoSource>(controller), id, position, size, style) {
-    controller_ = controller;
-}
-
 AlbumInfoBook::AlbumInfoBook(wxWindow* parent, std::unique_ptr<InfoSource> source, wxWindowID id,
                              const wxPoint& position, const wxSize& size, long style)
     : wxControl(parent, id, position, size, style, wxDefaultValidator, "control"), source_(std::move(source)) {
-    build();
-    followMonths(source_->monthList());
-}
-
-AlbumInfoBook::~AlbumInfoBook() { followMonths(nullptr); }
-
-void AlbumInfoBook::setSource(std::unique_ptr<InfoSource> source) {
-    source_ = std::move(source);
-    followMonths(source_->monthList());
-}
-
-void AlbumInfoBook::followMonths(AlbumList* months) {
-    if (followedMonths_) followedMonths_->removeObserver(*this);
-    followedMonths_ = months;
-    if (followedMonths_) followedMonths_->addObserver(*this);
-}
-
-void AlbumInfoBook::build() {
     buildToolBar();
     SetBackgroundColour(gfx::panelColour());
-    buildInfosPage();
-    buildCalendar();
-    buildExifTree();
-    buildTagsTree();
+    buildPages();
+    Bind(wxEVT_TOOL, [this](wxCommandEvent& event) { selectPage(size_t(event.GetId() - kFirstPageTool)); },
+         kFirstPageTool, kFirstPageTool + int(std::size(kPageTools)) - 1);
+}
+
+// The calendar holds on to the source, which goes with the book.
+AlbumInfoBook::~AlbumInfoBook() { DestroyChildren(); }
+
+void AlbumInfoBook::buildPages() {
+    infosPage_ = new InfosPage(this);
+    calendar_ = new CalendarPage(this, *source_);
+    exifTree_ = new ExifPage(this);
+    tagsTree_ = new TagsPage(this);
     wxWindow* pages[] = {infosPage_, calendar_, exifTree_, tagsTree_};
     // The sizes the book and its pages were made with are no minimum (a best size is never
     // below the minimum): the book's best size is that of its pages, and the album tree panel
@@ -86,9 +54,6 @@ void AlbumInfoBook::build() {
     // A tree's best size grows with its items; the book keeps the size of its empty pages so
     // that a long EXIF list does not push the album tree out of the panel.
     SetMinSize(GetBestSize());
-    Bind(wxEVT_TOOL, [this](wxCommandEvent& event) { selectPage(size_t(event.GetId() - kFirstPageTool)); },
-         kFirstPageTool, kFirstPageTool + int(std::size(kPageTools)) - 1);
-    Bind(wxEVT_MENU, &AlbumInfoBook::onTagCommand, this, kAddGroup, kDeleteTag);
 }
 
 void AlbumInfoBook::buildToolBar() {
@@ -98,6 +63,11 @@ void AlbumInfoBook::buildToolBar() {
                              wxTB_HORIZONTAL | wxTB_FLAT | wxRAISED_BORDER, "toolbar");
     toolBar_->SetBackgroundColour(kToolBarColour);
     toolBar_->SetToolBitmapSize(kToolPictureSize);
+}
+
+void AlbumInfoBook::showSelection(const InfoSelection& selection) {
+    for (wxWindow* page : pages_)
+        if (auto* shown = dynamic_cast<InfoPage*>(page)) shown->showSelection(selection);
 }
 
 void AlbumInfoBook::addPage(wxWindow* page, const wxString& label, const wxBitmap& bitmap) {

@@ -1,12 +1,10 @@
-// The "Calendar" page: a month calendar marking the days with pictures; choosing a month with
-// pictures shows its month album in the album view.
+#include "info/calendar_page.h"
 
 #include <array>
 #include <ctime>
 
 #include "catalog/album.h"
-#include "info/album_info_book.h"
-#include "info/info_pages.h"
+#include "info/info_source.h"
 
 namespace {
 
@@ -40,45 +38,55 @@ std::array<int, kLastDay + 1> picturesPerDay(const Album* month) {
 
 }  // namespace
 
-void AlbumInfoBook::buildCalendar() {
-    // Arrows instead of a month list and a year field, and a smaller font, so that the whole
-    // week fits the width of the side panel.
-    calendar_ = new wxGenericCalendarCtrl(
-        this, kCalendarId, wxDefaultDateTime, kPagePosition, kCalendarSize,
-        wxCAL_MONDAY_FIRST | wxCAL_SHOW_SURROUNDING_WEEKS | wxCAL_SEQUENTIAL_MONTH_SELECTION, "CalendarCtrl");
-    calendar_->SetFont(wxFontInfo(kCalendarFontPoints));
-    calendar_->SetHeaderColours(kHeaderText, kHeaderBackground);
+// Arrows instead of a month list and a year field, and a smaller font, so that the whole week
+// fits the width of the side panel.
+CalendarPage::CalendarPage(wxWindow* parent, InfoSource& source)
+    : wxGenericCalendarCtrl(parent, kId, wxDefaultDateTime, kPagePosition, kCalendarSize,
+                            wxCAL_MONDAY_FIRST | wxCAL_SHOW_SURROUNDING_WEEKS | wxCAL_SEQUENTIAL_MONTH_SELECTION,
+                            "CalendarCtrl"),
+      source_(source) {
+    SetFont(wxFontInfo(kCalendarFontPoints));
+    SetHeaderColours(kHeaderText, kHeaderBackground);
     // The page-changed event stands for the month and year events of older toolkits; the
     // selection event comes with every change of the date.
-    Bind(wxEVT_CALENDAR_PAGE_CHANGED, [this](wxCalendarEvent&) { showDate(kNoDate); }, kCalendarId);
-    Bind(wxEVT_CALENDAR_SEL_CHANGED, [this](wxCalendarEvent&) { goToShownMonth(); }, kCalendarId);
+    Bind(wxEVT_CALENDAR_PAGE_CHANGED, [this](wxCalendarEvent&) { showDate(kNoDate); }, kId);
+    Bind(wxEVT_CALENDAR_SEL_CHANGED, [this](wxCalendarEvent&) { goToShownMonth(); }, kId);
+    followedMonths_ = source_.monthList();
+    if (followedMonths_) followedMonths_->addObserver(*this);
 }
 
-Album* AlbumInfoBook::shownMonthAlbum() const {
-    const wxDateTime date = calendar_->GetDate();
-    if (!date.IsValid()) return nullptr;
-    return source_->monthAlbum((date.GetYear() - kTmYearBase) * kMonthsPerYear + int(date.GetMonth()));
+CalendarPage::~CalendarPage() {
+    if (followedMonths_) followedMonths_->removeObserver(*this);
 }
 
-void AlbumInfoBook::showDate(int64_t date) {
-    if (date != kNoDate) calendar_->SetDate(wxDateTime(std::time_t(date)));
+void CalendarPage::showSelection(const InfoSelection& selection) {
+    if (selection.current) showDate(selection.current->pictureDate);
+}
+
+void CalendarPage::showDate(int64_t date) {
+    if (date != kNoDate) SetDate(wxDateTime(std::time_t(date)));
     const auto counts = picturesPerDay(shownMonthAlbum());
     for (size_t day = 1; day <= kLastDay; ++day) {
         if (counts[day] == 0) {
-            calendar_->ResetAttr(day);
+            ResetAttr(day);
             continue;
         }
         const wxColour& text = counts[day] >= kManyPictures ? kManyPicturesText : kFewPicturesText;
-        calendar_->SetAttr(day, new wxCalendarDateAttr(text, kMarkBackground));
+        SetAttr(day, new wxCalendarDateAttr(text, kMarkBackground));
     }
 }
 
-// A month album that came, changed or went may be the one whose days are marked.
-void AlbumInfoBook::remarkCalendar() {
+void CalendarPage::remark() {
     showDate(kNoDate);
-    calendar_->Refresh();
+    Refresh();
 }
 
-void AlbumInfoBook::goToShownMonth() {
-    if (Album* month = shownMonthAlbum()) source_->showMonthAlbum(month);
+Album* CalendarPage::shownMonthAlbum() const {
+    const wxDateTime date = GetDate();
+    if (!date.IsValid()) return nullptr;
+    return source_.monthAlbum((date.GetYear() - kTmYearBase) * kMonthsPerYear + int(date.GetMonth()));
+}
+
+void CalendarPage::goToShownMonth() {
+    if (Album* month = shownMonthAlbum()) source_.showMonthAlbum(month);
 }

@@ -1,6 +1,4 @@
-// The "EXIF" page: the current picture's EXIF properties, one bold item per group.
-
-#include <wx/imaglist.h>
+#include "info/exif_page.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,8 +6,6 @@
 
 #include "catalog/file_entry.h"
 #include "decode/exif/read_exif.h"
-#include "info/album_info_book.h"
-#include "info/info_pages.h"
 
 namespace {
 
@@ -43,41 +39,40 @@ bool readExifProperties(FileEntry& entry) {
 
 }  // namespace
 
-void AlbumInfoBook::buildExifTree() {
-    exifTree_ = new wxTreeCtrl(this, kExifTreeId, kPagePosition, kTreePageSize, wxTR_HIDE_ROOT | wxSIMPLE_BORDER,
-                               wxDefaultValidator, "treeCtrl");
-    exifTree_->SetIndent(0);
-    exifTree_->SetFont(exifFont());
-    exifTree_->AssignImageList(makeTreeImages({"16_item.png", "16_camera.png", "16_image.png", "16_misc.png"}));
+ExifPage::ExifPage(wxWindow* parent)
+    : wxTreeCtrl(parent, kId, kPagePosition, kTreePageSize, wxTR_HIDE_ROOT | wxSIMPLE_BORDER, wxDefaultValidator,
+                 "treeCtrl") {
+    SetIndent(0);
+    SetFont(exifFont());
+    AssignImageList(makeTreeImages({"16_item.png", "16_camera.png", "16_image.png", "16_misc.png"}));
 }
 
-void AlbumInfoBook::updateExif() {
-    FileEntry* entry = source_->currentEntry();
-    exifTree_->Freeze();
-    exifTree_->DeleteAllItems();
-    const wxTreeItemId root = exifTree_->AddRoot("All");
-    if (!entry) {
-        exifTree_->AppendItem(root, kNoPicture);
-    } else if (entry->exifProperties.empty() && !readExifProperties(*entry)) {
-        exifTree_->AppendItem(root, kNoFile);
+void ExifPage::showPicture(FileEntry* picture) {
+    Freeze();
+    DeleteAllItems();
+    const wxTreeItemId root = AddRoot("All");
+    if (!picture) {
+        AppendItem(root, kNoPicture);
+    } else if (picture->exifProperties.empty() && !readExifProperties(*picture)) {
+        AppendItem(root, kNoFile);
     } else {
-        if (entry->exifProperties.empty()) exifTree_->AppendItem(root, kNoExif);
-        appendExifGroups(*entry);
+        if (picture->exifProperties.empty()) AppendItem(root, kNoExif);
+        appendGroups(*picture);
     }
-    exifTree_->Thaw();
+    Thaw();
 }
 
-void AlbumInfoBook::appendExifGroups(const FileEntry& entry) {
-    const wxTreeItemId root = exifTree_->GetRootItem();
-    const int images = exifTree_->GetImageList()->GetImageCount();
+void ExifPage::appendGroups(const FileEntry& picture) {
+    const wxTreeItemId root = GetRootItem();
+    const int images = GetImageList()->GetImageCount();
     int image = kFirstGroupImage;
-    for (const ExifGroup& group : entry.exifProperties) {
+    for (const ExifGroup& group : picture.exifProperties) {
         // Groups past the pictures of the list show none.
         const wxTreeItemId groupItem =
-            exifTree_->AppendItem(root, wxString::FromUTF8(exifTextToUtf8(group.label)), image < images ? image : -1);
-        exifTree_->SetItemBold(groupItem);
+            AppendItem(root, wxString::FromUTF8(exifTextToUtf8(group.label)), image < images ? image : -1);
+        SetItemBold(groupItem);
         for (const auto& [label, value] : group.items)
-            exifTree_->AppendItem(groupItem, wxString::FromUTF8(exifTextToUtf8(label + " : " + value)), kPropertyImage);
+            AppendItem(groupItem, wxString::FromUTF8(exifTextToUtf8(label + " : " + value)), kPropertyImage);
         ++image;
     }
 }

@@ -51,13 +51,19 @@ public:
     int selectionChanges = 0;
 };
 
-// Records what the canvas tells the information book, one word per call.
+// Records what the canvas hands the information book, as the book's pages take it, one word per
+// page: the Infos page, the calendar with the current picture's date (only when there is one),
+// the EXIF page.
 class FakeBook : public AlbumInfoView {
 public:
-    void updateInfos() override { calls.push_back("infos"); }
-    void showDate(int64_t date) override { calls.push_back("date " + std::to_string(date)); }
-    void updateExif() override { calls.push_back("exif"); }
+    void showSelection(const std::vector<FileEntry*>& pictures, FileEntry* current) override {
+        selections.push_back(pictures);
+        calls.push_back("infos");
+        if (current) calls.push_back("date " + std::to_string(current->pictureDate));
+        calls.push_back("exif");
+    }
     std::vector<std::string> calls;
+    std::vector<std::vector<FileEntry*>> selections;  // the pictures handed each time
 };
 
 using test_support::localDate;

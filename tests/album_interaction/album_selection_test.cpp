@@ -99,6 +99,9 @@ TEST_F(AlbumSelectionTest, TheThreeClickKindsAndTheCurrentPicture) {
 
     click(1, 3, true);
     EXPECT_EQ(canvas_->selectionSize(), 2u);
+    std::vector<FileEntry*> handed;
+    for (AlbumItem* each : selected()) handed.push_back(each->entry);
+    EXPECT_EQ(book_.selections.back(), handed) << "the book is handed every selected picture";
     EXPECT_EQ(canvas_->currentItem(), item(1, 3));
     EXPECT_EQ(canvas_->currentGroup(), &group(1));
     EXPECT_TRUE(item(1, 3)->selected);

@@ -26,6 +26,7 @@
 #include "album/album_controller.h"
 #include "album/album_render.h"
 #include "app/album_tree_panel.h"
+#include "app/info_book_link.h"
 #include "app/my_frame.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
@@ -34,7 +35,6 @@
 #include "gfx/colours.h"
 #include "gfx/icons.h"
 #include "image/image_canvas.h"
-#include "info/album_info_book.h"
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
@@ -97,7 +97,7 @@ protected:
     AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
     AlbumController& controller() const { return *frame_->albumController(); }
     AlbumInfoBook& book() const { return *dynamic_cast<AlbumInfoBook*>(controller().infoBook()); }
-    wxString infoText(size_t i) const { return book().infoTexts()[i]->GetLabel(); }
+    wxString infoText(size_t i) const { return book().infosPage()->texts()[i]->GetLabel(); }
 
     // Folders of small JPEG pictures below the temporary folder, each picture of its own colour.
     void writeFolders() {

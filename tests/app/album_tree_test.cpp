@@ -5,27 +5,13 @@
 #include <wx/treectrl.h>
 
 #include "app/album_tree_panel.h"
+#include "app/info_book_link.h"
 #include "app/my_frame.h"
 #include "catalog/album.h"
-#include "info/album_info_book.h"
-#include "info/info_source.h"
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
 namespace {
-
-// One picture, current and selected, for the book.
-class OnePicture : public InfoSource {
-public:
-    explicit OnePicture(FileEntry* entry) : entry_(entry) {}
-    std::vector<FileEntry*> selectedEntries() const override { return {entry_}; }
-    FileEntry* currentEntry() const override { return entry_; }
-    Album* monthAlbum(int) const override { return nullptr; }
-    void showMonthAlbum(Album*) override {}
-
-private:
-    FileEntry* entry_;
-};
 
 class AlbumTreeTest : public testing::Test {
 protected:
@@ -94,8 +80,7 @@ TEST_F(AlbumTreeTest, ALongExifListDoesNotPushTheTreeAway) {
     FileEntry entry;
     entry.exifProperties.push_back({"Camera Info", {}});
     for (int i = 0; i < 200; ++i) entry.exifProperties[0].items.emplace_back("Property", std::to_string(i));
-    book->setSource(std::make_unique<OnePicture>(&entry));
-    book->updateExif();
+    book->exifTree()->showPicture(&entry);
     book->exifTree()->ExpandAll();
     book->selectPage(2);
     frame_->albumTreePanel()->Layout();

@@ -57,19 +57,21 @@ protected:
 
 TEST_F(CalendarPageTest, MarksTheDaysWithPicturesOfTheDatesMonth) {
     EXPECT_TRUE(marks().empty()) << "no marks before the first date";
-    book_->showDate(localDate(2005, 1, 5, 14, 3));
+    // A click on the first picture of January, taken on the 5th.
+    FileEntry* fifth = january_.files.front();
+    book_->showSelection(InfoSelection{{fifth}, fifth});
     EXPECT_EQ(book_->calendar()->GetDate().GetDay(), 5);
     EXPECT_EQ(shownMonth(), monthKey(localDate(2005, 1, 1)));
     EXPECT_EQ(marks(), (std::map<int, wxColour>{{5, kFewPictures}, {6, kFewPictures}, {7, kManyPictures}}));
 
-    book_->showDate(localDate(2004, 3, 20));
+    book_->calendar()->showDate(localDate(2004, 3, 20));
     EXPECT_EQ(marks(), (std::map<int, wxColour>{{1, kFewPictures}})) << "January's marks are gone";
-    book_->showDate(localDate(2004, 4, 20));
+    book_->calendar()->showDate(localDate(2004, 4, 20));
     EXPECT_TRUE(marks().empty()) << "a month without pictures";
 }
 
 TEST_F(CalendarPageTest, ChangingTheMonthMarksItAndJumpsToItsMonthAlbumWhenThereIsOne) {
-    book_->showDate(localDate(2004, 12, 15));
+    book_->calendar()->showDate(localDate(2004, 12, 15));
     ASSERT_TRUE(marks().empty());
     pressNextMonth();
     ASSERT_EQ(shownMonth(), monthKey(localDate(2005, 1, 1)));
@@ -84,6 +86,15 @@ TEST_F(CalendarPageTest, ChangingTheMonthMarksItAndJumpsToItsMonthAlbumWhenThere
 }
 
 TEST_F(CalendarPageTest, ADateSetByTheAlbumViewDoesNotJump) {
-    book_->showDate(localDate(2005, 1, 5));
+    FileEntry* fifth = january_.files.front();
+    book_->showSelection(InfoSelection{{fifth}, fifth});
     EXPECT_TRUE(source_->shownMonths.empty());
+}
+
+// Only a current picture moves the calendar: a selection without one keeps its date and marks.
+TEST_F(CalendarPageTest, ASelectionWithoutACurrentPictureKeepsTheDate) {
+    book_->calendar()->showDate(localDate(2004, 3, 20));
+    book_->showSelection(InfoSelection{{january_.files.front(), january_.files.back()}, nullptr});
+    EXPECT_EQ(shownMonth(), monthKey(localDate(2004, 3, 1)));
+    EXPECT_EQ(marks(), (std::map<int, wxColour>{{1, kFewPictures}}));
 }

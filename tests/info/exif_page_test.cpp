@@ -46,11 +46,14 @@ protected:
             std::fclose(file);
         }
         FileEntry* entry = test_support::addPicture(album_, path, 0, size);
-        source_->selectOnly(entry);
+        selection_ = InfoSelection{{entry}, entry};
         return *entry;
     }
+    // What a click on the picture hands the book.
+    void showSelection() { book_->showSelection(selection_); }
 
     Album album_;
+    InfoSelection selection_;
     test_support::TempDir folder_;
 };
 
@@ -58,26 +61,26 @@ protected:
 
 TEST_F(ExifPageTest, SaysWhyThereIsNothingToShow) {
     EXPECT_TRUE(topTexts().empty()) << "empty before the first update";
-    book_->updateExif();
+    showSelection();
     EXPECT_EQ(topTexts(), std::vector<std::string>{"No File Info available"});
 
     const std::string plain = folder_.file("plain.jpg");
     ASSERT_TRUE(wxImage(32, 24).SaveFile(plain, wxBITMAP_TYPE_JPEG));
     FileEntry& entry = pictureAt(plain);
-    book_->updateExif();
+    showSelection();
     EXPECT_EQ(topTexts(), std::vector<std::string>{"No EXIF Info available"});
     EXPECT_EQ(entry.fileData, nullptr) << "the file data is let go";
 
     // Still without properties, the next update reads the file again: now it is gone.
     std::remove(plain.c_str());
-    book_->updateExif();
+    showSelection();
     EXPECT_EQ(topTexts(), std::vector<std::string>{"File not available"});
 }
 
 TEST_F(ExifPageTest, ShowsACameraPhotosGroupsWithTheMakerNotes) {
     REQUIRE_FIXTURE_PHOTOS();
     FileEntry& entry = pictureAt(test_support::fixturePhotosFolder() + "/Fujifilm_FinePix_E500.jpg");
-    book_->updateExif();
+    showSelection();
     EXPECT_EQ(topTexts(), (std::vector<std::string>{"Camera Info", "Image Properties", "Other Properties"}));
     const std::vector<std::string> camera = groupTexts("Camera Info");
     EXPECT_NE(std::find(camera.begin(), camera.end(), "Equipment Make : FUJIFILM"), camera.end());
@@ -114,7 +117,7 @@ TEST_F(ExifPageTest, ShowsTheMakerNoteOfEveryMakersPhoto) {
     };
     for (const Case& c : cases) {
         pictureAt(test_support::fixturePhotosFolder() + "/" + c.photo);
-        book_->updateExif();
+        showSelection();
         bool shown = false;
         for (const std::string& group : topTexts()) {
             const std::vector<std::string> items = groupTexts(group);
@@ -127,7 +130,7 @@ TEST_F(ExifPageTest, ShowsTheMakerNoteOfEveryMakersPhoto) {
 TEST_F(ExifPageTest, PropertiesReadOnceAreShownWithoutTheFile) {
     FileEntry& entry = pictureAt(folder_.file("never-there.jpg"));
     entry.exifProperties = {{"Camera Info", {{"Camera Model", "X1"}}}, {"A", {}}, {"B", {}}, {"Fourth", {}}};
-    book_->updateExif();
+    showSelection();
     EXPECT_EQ(topTexts(), (std::vector<std::string>{"Camera Info", "A", "B", "Fourth"}));
     EXPECT_EQ(groupTexts("Camera Info"), std::vector<std::string>{"Camera Model : X1"});
     wxTreeItemIdValue cookie;

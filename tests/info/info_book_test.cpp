@@ -12,16 +12,14 @@ class InfosPageTest : public BookTest {
 protected:
     std::vector<std::string> texts() const {
         std::vector<std::string> all;
-        for (const wxStaticText* text : book_->infoTexts()) all.push_back(text->GetLabel().ToStdString());
+        for (const wxStaticText* text : book_->infosPage()->texts()) all.push_back(text->GetLabel().ToStdString());
         return all;
     }
     FileEntry* addPicture(const char* name, int32_t fileSize) {
         return test_support::addPicture(album_, std::string("/photos/") + name, 0, fileSize);
     }
     void showSelection(std::vector<FileEntry*> selected, FileEntry* current) {
-        source_->selected = std::move(selected);
-        source_->current = current;
-        book_->updateInfos();
+        book_->showSelection(InfoSelection{std::move(selected), current});
     }
 
     Album album_;

@@ -18,30 +18,20 @@
 
 namespace info_test {
 
-// The album view as the book sees it, set by the tests.
+// The album view's month albums as the calendar sees them, set by the tests.
 class FakeSource : public InfoSource {
 public:
-    std::vector<FileEntry*> selected;
-    FileEntry* current = nullptr;
     std::map<int, Album*> months;
     std::vector<Album*> shownMonths;  // every showMonthAlbum, in order
 
-    std::vector<FileEntry*> selectedEntries() const override { return selected; }
-    FileEntry* currentEntry() const override { return current; }
     Album* monthAlbum(int key) const override {
         auto found = months.find(key);
         return found == months.end() ? nullptr : found->second;
     }
     void showMonthAlbum(Album* album) override { shownMonths.push_back(album); }
-
-    // One picture selected and current.
-    void selectOnly(FileEntry* entry) {
-        selected = {entry};
-        current = entry;
-    }
 };
 
-// A book of the album tree panel's size in a shown frame, reading a fake album view.
+// A book of the album tree panel's size in a shown frame, on fake month albums.
 class BookTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -30,7 +30,7 @@ protected:
     }
     void command(const wxTreeItemId& selected, wxWindowID id) {
         tree().SelectItem(selected);
-        sendCommand(book_, id);
+        sendCommand(book_->tagsTree(), id);
     }
 };
 
@@ -77,8 +77,8 @@ TEST_F(TagsPageTest, StartsWithTagsPeopleAndPlacesCollapsed) {
 }
 
 TEST_F(TagsPageTest, AddsTagsAndGroupsUnderTheSelectedItem) {
-    command(people(), AlbumInfoBook::kAddTag);
-    command(people(), AlbumInfoBook::kAddGroup);
+    command(people(), TagsPage::kAddTag);
+    command(people(), TagsPage::kAddGroup);
     ASSERT_EQ(childTexts(people()), (std::vector<std::string>{"New Tag", "New Tag"}));
     const wxTreeItemId tag = child(people(), 0);
     const wxTreeItemId group = child(people(), 1);
@@ -86,20 +86,20 @@ TEST_F(TagsPageTest, AddsTagsAndGroupsUnderTheSelectedItem) {
     EXPECT_EQ(tree().GetItemImage(tag, wxTreeItemIcon_Selected), -1);
     EXPECT_EQ(tree().GetItemImage(group), 2);
     EXPECT_EQ(tree().GetItemImage(group, wxTreeItemIcon_Selected), 3);
-    command(group, AlbumInfoBook::kAddTag);
+    command(group, TagsPage::kAddTag);
     EXPECT_EQ(childTexts(group), std::vector<std::string>{"New Tag"}) << "a group holds further tags";
 }
 
 TEST_F(TagsPageTest, RenameTakesTheAnswerUnlessItIsEmpty) {
     {
         DialogAnswers answers([](wxDialog& dialog) { return answerRename(dialog, "Friends"); });
-        command(people(), AlbumInfoBook::kRenameTag);
+        command(people(), TagsPage::kRenameTag);
         EXPECT_EQ(answers.shown(), 1);
     }
     EXPECT_EQ(tree().GetItemText(people()), "Friends");
     {
         DialogAnswers answers([](wxDialog& dialog) { return answerRename(dialog, ""); });
-        command(people(), AlbumInfoBook::kRenameTag);
+        command(people(), TagsPage::kRenameTag);
         EXPECT_EQ(answers.shown(), 1);
     }
     EXPECT_EQ(tree().GetItemText(people()), "Friends");
@@ -108,47 +108,47 @@ TEST_F(TagsPageTest, RenameTakesTheAnswerUnlessItIsEmpty) {
 TEST_F(TagsPageTest, DeleteAsksFirstAndWithoutARootLaterCommandsDoNothing) {
     {
         DialogAnswers no([](wxDialog& dialog) { return answerDelete(dialog, wxID_NO); });
-        command(people(), AlbumInfoBook::kDeleteTag);
+        command(people(), TagsPage::kDeleteTag);
         EXPECT_EQ(no.shown(), 1);
     }
     EXPECT_EQ(childTexts(root()), (std::vector<std::string>{"People", "Places"}));
     DialogAnswers yes([](wxDialog& dialog) { return answerDelete(dialog, wxID_YES); });
-    command(people(), AlbumInfoBook::kDeleteTag);
+    command(people(), TagsPage::kDeleteTag);
     EXPECT_EQ(childTexts(root()), std::vector<std::string>{"Places"});
-    command(root(), AlbumInfoBook::kDeleteTag);
+    command(root(), TagsPage::kDeleteTag);
     EXPECT_EQ(tree().GetCount(), 0u) << "the root goes with everything below it";
 
-    for (wxWindowID id : {AlbumInfoBook::kAddTag, AlbumInfoBook::kAddGroup, AlbumInfoBook::kRenameTag,
-                          AlbumInfoBook::kToggleTag, AlbumInfoBook::kDeleteTag})
-        sendCommand(book_, id);
+    for (wxWindowID id : {TagsPage::kAddTag, TagsPage::kAddGroup, TagsPage::kRenameTag,
+                          TagsPage::kToggleTag, TagsPage::kDeleteTag})
+        sendCommand(book_->tagsTree(), id);
     EXPECT_EQ(tree().GetCount(), 0u);
     EXPECT_EQ(yes.shown(), 2) << "no question without a selected item";
 }
 
 TEST_F(TagsPageTest, ToggleOpensAndClosesTheSelectedItemWithoutAsking) {
     DialogAnswers none([](wxDialog&) { return wxID_CANCEL; });
-    command(root(), AlbumInfoBook::kToggleTag);
+    command(root(), TagsPage::kToggleTag);
     EXPECT_TRUE(tree().IsExpanded(root()));
-    command(root(), AlbumInfoBook::kToggleTag);
+    command(root(), TagsPage::kToggleTag);
     EXPECT_FALSE(tree().IsExpanded(root()));
     EXPECT_EQ(tree().GetCount(), 3u);
     EXPECT_EQ(none.shown(), 0);
 }
 
 TEST_F(TagsPageTest, TheMenuGivesToggleItsOwnCommand) {
-    std::unique_ptr<wxMenu> menu = AlbumInfoBook::makeTagMenu();
+    std::unique_ptr<wxMenu> menu = TagsPage::makeMenu();
     struct Entry {
         const char* label;
         int id;
     };
-    const Entry entries[] = {{"Tag", AlbumInfoBook::kAddTag},     {"Group", AlbumInfoBook::kAddGroup},
-                             {"Rename", AlbumInfoBook::kRenameTag}, {"Delete", AlbumInfoBook::kDeleteTag},
-                             {"Toggle", AlbumInfoBook::kToggleTag}};
+    const Entry entries[] = {{"Tag", TagsPage::kAddTag},     {"Group", TagsPage::kAddGroup},
+                             {"Rename", TagsPage::kRenameTag}, {"Delete", TagsPage::kDeleteTag},
+                             {"Toggle", TagsPage::kToggleTag}};
     for (const Entry& entry : entries) EXPECT_EQ(menu->FindItem(entry.label), entry.id) << entry.label;
 }
 
 TEST_F(TagsPageTest, ADraggedTagCarriesTheSameText) {
-    std::unique_ptr<wxDataObject> data = AlbumInfoBook::makeTagDragData();
+    std::unique_ptr<wxDataObject> data = TagsPage::makeDragData();
     auto* text = dynamic_cast<wxTextDataObject*>(data.get());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), "This text will be dragged.");
