@@ -34,6 +34,11 @@ AlbumCanvas::~AlbumCanvas() {
     if (controller_) PopEventHandler(false);
 }
 
+void AlbumCanvas::setNotice(const wxString& notice) {
+    notice_ = notice;
+    Refresh(false);
+}
+
 void AlbumCanvas::setController(AlbumController* controller) {
     if (controller_) PopEventHandler(false);
     controller_ = controller;

@@ -48,6 +48,10 @@ public:
 
     // The catalogue the thumbnails are read from; without one the cells stay empty.
     void setCatalogue(AlbumDatabase* catalogue) { catalogue_ = catalogue; }
+    // A text written in the empty part of the view below the groups (why the catalogue cannot
+    // be used); empty for none.
+    void setNotice(const wxString& notice);
+    const wxString& notice() const { return notice_; }
     // Shows the albums of the list, and from now on follows what it announces; null shows none.
     void showAlbums(AlbumList* list);
     AlbumList* shownList() const { return shown_; }
@@ -271,6 +275,7 @@ protected:
 
     AlbumList* shown_ = nullptr;
     AlbumDatabase* catalogue_ = nullptr;
+    wxString notice_;
     PictureOrder pictureOrder_;
 
 private:

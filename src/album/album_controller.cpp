@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/dirdlg.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "album/album_host.h"
 #include "browser/browser.h"
 #include "catalog/album.h"
+#include "catalog/album_database.h"
 #include "catalog/library.h"
 #include "catalog/month_albums.h"
 #include "gfx/path_text.h"
@@ -25,6 +27,11 @@ struct ThumbnailSizeEntry {
 constexpr ThumbnailSizeEntry kThumbnailSizes[] = {
     {"Tiny", 48}, {"Small", 80}, {"Normal", 112}, {"Large", 160}, {"Huge", 224},
 };
+
+constexpr const char* kSetAsideHint = ". \"New\" offers to set the file aside and start a new catalogue.";
+constexpr const char* kSetAsideQuestion =
+    ".\n\nSet the file aside, kept as it is under the name thumbnails.db.damaged- with the date and time, "
+    "and start a new, empty catalogue?";
 
 AlbumCanvas::PictureOrder entryOrder(wxWindowID order) {
     if (order == AlbumController::kSortByDate)
@@ -154,9 +161,53 @@ void AlbumController::onTreeSelectionChanged(wxTreeEvent& event) {
 void AlbumController::scrollCanvasToAlbum(Album* album) { canvas_->scrollToAlbum(album); }
 
 void AlbumController::runNewAlbumCommand() {
-    if (!browser_ || isIndexing()) return;
+    if (!browser_ || isIndexing() || !catalogueTakesAlbums()) return;
     std::string folder = chooseAlbumFolder();
     if (!folder.empty()) indexNewAlbum(folder);
+}
+
+void AlbumController::reportCatalogue() {
+    if (!library_) return;
+    const AlbumDatabase& catalogue = library_->database();
+    std::string problem = catalogue.unusableSentence(AlbumDatabase::Use::Writing);
+    std::string notice = problem;
+    if (!problem.empty() && catalogue.damaged()) notice += kSetAsideHint;
+    canvas_->setNotice(gfx::pathText(notice));
+    if (!problem.empty()) showStatus(problem);
+}
+
+bool AlbumController::catalogueTakesAlbums() {
+    if (!library_) return false;
+    AlbumDatabase& catalogue = library_->database();
+    std::string problem = catalogue.unusableSentence(AlbumDatabase::Use::Writing);
+    if (problem.empty()) return true;
+    showStatus(problem);
+    if (!catalogue.damaged()) return false;
+    std::string question = problem + kSetAsideQuestion;
+    bool agreed = confirm_ ? confirm_(question)
+                           : wxMessageDialog(canvas_, gfx::pathText(question), "Lumavista",
+                                             wxYES_NO | wxNO_DEFAULT | wxICON_WARNING)
+                                     .ShowModal() == wxID_YES;
+    return agreed && setDamagedCatalogueAside();
+}
+
+bool AlbumController::setDamagedCatalogueAside() {
+    AlbumDatabase& catalogue = library_->database();
+    std::string aside, reason;
+    if (!catalogue.setAside(aside, reason)) {
+        showStatus("The catalogue " + catalogue.filePath() + " could not be set aside: " + reason);
+        return false;
+    }
+    // What was read from the damaged file is not in the new one.
+    std::vector<Album*> albums = library_->albums();
+    library_->removeAlbums(albums);
+    reportCatalogue();
+    showStatus("The damaged catalogue was set aside as " + aside + "; a new catalogue was started");
+    return true;
+}
+
+void AlbumController::showStatus(const std::string& text) const {
+    if (host_) host_->showStatusText(text);
 }
 
 std::string AlbumController::chooseAlbumFolder() {
@@ -166,7 +217,12 @@ std::string AlbumController::chooseAlbumFolder() {
 }
 
 void AlbumController::indexNewAlbum(const std::string& path) {
-    if (!browser_ || isIndexing()) return;
+    if (!browser_ || isIndexing() || !library_) return;
+    std::string problem = library_->database().unusableSentence(AlbumDatabase::Use::Writing);
+    if (!problem.empty()) {
+        showStatus(problem);
+        return;
+    }
     browser::Browser& indexing = *browser_;
     indexing.browse(*canvas_, path, nullptr);
     // A close that came during the indexing waits for the next idle time, which without this
@@ -174,6 +230,5 @@ void AlbumController::indexNewAlbum(const std::string& path) {
     wxWakeUpIdle();
     if (GaugeControler* gauge = canvas_->gauge()) gauge->done();
     // The console has the catalogue's own messages; the user looks at the status bar.
-    if (const browser::StoreFailure* failure = indexing.storeFailure(); failure && host_)
-        host_->showStatusText(browser::storeFailureText(*failure));
+    if (const browser::StoreFailure* failure = indexing.storeFailure()) showStatus(browser::storeFailureText(*failure));
 }

@@ -5,6 +5,7 @@
 #include <wx/treectrl.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,11 +82,20 @@ public:
 
     // The "New" tool: asks for a folder with "Select the Album", starting in the picture
     // folder, and indexes it. Cancelling does nothing; so does the command while indexing runs.
+    // A catalogue that cannot take albums refuses it with its reason in the status bar; for a
+    // damaged one it first offers to set the file aside and start a new catalogue.
     void runNewAlbumCommand();
     // Indexes the folder at path as a new album below no other, reporting through the canvas,
-    // then shows "Idle." or how many pictures the catalogue could not keep, and wakes the idle
-    // handling, where a close that waited for the indexing goes ahead.
+    // then shows "Idle." or why the catalogue could not keep an album, and wakes the idle
+    // handling, where a close that waited for the indexing goes ahead. Refused, with the reason
+    // in the status bar, when the catalogue cannot take albums.
     void indexNewAlbum(const std::string& path);
+    // Says in the status bar and in the view why the catalogue cannot take albums, if it cannot.
+    void reportCatalogue();
+
+    // Asks the user a yes-or-no question; true for yes. By default a message box.
+    using Confirmation = std::function<bool(const std::string& question)>;
+    void setConfirmation(Confirmation confirmation) { confirm_ = std::move(confirmation); }
 
     // Set by the album tree panel when it is built.
     void setTree(wxTreeCtrl* tree) { tree_ = tree; }
@@ -109,6 +119,11 @@ private:
     void onSizeCommand(wxCommandEvent& event);
     // The folder chosen in "Select the Album"; empty when cancelled.
     std::string chooseAlbumFolder();
+    // Whether the catalogue can take new albums; when it is damaged, after asking, the file is
+    // set aside and a new catalogue takes them.
+    bool catalogueTakesAlbums();
+    bool setDamagedCatalogueAside();
+    void showStatus(const std::string& text) const;
 
     int32_t showingMonths_ = 0;
     AlbumHost* host_ = nullptr;
@@ -118,6 +133,7 @@ private:
     Library* library_ = nullptr;
     MonthAlbums* months_ = nullptr;
     browser::Browser* browser_ = nullptr;
+    Confirmation confirm_;
     wxWindowID pictureOrder_ = kSortByDate;
     std::map<int32_t, wxTreeItemId> albumItems_;  // albumId -> its tree item
 };

@@ -143,7 +143,7 @@ void AlbumCanvas::paintContent(wxDC& dc, int top, int bottom, int position, bool
         y += uint32_t((*group)->height);
     }
     for (; group != groups_.end(); ++group) y += uint32_t((*group)->height);
-    if (y <= contentBottom) fillBelow(dc, int(y) - position);
+    if (y <= contentBottom) fillBelow(dc, int(y) - position, notice_);
 }
 
 void AlbumCanvas::releaseGroupsOutside(uint32_t contentTop, uint32_t contentBottom) {

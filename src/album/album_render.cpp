@@ -1,8 +1,10 @@
 #include "album/album_render.h"
 
+#include <wx/arrstr.h>
 #include <wx/thread.h>
 
 #include <map>
+#include <vector>
 
 #include "album/album_canvas.h"
 #include "album/album_group.h"
@@ -36,6 +38,11 @@ constexpr int kBandShorter = 40;
 constexpr int kTitleRow = 20;
 constexpr int kPathRow = 60;
 const wxSize kCaptionLayout(1000, 50);
+// A notice in the empty part of the view: its margins and its lines.
+constexpr int kNoticePoints = 11;
+constexpr int kNoticeMargin = 20;
+constexpr int kNoticeTop = 30;
+constexpr int kNoticeLineGap = 4;
 
 const wxFont& titleFont() {
     static const wxFont* font = new wxFont(gfx::makeFont(kFontFamily, kTitlePoints, gfx::kBold));
@@ -45,6 +52,28 @@ const wxFont& titleFont() {
 const wxFont& pathFont() {
     static const wxFont* font = new wxFont(gfx::makeFont(kFontFamily, kPathPoints, gfx::kItalic));
     return *font;
+}
+
+const wxFont& noticeFont() {
+    static const wxFont* font = new wxFont(gfx::makeFont(kFontFamily, kNoticePoints, gfx::kRegular));
+    return *font;
+}
+
+// The text in lines no wider than width, broken at spaces; a word wider than that has a line
+// of its own.
+std::vector<wxString> wrappedLines(wxDC& dc, const wxString& text, const wxFont& font, int width) {
+    std::vector<wxString> lines;
+    wxString line;
+    for (const wxString& word : wxSplit(text, ' ', '\0')) {
+        wxString longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && gfx::measureText(dc, longer, font, kCaptionLayout).GetWidth() > width) {
+            lines.push_back(line);
+            longer = word;
+        }
+        line = longer;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 // The shadow bitmap of a thumb size, made on first use and kept for the life of the process.
@@ -180,9 +209,14 @@ void drawHeader(StripBuffer& strip, AlbumGroup& group, int y) {
     gfx::drawText(dc, gfx::pathText(group.path), pathFont(), kHeaderMargin, y + kPathRow, album_colours::kHeaderText);
 }
 
-void fillBelow(wxDC& dc, int y) {
+void fillBelow(wxDC& dc, int y, const wxString& notice) {
     const wxSize size = dc.GetSize();
     if (y >= size.GetHeight()) return;
-    gfx::fillRect(dc, wxRect(0, y, size.GetWidth() - AlbumCanvas::kScrollbarWidth, size.GetHeight() - y),
-                  gfx::canvasColour());
+    const int width = size.GetWidth() - AlbumCanvas::kScrollbarWidth;
+    gfx::fillRect(dc, wxRect(0, y, width, size.GetHeight() - y), gfx::canvasColour());
+    int row = y + kNoticeTop;
+    for (const wxString& line : wrappedLines(dc, notice, noticeFont(), width - 2 * kNoticeMargin)) {
+        gfx::drawText(dc, line, noticeFont(), kNoticeMargin, row, album_colours::kHeaderText);
+        row += gfx::measureText(dc, line, noticeFont(), kCaptionLayout).GetHeight() + kNoticeLineGap;
+    }
 }

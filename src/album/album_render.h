@@ -70,5 +70,6 @@ private:
 void drawItem(AlbumGroup& group, AlbumItem& item, StripBuffer& strip, int origin);
 // The header band with the album's name, date range and path; y is the band's reference row.
 void drawHeader(StripBuffer& strip, AlbumGroup& group, int y);
-// Clears the window left of the scrollbar column from row y down.
-void fillBelow(wxDC& dc, int y);
+// Clears the window left of the scrollbar column from row y down, and writes the notice there,
+// if any, in lines that fit the width.
+void fillBelow(wxDC& dc, int y, const wxString& notice);

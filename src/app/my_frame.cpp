@@ -71,6 +71,8 @@ MyFrame::MyFrame()
     layOut(viewSwitchPanel, navigationPanel, sidePanel);
     fillAlbumTree(*albumController_);
     albumCanvas_->showAlbums(library_.get());
+    // A catalogue that cannot be used says so at once, not when the first folder fails.
+    albumController_->reportCatalogue();
 }
 
 MyFrame::~MyFrame() {

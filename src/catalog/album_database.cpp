@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <unordered_map>
 
 #include "catalog/schema_steps.h"
@@ -75,6 +76,23 @@ constexpr const char* kThumbnailOwnerSql =
     "SELECT fileEntries.path FROM thumbnails LEFT JOIN fileEntries ON fileEntries.guid = thumbnails.guid "
     "WHERE thumbnails.guid=?;";
 
+constexpr const char* kJournalSuffix = "-journal";
+constexpr const char* kAsideSuffix = ".damaged-";
+constexpr const char* kAsideTimeFormat = "%Y%m%d-%H%M%S";
+
+// FILE.damaged-YYYYMMDD-HHMMSS of the local time now, with -2, -3, ... when one of that second
+// is there already.
+std::string unusedAsidePath(const std::string& file) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "";
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, kAsideTimeFormat, &local);
+    std::string path = file + kAsideSuffix + stamp;
+    struct stat status;
+    for (int n = 2; lstat(path.c_str(), &status) == 0; ++n) path = file + kAsideSuffix + stamp + "-" + std::to_string(n);
+    return path;
+}
+
 // Reads the ten picture columns that start at firstColumn.
 FileEntry* readFileEntry(sqlite3_stmt* statement, int firstColumn, Album* album) {
     FileEntry* entry = new FileEntry(album);
@@ -129,37 +147,32 @@ AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::
     open(folder);
 }
 
-AlbumDatabase::~AlbumDatabase() {
-    for (Statement* statement : {&hasThumbnail_, &loadThumbnail_, &insertAlbum_, &insertFileEntry_,
-                                 &insertThumbnail_, &loadAlbums_, &loadFileEntries_, &loadAllFileEntries_,
-                                 &thumbnailOwner_, &largestAlbumId_, &loadTags_, &insertTag_, &renameTag_,
-                                 &deleteTag_, &deleteTagMarks_, &loadTagMarks_, &insertTagMark_, &deleteTagMark_,
-                                 &updateRanking_})
-        sqlite3_finalize(statement->handle);
-    sqlite3_close(connection_);
-}
+AlbumDatabase::~AlbumDatabase() { closeConnection(); }
 
 void AlbumDatabase::open(const std::string& folder) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     filePath_ = folder + "/" + kFileName;
+    openError_.clear();
+    unusable_ = {};
     bool exists = fileHasContent(filePath_);
     if (!exists) {
         out_ << "Creating the Album DataBase in " << folder << std::endl;
-        if (!common::makeFolders(folder)) unusable_ = "cannot make the folder " + folder + ": " + std::strerror(errno);
+        if (!common::makeFolders(folder))
+            unusable_ = {SQLITE_OK, "cannot make the folder " + folder + ": " + std::strerror(errno)};
     }
     // The catalogue's own mutex guards the connection, so SQLite's per-call locking is not needed.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(filePath_.c_str(), &connection_, flags, nullptr) != SQLITE_OK) {
         openError_ = sqlite3_errmsg(connection_);
         out_ << "Can't open database : " << openError_ << std::endl;
-        if (unusable_.empty()) unusable_ = openError_;
+        if (unusable_.text.empty()) unusable_ = {SQLITE_CANTOPEN, openError_};
         sqlite3_close(connection_);
         connection_ = nullptr;
     } else {
         sqlite3_busy_timeout(connection_, kBusyTimeoutMilliseconds);
         if (!exists) createSchema();
         checkTables();
-        if (unusable_.empty() && sqlite3_db_readonly(connection_, "main") == 0) {
+        if (unusable_.text.empty() && sqlite3_db_readonly(connection_, "main") == 0) {
             dropPicturesWithoutThumbnail();
             schema_steps::upgrade(*this);
         }
@@ -170,8 +183,14 @@ void AlbumDatabase::open(const std::string& folder) {
 void AlbumDatabase::checkTables() {
     sqlite3_stmt* probe = nullptr;
     if (sqlite3_prepare_v2(connection_, kTablesProbeSql, -1, &probe, nullptr) != SQLITE_OK)
-        unusable_ = sqlite3_errmsg(connection_);
+        unusable_ = {sqlite3_extended_errcode(connection_), sqlite3_errmsg(connection_)};
     sqlite3_finalize(probe);
+}
+
+void AlbumDatabase::noteDamage(int result) {
+    int primary = primaryCode(result);
+    if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && unusable_.text.empty())
+        unusable_ = {sqlite3_extended_errcode(connection_), sqlite3_errmsg(connection_)};
 }
 
 void AlbumDatabase::dropPicturesWithoutThumbnail() {
@@ -189,11 +208,47 @@ void AlbumDatabase::dropPicturesWithoutThumbnail() {
 }
 
 bool AlbumDatabase::usable(Use use, std::string& reason) const {
-    if (unusable_.empty() && use == Use::Writing && sqlite3_db_readonly(connection_, "main") == 1)
-        reason = sqlite3_errstr(SQLITE_READONLY);
+    if (unusable_.text.empty() && use == Use::Writing && sqlite3_db_readonly(connection_, "main") == 1)
+        reason = unusableReason({SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY)});
     else
-        reason = unusable_;
+        reason = unusable_.text.empty() ? std::string() : unusableReason(unusable_);
     return reason.empty();
+}
+
+std::string AlbumDatabase::unusableSentence(Use use) const {
+    std::string reason;
+    if (usable(use, reason)) return std::string();
+    return "The catalogue " + filePath_ + " cannot be used: " + reason;
+}
+
+bool AlbumDatabase::damaged() const {
+    int primary = primaryCode(unusable_.code);
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool AlbumDatabase::setAside(std::string& asidePath, std::string& reason) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    asidePath = unusedAsidePath(filePath_);
+    closeConnection();
+    bool moved = std::rename(filePath_.c_str(), asidePath.c_str()) == 0;
+    reason = moved ? std::string() : std::strerror(errno);
+    // A journal beside the file belongs to it: left behind, it would be played into the new one.
+    if (moved) std::rename((filePath_ + kJournalSuffix).c_str(), (asidePath + kJournalSuffix).c_str());
+    open(filePath_.substr(0, filePath_.rfind('/')));
+    return moved;
+}
+
+void AlbumDatabase::closeConnection() {
+    for (Statement* statement : {&hasThumbnail_, &loadThumbnail_, &insertAlbum_, &insertFileEntry_,
+                                 &insertThumbnail_, &loadAlbums_, &loadFileEntries_, &loadAllFileEntries_,
+                                 &thumbnailOwner_, &largestAlbumId_, &loadTags_, &insertTag_, &renameTag_,
+                                 &deleteTag_, &deleteTagMarks_, &loadTagMarks_, &insertTagMark_, &deleteTagMark_,
+                                 &updateRanking_}) {
+        sqlite3_finalize(statement->handle);
+        statement->handle = nullptr;
+    }
+    sqlite3_close(connection_);
+    connection_ = nullptr;
 }
 
 void AlbumDatabase::createSchema() {
@@ -256,7 +311,8 @@ std::vector<std::unique_ptr<Album>> AlbumDatabase::loadAlbumRows() {
     sqlite3_stmt* statement = prepared(loadAlbums_);
     if (!statement) return albums;
     ResetOnExit reset(statement);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         auto album = std::make_unique<Album>();
         album->stored = true;
         album->albumId = sqlite3_column_int(statement, 0);
@@ -268,6 +324,7 @@ std::vector<std::unique_ptr<Album>> AlbumDatabase::loadAlbumRows() {
         if (album->albumId >= nextAlbumId_ && album->albumId < INT32_MAX) nextAlbumId_ = album->albumId + 1;
         albums.push_back(std::move(album));
     }
+    noteDamage(result);
     return albums;
 }
 
@@ -279,12 +336,14 @@ void AlbumDatabase::loadAllFileEntries(const std::vector<std::unique_ptr<Album>>
     // of that id gets the rows, as its own statement would give them.
     std::unordered_map<int32_t, std::vector<Album*>> albumsById;
     for (const auto& album : albums) albumsById[album->albumId].push_back(album.get());
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;  // no "albumId=?" matches NULL
         auto found = albumsById.find(sqlite3_column_int(statement, 0));
         if (found == albumsById.end()) continue;
         for (Album* album : found->second) album->files.push_back(readFileEntry(statement, 1, album));
     }
+    noteDamage(result);
 }
 
 void AlbumDatabase::loadFileEntries(Album& album) {
@@ -293,7 +352,9 @@ void AlbumDatabase::loadFileEntries(Album& album) {
     if (!statement) return;
     ResetOnExit reset(statement);
     sqlite3_bind_int(statement, 1, album.albumId);
-    while (sqlite3_step(statement) == SQLITE_ROW) album.files.push_back(readFileEntry(statement, 0, &album));
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) album.files.push_back(readFileEntry(statement, 0, &album));
+    noteDamage(result);
 }
 
 bool AlbumDatabase::insertAlbum(Album& album) {

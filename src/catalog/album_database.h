@@ -33,6 +33,15 @@ public:
     // Whether the catalogue can serve the use; when it cannot, reason says why: the folder or
     // the file could not be made or opened, the file is no catalogue, or it is read-only.
     bool usable(Use use, std::string& reason) const;
+    // "The catalogue FILE cannot be used: REASON", the reason in words with SQLite's own text;
+    // empty when the catalogue serves the use.
+    std::string unusableSentence(Use use) const;
+    // Whether the file is damaged: no database, or one whose pages are malformed.
+    bool damaged() const;
+    // Moves the file (and a journal beside it) aside as FILE.damaged-YYYYMMDD-HHMMSS and opens a
+    // new, empty catalogue in its place; asidePath receives the new name. False, with the
+    // reason, when the file could not be moved; the catalogue is then opened again as it was.
+    bool setAside(std::string& asidePath, std::string& reason);
 
     // Runs one statement that returns no rows; on failure reports "SQL error: " to the
     // diagnostic console unless quiet. True on success.
@@ -107,6 +116,9 @@ private:
     void createSchema();
     // Notes why the opened file cannot serve as the catalogue, if it cannot; prints nothing.
     void checkTables();
+    // Notes a load that ended on damaged pages: the catalogue then counts as unusable.
+    void noteDamage(int result);
+    void closeConnection();
     sqlite3_stmt* prepared(Statement& statement);
     // Steps a prepared statement; without one, the code of why it could not be prepared.
     int stepOrError(sqlite3_stmt* statement) const;
@@ -129,7 +141,7 @@ private:
     sqlite3* connection_ = nullptr;
     std::string filePath_;
     std::string openError_;
-    std::string unusable_;  // why the catalogue cannot be used at all; empty when it can
+    CatalogueFailure unusable_;  // why the catalogue cannot be used at all; no text when it can
     int32_t nextAlbumId_ = 1;
     CatalogueFailure lastFailure_;
 

@@ -2,16 +2,9 @@
 
 #include <sqlite3.h>
 
-namespace {
-
-// Extended result codes carry the primary code in their low byte.
-constexpr int kPrimaryCodeMask = 0xFF;
-
-}  // namespace
-
 std::string failureCause(const CatalogueFailure& failure) {
     std::string detail = " (" + failure.text + ")";
-    switch (failure.code & kPrimaryCodeMask) {
+    switch (primaryCode(failure.code)) {
         case SQLITE_FULL:
             return "The disk is full";
         case SQLITE_BUSY:
@@ -28,5 +21,27 @@ std::string failureCause(const CatalogueFailure& failure) {
             return "The catalogue could not be written" + detail;
         default:
             return "The catalogue refused the write" + detail;
+    }
+}
+
+std::string unusableReason(const CatalogueFailure& failure) {
+    std::string detail = " (" + failure.text + ")";
+    switch (primaryCode(failure.code)) {
+        case SQLITE_NOTADB:
+            return "it is damaged, or it is not a database" + detail;
+        case SQLITE_CORRUPT:
+            return "it is damaged" + detail;
+        case SQLITE_READONLY:
+            return "it cannot be written, only read" + detail;
+        case SQLITE_CANTOPEN:
+            return "it cannot be opened" + detail;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program holds it" + detail;
+        case SQLITE_ERROR:
+            // The tables are not there: another program's database in the catalogue's place.
+            return "it is not a Lumavista catalogue" + detail;
+        default:
+            return failure.text;
     }
 }

@@ -53,7 +53,7 @@ TEST_F(CatalogueWritesTest, AFullDiskKeepsNothingOfTheAlbumAndTheNextIndexStores
     const browser::StoreFailure* failure = browser().storeFailure();
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(browser::storeFailureText(*failure), "The disk is full: 33 pictures of b1 were not stored");
-    EXPECT_EQ(failure->failure.code & 0xFF, SQLITE_FULL);
+    EXPECT_EQ(primaryCode(failure->failure.code), SQLITE_FULL);
     EXPECT_EQ(browser().counts().indexed, 0u);
     EXPECT_EQ(browser().counts().unstored, 33u);
     EXPECT_EQ(callback_.events.back(), "finished " + photo("b1") + " 0");

@@ -475,8 +475,12 @@ TEST_F(CatalogueTest, NonDatabaseFileIsReportedAndNeverTouched) {
     AlbumDatabase& database = open();
     EXPECT_EQ(out_.str(), "");
     EXPECT_EQ(console_.text().rfind("SQL error: ", 0), 0u) << console_.text();
-    EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "file is not a database");
-    EXPECT_EQ(usability(database, AlbumDatabase::Use::Writing), "file is not a database");
+    const std::string damaged = "it is damaged, or it is not a database (file is not a database)";
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), damaged);
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Writing), damaged);
+    EXPECT_TRUE(database.damaged());
+    EXPECT_EQ(database.unusableSentence(AlbumDatabase::Use::Reading),
+              "The catalogue " + file() + " cannot be used: " + damaged);
     Album* album = newAlbum(database, "/photos");
     FileEntry* entry = newPicture(album, 1, "/photos/a.jpg");
     entry->picture = std::make_unique<PixelBuffer>(1, 1);
@@ -491,15 +495,63 @@ TEST_F(CatalogueTest, NonDatabaseFileIsReportedAndNeverTouched) {
     EXPECT_EQ(test_support::readFile(file()), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+// A catalogue cut short (a disk that failed, a copy that stopped) is damaged: it is not written
+// to, and setting it aside keeps its bytes under a new name and starts an empty catalogue.
+TEST_F(CatalogueTest, ATruncatedCatalogueIsDamagedAndCanBeSetAside) {
+    AlbumDatabase& database = open();
+    for (int32_t guid = 1; guid <= 40; ++guid) {
+        FileEntry entry;
+        entry.guid = guid;
+        entry.setPath("/photos/" + std::to_string(guid) + ".jpg");
+        entry.picture = std::make_unique<PixelBuffer>(64, 48);
+        for (int64_t i = 0; i < entry.picture->byteCount(); ++i) entry.picture->pixels[i] = uint8_t(i * 31 + guid);
+        database.insertFileEntry(entry);
+        database.insertThumbnail(entry);
+    }
+    close();
+    std::vector<uint8_t> cut = test_support::readFile(file());
+    cut.resize(cut.size() * 2 / 3);
+    test_support::writeFile(file(), cut);
+
+    AlbumDatabase& damaged = open();
+    // A journal left beside it by the writer that was cut off.
+    test_support::writeFile(file() + "-journal", std::string("its journal"));
+    EXPECT_TRUE(damaged.damaged());
+    EXPECT_EQ(usability(damaged, AlbumDatabase::Use::Reading), "it is damaged (database disk image is malformed)");
+    std::string aside, reason;
+    ASSERT_TRUE(damaged.setAside(aside, reason)) << reason;
+    EXPECT_EQ(aside.rfind(file() + ".damaged-", 0), 0u) << aside;
+    // thumbnails.db.damaged-YYYYMMDD-HHMMSS
+    EXPECT_EQ(aside.size(), file().size() + std::string(".damaged-20241231-235959").size()) << aside;
+    EXPECT_EQ(test_support::readFile(aside), cut);
+    EXPECT_EQ(test_support::readFile(aside + "-journal").size(), std::string("its journal").size());
+    EXPECT_TRUE(test_support::readFile(file() + "-journal").empty());
+    EXPECT_FALSE(damaged.damaged());
+    EXPECT_EQ(usability(damaged, AlbumDatabase::Use::Writing), "usable");
+    EXPECT_TRUE(damaged.loadAlbums().empty());
+    EXPECT_EQ(query(file(), "SELECT count(*) FROM sqlite_master WHERE name IN ('albums', 'fileEntries', 'thumbnails');"),
+              "3\n");
+
+    // Another set-aside in the same second keeps the first one.
+    test_support::writeFile(file(), std::string(4096, 'x'));
+    AlbumDatabase& again = open();
+    std::string second;
+    ASSERT_TRUE(again.setAside(second, reason)) << reason;
+    EXPECT_NE(second, aside);
+    EXPECT_EQ(test_support::readFile(aside), cut);
+}
+
 TEST_F(CatalogueTest, ReadOnlyFileIsReportedAndNeverTouched) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
     open();
     close();
     std::vector<uint8_t> before = test_support::readFile(file());
-    ASSERT_EQ(chmod(file().c_str(), 0444), 0);
+    test_support::ReadOnlyFile readOnly(file());
+    if (!readOnly.ok()) GTEST_SKIP() << "the file cannot be made read-only here";
     AlbumDatabase& database = open();
     EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "usable");
-    EXPECT_EQ(usability(database, AlbumDatabase::Use::Writing), "attempt to write a readonly database");
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Writing),
+              "it cannot be written, only read (attempt to write a readonly database)");
+    EXPECT_FALSE(database.damaged());
     Album* album = newAlbum(database, "/photos");
     database.insertAlbum(*album);
     EXPECT_NE(err_.str().find("SQL error on /photos : "), std::string::npos);
@@ -514,7 +566,9 @@ TEST_F(CatalogueTest, AnotherProgramsDatabaseIsNoCatalogue) {
     EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE albums (albumId INTEGER);", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     AlbumDatabase& database = open();
-    EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "no such table: fileEntries");
+    EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading),
+              "it is not a Lumavista catalogue (no such table: fileEntries)");
+    EXPECT_FALSE(database.damaged()) << "another program's file is not ours to move";
     EXPECT_TRUE(database.loadAlbums().empty());
 }
 

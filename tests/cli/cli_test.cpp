@@ -208,7 +208,7 @@ TEST_F(CliTest, ACatalogueThatCannotBeUsedFailsEveryCommandOnIt) {
     const std::vector<Case> cases = {
         {data_.file("blocked"), "cannot make the folder " + data_.file("blocked/Lumavista") + ": Not a directory",
          "Can't open database : unable to open database file\n"},
-        {notes.path(), "file is not a database", ""},
+        {notes.path(), "it is damaged, or it is not a database (file is not a database)", ""},
     };
     for (const Case& c : cases) {
         for (std::string command : {"albums", "pictures", "index", "tags", "tag"}) {
@@ -228,15 +228,16 @@ TEST_F(CliTest, ACatalogueThatCannotBeUsedFailsEveryCommandOnIt) {
 }
 
 TEST_F(CliTest, AReadOnlyCatalogueCanBeListedButNotIndexedInto) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
     ASSERT_EQ(run({"index", photos_.path()}).status, 0);
     std::string catalogue = data_.file("Lumavista/thumbnails.db");
-    ASSERT_EQ(chmod(catalogue.c_str(), 0444), 0);
+    test_support::ReadOnlyFile readOnly(catalogue);
+    if (!readOnly.ok()) GTEST_SKIP() << "the file cannot be made read-only here";
     EXPECT_EQ(run({"albums"}).out, "1\t0\t1\t" + photos_.path() + "\n");
     CliRun index = run({"index", photos_.path()});
     EXPECT_EQ(index.status, 1);
     EXPECT_EQ(index.err,
-              "lumavista-cli: the catalogue " + catalogue + " cannot be used: attempt to write a readonly database\n");
+              "lumavista-cli: the catalogue " + catalogue +
+                  " cannot be used: it cannot be written, only read (attempt to write a readonly database)\n");
 }
 
 TEST_F(CliTest, AFirstStartCreatesTheCatalogueAndListsNoAlbum) {

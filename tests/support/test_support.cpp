@@ -4,7 +4,10 @@
 #include <turbojpeg.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <ftw.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +75,38 @@ ScopedEnv::~ScopedEnv() {
         setenv(name_.c_str(), oldValue_.c_str(), 1);
     else
         unsetenv(name_.c_str());
+}
+
+namespace {
+
+// Sets or clears the file's immutable attribute; false when the file system or the user cannot.
+bool setImmutable(const std::string& path, bool immutable) {
+    int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (file < 0) return false;
+    int flags = 0;
+    bool done = ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(file);
+    return done;
+}
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
+    if (geteuid() == 0) {
+        immutable_ = setImmutable(path_, true);
+        ok_ = immutable_;
+    } else {
+        ok_ = chmod(path_.c_str(), 0444) == 0;
+    }
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (immutable_) setImmutable(path_, false);
+    if (ok_ && !immutable_) chmod(path_.c_str(), 0644);
 }
 
 std::string fixturePhotosFolder() {

@@ -38,6 +38,23 @@ private:
     bool hadValue_ = false;
 };
 
+// Makes a file that this process cannot write for the life of the object: read-only by its
+// permissions, and for the super-user, whom permissions do not stop, immutable (as a file on a
+// read-only mount is). ok() is false when neither could be done; the test should then skip.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string path_;
+    bool immutable_ = false;
+    bool ok_ = false;
+};
+
 // The shared folder of real camera photos, or empty when it is not beside the source tree.
 std::string fixturePhotosFolder();
 // Every .jpg/.jpeg below the fixture folder, sorted; empty without the folder.
