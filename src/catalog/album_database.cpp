@@ -482,6 +482,11 @@ int64_t AlbumDatabase::queryInteger(const char* sql, int64_t fallback) {
 
 int32_t AlbumDatabase::nextAlbumId() const { return nextAlbumId_; }
 
+void AlbumDatabase::setBusyTimeout(int milliseconds) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (connection_) sqlite3_busy_timeout(connection_, milliseconds);
+}
+
 int32_t AlbumDatabase::takeAlbumId() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     // Another program on the same file may have added albums since they were loaded here.

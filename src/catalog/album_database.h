@@ -102,6 +102,10 @@ public:
     // Whether a transaction is open; SQLite ends one of its own accord on some failures.
     bool inTransaction() const;
 
+    // How long a statement waits for another program's lock before it fails (ten seconds unless
+    // set otherwise).
+    void setBusyTimeout(int milliseconds);
+
     const std::string& filePath() const { return filePath_; }
     // Held by callers that need several operations without another thread in between.
     std::recursive_mutex& mutex() { return mutex_; }

@@ -94,6 +94,29 @@ TEST_F(CatalogueWritesTest, AnAlbumRowThatDoesNotFitTakesItsPicturesWithIt) {
     EXPECT_TRUE(library().albums().empty());
 }
 
+// Another program writes for longer than the catalogue waits: the album is left whole for later,
+// without a file read, and said in words.
+TEST_F(CatalogueWritesTest, AnAlbumThatFindsTheCatalogueBusyIsLeftForTheNextIndex) {
+    writePictures("b3", 2);
+    database().setBusyTimeout(200);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(data_.file(AlbumDatabase::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    browseFolder("b3");
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_NE(browser().storeFailure(), nullptr);
+    EXPECT_EQ(browser::storeFailureText(*browser().storeFailure()),
+              "The catalogue is in use by another program: 2 pictures of b3 were not stored");
+    EXPECT_EQ(reads_.count(), 0u);
+    EXPECT_TRUE(library().albums().empty());
+
+    browseFolder("b3");
+    EXPECT_EQ(browser().storeFailure(), nullptr);
+    EXPECT_EQ(indexedPaths().size(), 2u);
+    expectConsistentCatalogue();
+}
+
 // The window has loaded the catalogue; the companion then adds an album of its own. The window's
 // next album must not take the companion's id, which would fail its row and lose its pictures.
 TEST_F(CatalogueWritesTest, AnAlbumAnotherProgramAddedKeepsItsIdAndOursFollows) {
