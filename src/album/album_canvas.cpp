@@ -72,6 +72,7 @@ void AlbumCanvas::appendGroup(Album* album) {
 std::unique_ptr<AlbumGroup> AlbumCanvas::makeGroup(Album* album) const {
     auto group = std::make_unique<AlbumGroup>(const_cast<AlbumCanvas*>(this), album, clientWidth());
     group->catalogue = catalogue_;
+    if (thumbnailSize_ != 0) group->applyThumbnailSize(thumbnailSize_, clientWidth());
     sortItems(*group);
     return group;
 }
@@ -128,6 +129,7 @@ void AlbumCanvas::endAnimation() {
 }
 
 void AlbumCanvas::setThumbnailSize(uint32_t size) {
+    thumbnailSize_ = size;
     endAnimation();
     const double fraction = scrollFraction();
     // The prefetch thread reads the thumb sizes, and every bitmap was scaled for the old one.

@@ -83,9 +83,11 @@ public:
     // Replaces every group by groups for the albums of the list that have pictures; the scroll
     // position goes back to 0 and nothing refers to the old items afterwards.
     void rebuildGroups(const std::vector<Album*>& albums);
-    // Applies thumbnail size s (48, 80, 112, 160 or 224) to every group, keeping the scroll
-    // position at the same fraction of the total height.
+    // Applies thumbnail size s (48, 80, 112, 160 or 224) to every group, and to the groups made
+    // later, keeping the scroll position at the same fraction of the total height.
     void setThumbnailSize(uint32_t size);
+    // The size chosen last; 0 while the groups keep the size they are made with.
+    uint32_t thumbnailSize() const { return thumbnailSize_; }
     // Columns and heights for the new client width; the same fraction of the total stays on top.
     void recomputeLayout();
 
@@ -277,6 +279,7 @@ protected:
     AlbumDatabase* catalogue_ = nullptr;
     wxString notice_;
     PictureOrder pictureOrder_;
+    uint32_t thumbnailSize_ = 0;
 
 private:
     void onSize(wxSizeEvent& event);

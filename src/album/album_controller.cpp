@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "album/album_canvas.h"
 #include "album/album_host.h"
@@ -14,6 +17,7 @@
 #include "catalog/album_database.h"
 #include "catalog/library.h"
 #include "catalog/month_albums.h"
+#include "common/settings.h"
 #include "gfx/path_text.h"
 #include "gfx/picture_folder.h"
 
@@ -32,6 +36,26 @@ constexpr const char* kSetAsideHint = ". \"New\" offers to set the file aside an
 constexpr const char* kSetAsideQuestion =
     ".\n\nSet the file aside, kept as it is under the name thumbnails.db.damaged- with the date and time, "
     "and start a new, empty catalogue?";
+
+// The settings' keys and the texts they keep.
+constexpr const char* kThumbnailSizeKey = "album/thumbnailSize";
+constexpr const char* kPictureOrderKey = "album/sortOrder";
+constexpr const char* kAlbumsByMonthKey = "album/byMonth";
+struct OrderName {
+    wxWindowID order;
+    const char* name;
+};
+constexpr OrderName kOrderNames[] = {
+    {AlbumController::kSortByDate, "date"},
+    {AlbumController::kSortByName, "name"},
+    {AlbumController::kSortBySize, "size"},
+};
+
+const char* orderName(wxWindowID order) {
+    for (const OrderName& entry : kOrderNames)
+        if (entry.order == order) return entry.name;
+    return kOrderNames[std::size(kOrderNames) - 1].name;  // 1124 sorts by size like 1123
+}
 
 AlbumCanvas::PictureOrder entryOrder(wxWindowID order) {
     if (order == AlbumController::kSortByDate)
@@ -125,7 +149,25 @@ void AlbumController::showPopupMenu() {
     canvas_->PopupMenu(menu.get());
 }
 
-void AlbumController::onSortCommand(wxCommandEvent& event) { setPictureOrder(event.GetId()); }
+void AlbumController::setSettings(common::Settings* settings) {
+    settings_ = settings;
+    if (!settings_) return;
+    std::vector<std::string> sizes, orders;
+    for (const ThumbnailSizeEntry& entry : kThumbnailSizes) sizes.push_back(std::to_string(entry.size));
+    for (const OrderName& entry : kOrderNames) orders.push_back(entry.name);
+    // Without a size of the menu kept, the canvas keeps the size it starts with.
+    const std::string size = settings_->choice(kThumbnailSizeKey, sizes, std::string());
+    if (!size.empty()) canvas_->setThumbnailSize(uint32_t(std::stoul(size)));
+    const std::string order = settings_->choice(kPictureOrderKey, orders, orderName(kSortByDate));
+    for (const OrderName& entry : kOrderNames)
+        if (order == entry.name) setPictureOrder(entry.order);
+    showingMonths_ = settings_->number(kAlbumsByMonthKey, 0, 0, 1);
+}
+
+void AlbumController::onSortCommand(wxCommandEvent& event) {
+    setPictureOrder(event.GetId());
+    if (settings_) settings_->setText(kPictureOrderKey, orderName(event.GetId()));
+}
 
 void AlbumController::setPictureOrder(wxWindowID order) {
     pictureOrder_ = order;
@@ -133,14 +175,21 @@ void AlbumController::setPictureOrder(wxWindowID order) {
 }
 
 void AlbumController::onSizeCommand(wxCommandEvent& event) {
-    canvas_->setThumbnailSize(kThumbnailSizes[event.GetId() - kSizeTiny].size);
+    const uint32_t size = kThumbnailSizes[event.GetId() - kSizeTiny].size;
+    canvas_->setThumbnailSize(size);
+    if (settings_) settings_->setText(kThumbnailSizeKey, std::to_string(size));
+}
+
+void AlbumController::showCurrentList() {
+    AlbumList* list = library_;
+    if (showingMonths_) list = months_;
+    canvas_->showAlbums(list);
 }
 
 void AlbumController::toggleAlbumList() {
     showingMonths_ = !showingMonths_;
-    AlbumList* list = library_;
-    if (showingMonths_) list = months_;
-    canvas_->showAlbums(list);
+    showCurrentList();
+    if (settings_) settings_->setNumber(kAlbumsByMonthKey, showingMonths_);
 }
 
 void AlbumController::showAlbumList(bool months) {

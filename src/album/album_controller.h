@@ -18,6 +18,9 @@ class AlbumHost;
 class AlbumInfoView;
 class Library;
 class MonthAlbums;
+namespace common {
+class Settings;
+}
 namespace browser {
 class Browser;
 }
@@ -68,6 +71,12 @@ public:
     void setPictureOrder(wxWindowID order);
     wxWindowID pictureOrder() const { return pictureOrder_; }
 
+    // Takes the thumbnail size, the order and the list (folder or month albums) the user chose
+    // last from the settings, and keeps them there from now on as the user changes them. The
+    // list is shown by showCurrentList.
+    void setSettings(common::Settings* settings);
+    // Shows the list chosen (folder albums or month albums) on the canvas.
+    void showCurrentList();
     // Folder albums <-> month albums; the canvas is rebuilt and goes back to the top.
     void toggleAlbumList();
     // toggleAlbumList only when the other list than the one asked for is shown.
@@ -134,6 +143,7 @@ private:
     MonthAlbums* months_ = nullptr;
     browser::Browser* browser_ = nullptr;
     Confirmation confirm_;
+    common::Settings* settings_ = nullptr;
     wxWindowID pictureOrder_ = kSortByDate;
     std::map<int32_t, wxTreeItemId> albumItems_;  // albumId -> its tree item
 };

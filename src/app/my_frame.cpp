@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 
 #include "app/album_tree_panel.h"
+#include "app/info_book_link.h"
 #include "common/paths.h"
 #include "gfx/button_pictures.h"
 #include "gfx/colours.h"
@@ -57,6 +58,7 @@ wxEND_EVENT_TABLE()
 
 MyFrame::MyFrame()
     : wxFrame(nullptr, wxID_ANY, "Lumavista", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+      settings_(std::make_unique<SettingsFile>()),
       database_(std::make_unique<AlbumDatabase>(common::catalogFolder())),
       library_(std::make_unique<Library>(*database_)),
       months_(std::make_unique<MonthAlbums>(*library_)),
@@ -70,7 +72,9 @@ MyFrame::MyFrame()
     wxWindow* sidePanel = createSidePanel();
     layOut(viewSwitchPanel, navigationPanel, sidePanel);
     fillAlbumTree(*albumController_);
-    albumCanvas_->showAlbums(library_.get());
+    albumController_->showCurrentList();
+    placement_ = std::make_unique<WindowPlacement>(*this, *settings_);
+    placement_->restore();
     // A catalogue that cannot be used says so at once, not when the first folder fails.
     albumController_->reportCatalogue();
 }
@@ -102,7 +106,8 @@ void MyFrame::createViews() {
     albumController_->setLibrary(library_.get(), months_.get());
     albumController_->setBrowser(browser_.get());
     // The order in force when the groups are built; date, as indexing leaves the pictures.
-    albumController_->setPictureOrder(albumController_->pictureOrder());
+    // Size, order and list as the user left them; date order and folder albums at first.
+    albumController_->setSettings(settings_.get());
     albumCanvas_->setController(albumController_.get());
 }
 
@@ -126,6 +131,7 @@ wxWindow* MyFrame::createNavigationPanel() {
 wxWindow* MyFrame::createSidePanel() {
     wxPanel* panel = makeSmallPanel(this, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
     albumTreePanel_ = buildAlbumTreePanel(*albumController_, panel);
+    if (auto* book = dynamic_cast<AlbumInfoBook*>(albumController_->infoBook())) book->setSettings(settings_.get());
     sideSizer_ = new wxBoxSizer(wxVERTICAL);
     sideSizer_->Add(albumTreePanel_, 1, wxEXPAND, 0);
     panel->SetSizer(sideSizer_);
@@ -148,7 +154,10 @@ void MyFrame::layOut(wxWindow* viewSwitchPanel, wxWindow* navigationPanel, wxWin
 void MyFrame::switchToImageView() {
     if (currentView_ == kImageView || !imageCanvas_) return;
     wxBusyCursor busy;
-    if (!filterPanel_) filterPanel_ = new FilterPanel(sidePanel(), imageCanvas_, gauge());
+    if (!filterPanel_) {
+        filterPanel_ = new FilterPanel(sidePanel(), imageCanvas_, gauge());
+        filterPanel_->setSettings(settings_.get());
+    }
     currentView_ = kImageView;
     albumViewButton_->Enable();
     imageViewButton_->Disable();
@@ -187,6 +196,7 @@ wxWindow* MyFrame::sidePanelContent() const { return sideSizer_->GetItem(size_t(
 
 void MyFrame::onClose(wxCloseEvent& event) {
     if (!busyWithWork()) {
+        placement_->save();
         event.Skip();  // the default handling destroys the frame
         return;
     }

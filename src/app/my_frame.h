@@ -8,7 +8,9 @@
 #include "album/album_canvas.h"
 #include "album/album_controller.h"
 #include "album/album_host.h"
+#include "app/settings_file.h"
 #include "app/status_bar.h"
+#include "app/window_placement.h"
 #include "browser/browser.h"
 #include "catalog/album_database.h"
 #include "catalog/library.h"
@@ -49,6 +51,7 @@ public:
     // picture goes this way; a test or a debugging session can hand one in directly.
     void showPicture(FileEntry* entry);
 
+    SettingsFile& settings() const { return *settings_; }
     AlbumDatabase& catalogue() const { return *database_; }
     Library& library() const { return *library_; }
     MonthAlbums& months() const { return *months_; }
@@ -89,6 +92,7 @@ private:
     void enableNavigation(bool enable);
 
     // Made before the views and destroyed after them, in this order.
+    std::unique_ptr<SettingsFile> settings_;
     std::unique_ptr<AlbumDatabase> database_;
     std::unique_ptr<Library> library_;
     std::unique_ptr<MonthAlbums> months_;
@@ -105,6 +109,7 @@ private:
     std::unique_ptr<AlbumController> albumController_;
     AlbumCanvas* albumCanvas_ = nullptr;
     ImageCanvas* imageCanvas_ = nullptr;
+    std::unique_ptr<WindowPlacement> placement_;
     int currentView_ = kAlbumView;
     bool closeDeferred_ = false;
 

@@ -9,7 +9,7 @@
 namespace common {
 namespace {
 
-constexpr const char* kCatalogFolderName = "Lumavista";
+constexpr const char* kProgramFolderName = "Lumavista";
 constexpr const char* kInstalledIconFolder = "/../share/lumavista/icons";
 
 bool isFolder(const std::string& path) {
@@ -22,13 +22,18 @@ std::string homeFolder() {
     return home ? home : "";
 }
 
+// The program's folder below the base folder an XDG variable names, or below its default in the
+// home folder when the variable is unset, empty or not absolute.
+std::string xdgFolder(const char* variable, const char* homeDefault) {
+    const char* base = std::getenv(variable);
+    return ((base && base[0] == '/') ? std::string(base) : homeFolder() + homeDefault) + "/" + kProgramFolderName;
+}
+
 }  // namespace
 
-std::string catalogFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    std::string base = (dataHome && dataHome[0] == '/') ? dataHome : homeFolder() + "/.local/share";
-    return base + "/" + kCatalogFolderName;
-}
+std::string catalogFolder() { return xdgFolder("XDG_DATA_HOME", "/.local/share"); }
+
+std::string settingsFolder() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
 
 bool makeFolders(const std::string& path) {
     if (path.empty()) return false;

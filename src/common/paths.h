@@ -8,6 +8,10 @@ namespace common {
 // ~/.local/share/Lumavista when XDG_DATA_HOME is unset, empty or not absolute.
 std::string catalogFolder();
 
+// Folder of the user's settings: $XDG_CONFIG_HOME/Lumavista, or ~/.config/Lumavista when
+// XDG_CONFIG_HOME is unset, empty or not absolute.
+std::string settingsFolder();
+
 // Creates a folder and its missing parents (mode 0755). True when the folder exists afterwards.
 bool makeFolders(const std::string& path);
 

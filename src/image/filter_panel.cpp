@@ -19,6 +19,7 @@ constexpr int kPanelWidth = 205;
 const wxPoint kTreePosition{1, 25};
 const wxSize kTreeSize{200, 140};
 constexpr int kTreeIndent = 10;
+constexpr const char* kLastFilterKey = "filters/lastFilter";
 constexpr int kButtonTop = 170;
 constexpr int kTryLeft = 50;
 constexpr int kKeepLeft = 90;
@@ -171,6 +172,20 @@ void FilterPanel::onSelectionChanged(wxTreeEvent& event) {
     // A category rebuilds the panel of the filter selected before; every rebuild resets the
     // sliders to their defaults.
     buildParameterPanel();
+    if (settings_) settings_->setText(kLastFilterKey, transform::kFilters[size_t(selectedIndex_)].className);
+}
+
+void FilterPanel::setSettings(common::Settings* settings) {
+    settings_ = nullptr;
+    if (settings) {
+        std::vector<std::string> names;
+        for (const transform::FilterEntry& entry : transform::kFilters) names.push_back(entry.className);
+        // Without a filter kept, none is selected in the tree, as at the first start.
+        const std::string last = settings->choice(kLastFilterKey, names, std::string());
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == last) tree_->SelectItem(filterItem(i));
+    }
+    settings_ = settings;
 }
 
 void FilterPanel::onCharHook(wxKeyEvent& event) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/gauge_controler.h"
+#include "common/settings.h"
 #include "image/filter_preview.h"
 #include "transform/transform.h"
 
@@ -40,6 +41,8 @@ public:
     void cancelChanges();
     // Stops a running filter and drops its result; false when none runs.
     bool stopFilter();
+    // Selects the filter the user chose last, and keeps the filter chosen from now on.
+    void setSettings(common::Settings* settings);
 
     FilterPreview* preview() const { return preview_; }
     GaugeControler* progress() const { return progress_; }
@@ -80,6 +83,7 @@ private:
     wxPanel* parameterPanel_ = nullptr;
     wxTreeCtrl* tree_ = nullptr;
     int selectedIndex_ = 0;
+    common::Settings* settings_ = nullptr;
     // The window whose key events reach the panel's Escape, wherever the focus is.
     wxWeakRef<wxWindow> topLevel_;
     std::shared_ptr<Run> run_;

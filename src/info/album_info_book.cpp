@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/settings.h"
 #include "gfx/colours.h"
 #include "gfx/icons.h"
 
@@ -10,6 +11,7 @@ namespace {
 const wxSize kToolBarSize{205, 48};
 const wxColour kToolBarColour{224, 224, 230};
 const wxSize kToolPictureSize{22, 22};
+constexpr const char* kPageKey = "info/page";
 
 struct PageTool {
     const char* label;
@@ -91,6 +93,13 @@ void AlbumInfoBook::selectPage(size_t n) {
     // Also when the page is chosen other than by its tool.
     if (toolBar_->FindById(kFirstPageTool + int(n))) toolBar_->ToggleTool(kFirstPageTool + int(n), true);
     Refresh(true);
+    if (settings_) settings_->setNumber(kPageKey, long(n));
+}
+
+void AlbumInfoBook::setSettings(common::Settings* settings) {
+    settings_ = nullptr;
+    if (settings && !pages_.empty()) selectPage(size_t(settings->number(kPageKey, 0, 0, long(pages_.size()) - 1)));
+    settings_ = settings;
 }
 
 wxSize AlbumInfoBook::DoGetBestSize() const {

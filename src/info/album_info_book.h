@@ -13,6 +13,10 @@
 #include "info/infos_page.h"
 #include "info/tags_page.h"
 
+namespace common {
+class Settings;
+}
+
 // The information panel below the album tree: four pages ("Infos", "Calendar", "EXIF", "Tags"),
 // one shown at a time, chosen with a row of radio tools at the top. After every click on a
 // picture the album view hands it the selection, and each page shows what it shows of it.
@@ -33,6 +37,8 @@ public:
     void addPage(wxWindow* page, const wxString& label, const wxBitmap& bitmap);
     // Shows page n below the tool band, with the book's width and the rest of its height.
     void selectPage(size_t n);
+    // Shows the page the user chose last, and keeps the page chosen from now on.
+    void setSettings(common::Settings* settings);
 
     InfosPage* infosPage() const { return infosPage_; }
     CalendarPage* calendar() const { return calendar_; }
@@ -57,4 +63,5 @@ private:
     wxToolBar* toolBar_ = nullptr;
     std::vector<wxWindow*> pages_;
     size_t selectedPage_ = 0;
+    common::Settings* settings_ = nullptr;
 };

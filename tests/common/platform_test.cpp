@@ -12,20 +12,26 @@ namespace {
 using test_support::ScopedEnv;
 using test_support::TempDir;
 
-TEST(CatalogFolder, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath) {
+TEST(ProgramFolders, FollowTheirXdgVariableOnlyWhenItIsAnAbsolutePath) {
     ScopedEnv home("HOME", "/home/anna");
     struct Case {
-        const char* dataHome;
-        const char* folder;
+        const char* base;
+        const char* catalogue;
+        const char* settings;
     } cases[] = {
-        {"/data/anna", "/data/anna/Lumavista"},
-        {nullptr, "/home/anna/.local/share/Lumavista"},
-        {"", "/home/anna/.local/share/Lumavista"},
-        {"relative/share", "/home/anna/.local/share/Lumavista"},
+        {"/data/anna", "/data/anna/Lumavista", "/data/anna/Lumavista"},
+        {nullptr, "/home/anna/.local/share/Lumavista", "/home/anna/.config/Lumavista"},
+        {"", "/home/anna/.local/share/Lumavista", "/home/anna/.config/Lumavista"},
+        {"relative/share", "/home/anna/.local/share/Lumavista", "/home/anna/.config/Lumavista"},
     };
     for (const Case& c : cases) {
-        ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
-        EXPECT_EQ(common::catalogFolder(), c.folder) << (c.dataHome ? c.dataHome : "(unset)");
+        const char* shown = c.base ? c.base : "(unset)";
+        {
+            ScopedEnv dataHome("XDG_DATA_HOME", c.base);
+            EXPECT_EQ(common::catalogFolder(), c.catalogue) << shown;
+        }
+        ScopedEnv configHome("XDG_CONFIG_HOME", c.base);
+        EXPECT_EQ(common::settingsFolder(), c.settings) << shown;
     }
 }
 

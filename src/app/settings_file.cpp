@@ -1,0 +1,158 @@
+#include "app/settings_file.h"
+
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "common/console.h"
+#include "common/paths.h"
+
+namespace {
+
+constexpr const char* kFileName = "settings";
+// Far more than the settings ever take: a larger file is no settings file.
+constexpr off_t kLargestFile = 1 << 20;
+constexpr const char* kDefaultsUsed = ": the defaults are used";
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Blank lines, comments, [group] headers and key=value entries: what the file configuration
+// reads as it is meant. Anything else it would keep as junk, or stop the program on.
+bool isSettingsLine(const std::string& line) {
+    const std::string text = trimmed(line);
+    if (text.empty() || text[0] == '#' || text[0] == ';') return true;
+    if (text[0] == '[') return text.size() > 2 && text.back() == ']' && text.find_first_of("[]", 1) == text.size() - 1;
+    const size_t equals = text.find('=');
+    return equals != std::string::npos && !trimmed(text.substr(0, equals)).empty();
+}
+
+// The number of the first line that is none of those; 0 when every line is one.
+size_t firstDamagedLine(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    for (size_t number = 1; std::getline(lines, line); ++number)
+        if (!isSettingsLine(line)) return number;
+    return 0;
+}
+
+wxString keyPath(const std::string& key) { return "/" + wxString::FromUTF8(key); }
+
+// Why the file's bytes cannot be had, or empty with them in text.
+std::string readWholeFile(const std::string& path, std::string& text) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return errno == ENOENT ? "is missing" : std::string("cannot be read: ") + std::strerror(errno);
+    struct stat status;
+    std::string problem;
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode))
+        problem = "is no file";
+    else if (status.st_size > kLargestFile)
+        problem = "is too large for a settings file";
+    char buffer[4096];
+    ssize_t count = 0;
+    while (problem.empty() && (count = read(file, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(count));
+    if (problem.empty() && count < 0) problem = std::string("cannot be read: ") + std::strerror(errno);
+    close(file);
+    return problem;
+}
+
+}  // namespace
+
+std::string SettingsFile::defaultPath() { return common::settingsFolder() + "/" + kFileName; }
+
+SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {
+    wxStringInputStream input(wxString::FromUTF8(readText()));
+    config_ = std::make_unique<wxFileConfig>(input);
+    // A value is what the file says; "$HOME" in it stays as it is.
+    config_->SetExpandEnvVars(false);
+}
+
+SettingsFile::~SettingsFile() = default;
+
+std::string SettingsFile::readText() const {
+    std::string text;
+    std::string problem = readWholeFile(path_, text);
+    if (problem.empty() && !text.empty() && wxString::FromUTF8(text.data(), text.size()).empty())
+        problem = "is no text";
+    else if (problem.empty())
+        if (size_t line = firstDamagedLine(text)) problem = "is damaged at line " + std::to_string(line);
+    if (problem.empty()) return text;
+    common::console().writeLine("The settings file " + path_ + " " + problem + kDefaultsUsed);
+    return std::string();
+}
+
+void SettingsFile::reportUnusable(const std::string& key, const std::string& value) const {
+    common::console().writeLine("The setting " + key + " = \"" + value + "\" of " + path_ +
+                                " cannot be used: its default is used");
+}
+
+long SettingsFile::number(const std::string& key, long fallback, long minimum, long maximum) {
+    wxString text;
+    if (!config_->Read(keyPath(key), &text)) return fallback;
+    long value = 0;
+    if (text.Trim().Trim(false).ToLong(&value) && value >= minimum && value <= maximum) return value;
+    reportUnusable(key, text.utf8_string());
+    return fallback;
+}
+
+std::string SettingsFile::choice(const std::string& key, const std::vector<std::string>& choices,
+                                 const std::string& fallback) {
+    wxString text;
+    if (!config_->Read(keyPath(key), &text)) return fallback;
+    const std::string value = text.utf8_string();
+    for (const std::string& known : choices)
+        if (known == value) return value;
+    reportUnusable(key, value);
+    return fallback;
+}
+
+void SettingsFile::setNumber(const std::string& key, long value) {
+    long kept = 0;
+    if (config_->Read(keyPath(key), &kept) && kept == value) return;
+    config_->Write(keyPath(key), value);
+    save();
+}
+
+void SettingsFile::setText(const std::string& key, const std::string& value) {
+    wxString kept;
+    if (config_->Read(keyPath(key), &kept) && kept.utf8_string() == value) return;
+    config_->Write(keyPath(key), wxString::FromUTF8(value));
+    save();
+}
+
+void SettingsFile::save() {
+    wxStringOutputStream output;
+    std::string failure;
+    const std::string temporary = path_ + ".new";
+    const size_t slash = path_.rfind('/');
+    if (slash != std::string::npos && !common::makeFolders(path_.substr(0, slash)))
+        failure = "its folder cannot be made";
+    if (failure.empty() && !config_->Save(output)) failure = "the settings could not be put together";
+    if (failure.empty()) {
+        const std::string text = output.GetString().utf8_string();
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.close();
+        if (file.fail()) failure = std::strerror(errno);
+        if (failure.empty() && std::rename(temporary.c_str(), path_.c_str()) != 0) failure = std::strerror(errno);
+        if (!failure.empty()) std::remove(temporary.c_str());
+    }
+    if (failure.empty()) {
+        saveFailed_ = false;
+    } else if (!saveFailed_) {
+        saveFailed_ = true;
+        common::console().writeLine("The settings file " + path_ + " cannot be written: " + failure);
+    }
+}
