@@ -1,6 +1,7 @@
 // Indexing a folder of camera-sized JPEGs: photos per second with 1, 2, 4, 8 workers and the
 // default, each beside libjpeg-turbo's djpeg -scale 1/8 run in as many processes on the same
-// files; adding the folder again beside a walk of the files' status; and the peak memory of
+// files; adding the folder again, and refreshing it, beside a walk of the files' status (the
+// refresh bench does the same on a library of 100,000 pictures); and the peak memory of
 // indexing 300 and 3,000 photos. The photos are made here from the fixture photos: each scaled
 // to 4000 x 3000 with grain (so that it codes to a camera's size), coded by cjpeg, and given its
 // fixture's EXIF segment. All files are read once before timing, so they come from the page
@@ -30,6 +31,7 @@
 #include "browser/browser.h"
 #include "browser/folder_scan.h"
 #include "browser/picture_file.h"
+#include "indexing_bench_support.h"
 
 extern char** environ;
 
@@ -46,13 +48,14 @@ constexpr int kRounds = 2;
 constexpr int kWalkRounds = 5;
 constexpr int kMemoryRounds = 3;
 constexpr double kTargetSpeedUp = 6.0;
-constexpr double kTargetReAddRatio = 3.0;
+// Adding an indexed folder again refreshes its album: both read only the files' status.
+constexpr double kTargetReAddRatio = 2.0;
 constexpr double kTargetMemoryGrowth = 0.10;
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
+using bench::SilentReport;
 using Bytes = std::vector<uint8_t>;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "index_bench: %s\n", message.c_str());
@@ -235,13 +238,6 @@ int64_t readEveryByte(const std::vector<std::string>& photos) {
 
 // --- the measurements ------------------------------------------------------------------------
 
-class SilentReport : public browser::BrowserCallback {
-public:
-    FileEntry* currentEntry() const override { return nullptr; }
-    void albumStarted(Album*) override {}
-    void albumProgress(Album*, uint32_t) override {}
-    void albumFinished(Album*) override {}
-};
 
 // The fixtures' maker notes give warnings; the bench does not print them.
 void ignoreWarning(const FileEntry&, const std::string&) {}
@@ -251,10 +247,16 @@ struct IndexRun {
     browser::BrowseCounts counts;
 };
 
-// Indexes the folder into a new catalogue with the workers; then, when reAdd is given, adds
-// the folder again into the same catalogue and keeps the best time and the bytes read.
-IndexRun indexFolder(const std::string& folder, uint32_t workers, IndexRun* reAdd = nullptr,
-                     int64_t* reAddBytes = nullptr) {
+// What a second look at the indexed folder costs: adding it again, and refreshing the library.
+struct SecondLook {
+    IndexRun reAdd;
+    IndexRun refresh;
+    int64_t bytes = 0;  // read by either
+};
+
+// Indexes the folder into a new catalogue with the workers; then, when again is given, adds the
+// folder again into the same catalogue and refreshes it, keeping the best times and the bytes read.
+IndexRun indexFolder(const std::string& folder, uint32_t workers, SecondLook* again = nullptr) {
     std::string catalogueFolder = makeTempFolder("index-bench-catalogue");
     IndexRun run;
     {
@@ -269,14 +271,18 @@ IndexRun indexFolder(const std::string& folder, uint32_t workers, IndexRun* reAd
         Clock::time_point start = Clock::now();
         indexing.browse(report, folder, nullptr);
         run = {secondsSince(start), indexing.counts()};
-        for (int round = 0; reAdd && round < kWalkRounds; ++round) {
-            int64_t before = bytesRead;
+        const int64_t indexedBytes = bytesRead;
+        for (int round = 0; again && round < kWalkRounds; ++round) {
             start = Clock::now();
             indexing.browse(report, folder, nullptr);
             double seconds = secondsSince(start);
-            if (round == 0 || seconds < reAdd->seconds) *reAdd = {seconds, indexing.counts()};
-            *reAddBytes = bytesRead - before;
+            if (round == 0 || seconds < again->reAdd.seconds) again->reAdd = {seconds, indexing.counts()};
+            start = Clock::now();
+            indexing.refresh(report);
+            seconds = secondsSince(start);
+            if (round == 0 || seconds < again->refresh.seconds) again->refresh = {seconds, indexing.counts()};
         }
+        if (again) again->bytes = bytesRead - indexedBytes;
     }
     std::filesystem::remove_all(catalogueFolder);
     return run;
@@ -395,16 +401,18 @@ void compareRates(const std::string& folder, const std::vector<std::string>& pho
 }
 
 void compareReAdd(const std::string& folder, size_t photos) {
-    IndexRun reAdd;
-    int64_t bytes = 0;
-    indexFolder(folder, browser::PicturePipeline::defaultWorkers(), &reAdd, &bytes);
+    SecondLook again;
+    indexFolder(folder, browser::PicturePipeline::defaultWorkers(), &again);
     double walk = 1e30;
     for (int round = 0; round < kWalkRounds; ++round) walk = std::min(walk, statusWalkSeconds(folder));
-    std::printf("re-adding the indexed folder: %.2f ms (%u known, %lld bytes read); walk of the file status: %.2f ms; "
-                "ratio %.2f (target under %.1f)\n",
-                reAdd.seconds * 1e3, reAdd.counts.known, static_cast<long long>(bytes), walk * 1e3,
-                reAdd.seconds / walk, kTargetReAddRatio);
-    if (reAdd.counts.known != photos) fail("the re-add did not find every photo known");
+    for (const auto& [what, run] : {std::pair<const char*, const IndexRun&>{"re-adding", again.reAdd},
+                                    std::pair<const char*, const IndexRun&>{"refreshing", again.refresh}}) {
+        std::printf("%s the indexed folder: %.2f ms (%u known); walk of the file status: %.2f ms; ratio %.2f "
+                    "(target at most %.1f)\n",
+                    what, run.seconds * 1e3, run.counts.known, walk * 1e3, run.seconds / walk, kTargetReAddRatio);
+        if (run.counts.known != photos) fail(std::string(what) + " did not find every photo known");
+    }
+    std::printf("picture bytes read by both: %lld\n", static_cast<long long>(again.bytes));
 }
 
 void compareMemory(const std::string& folder, const std::string& manyFolder) {

@@ -87,6 +87,8 @@ AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas) : host_(h
     Bind(wxEVT_MENU, &AlbumController::onSortCommand, this, kSortByDate, kLastSortId);
     Bind(wxEVT_MENU, &AlbumController::onSizeCommand, this, kSizeTiny, kSizeHuge);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { toggleAlbumList(); }, kAlbumsByMonth);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { refreshAlbums(); }, kRefreshAll);
+    Bind(wxEVT_KEY_DOWN, &AlbumController::onKeyDown, this);
     // The canvas turns a right click into a context menu event, which comes here first.
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showPopupMenu(); });
 }
@@ -102,15 +104,37 @@ void AlbumController::setLibrary(Library* library, MonthAlbums* months) {
 
 bool AlbumController::isIndexing() const { return browser_ && browser_->isBrowsing(); }
 
+wxTreeItemId AlbumController::parentItem(const Album& album) const {
+    auto found = albumItems_.find(album.parentId);
+    return album.parentId != 0 && found != albumItems_.end() ? found->second : tree_->GetRootItem();
+}
+
 void AlbumController::addAlbum(Album* album) {
     if (!tree_) return;
-    wxTreeItemId parent = tree_->GetRootItem();
-    auto found = albumItems_.find(album->parentId);
-    if (album->parentId != 0 && found != albumItems_.end()) parent = found->second;
+    wxTreeItemId parent = parentItem(*album);
     wxTreeItemId item = tree_->AppendItem(parent, gfx::pathText(album->name), -1, -1, new AlbumTreeData(album));
     albumItems_[album->albumId] = item;
     // A root without children cannot be expanded; the first album shows it open.
     if (parent == tree_->GetRootItem() && tree_->GetChildrenCount(parent, false) == 1) tree_->Expand(parent);
+}
+
+void AlbumController::albumChanged(Album& album, const PictureChanges&) {
+    if (!tree_ || !library_) return;
+    auto found = albumItems_.find(album.albumId);
+    if (found != albumItems_.end()) {
+        if (tree_->GetItemParent(found->second) == parentItem(album)) return;
+        const wxTreeItemId item = found->second;
+        albumItems_.erase(found);
+        forgetItemsBelow(item);
+        tree_->Delete(item);
+    }
+    addWithSubAlbums(album);
+}
+
+void AlbumController::addWithSubAlbums(Album& album) {
+    addAlbum(&album);
+    for (Album* below : library_->subAlbums(album))
+        if (!albumItems_.count(below->albumId)) addWithSubAlbums(*below);
 }
 
 void AlbumController::albumRemoved(Album& album) {
@@ -141,6 +165,8 @@ std::unique_ptr<wxMenu> AlbumController::makePopupMenu() const {
     menu->Append(kNoCommand, "Thumbnail Size", makeSizeMenu());
     menu->Append(kNoCommand, "Sort by", makeSortMenu());
     menu->AppendCheckItem(kAlbumsByMonth, "Albums by Month")->Check(showingMonths());
+    menu->AppendSeparator();
+    menu->Append(kRefreshAll, "Refresh All Albums")->Enable(browser_ && !isIndexing());
     return menu;
 }
 
@@ -240,6 +266,13 @@ bool AlbumController::catalogueTakesAlbums() {
     return agreed && setDamagedCatalogueAside();
 }
 
+bool AlbumController::catalogueTakesWrites() {
+    if (!library_) return false;
+    const std::string problem = library_->database().unusableSentence(AlbumDatabase::Use::Writing);
+    if (!problem.empty()) showStatus(problem);
+    return problem.empty();
+}
+
 bool AlbumController::setDamagedCatalogueAside() {
     AlbumDatabase& catalogue = library_->database();
     std::string aside, reason;
@@ -266,18 +299,7 @@ std::string AlbumController::chooseAlbumFolder() {
 }
 
 void AlbumController::indexNewAlbum(const std::string& path) {
-    if (!browser_ || isIndexing() || !library_) return;
-    std::string problem = library_->database().unusableSentence(AlbumDatabase::Use::Writing);
-    if (!problem.empty()) {
-        showStatus(problem);
-        return;
-    }
-    browser::Browser& indexing = *browser_;
-    indexing.browse(*canvas_, path, nullptr);
-    // A close that came during the indexing waits for the next idle time, which without this
-    // would come only with the next event from outside, such as a pointer move.
-    wxWakeUpIdle();
-    if (GaugeControler* gauge = canvas_->gauge()) gauge->done();
-    // The console has the catalogue's own messages; the user looks at the status bar.
-    if (const browser::StoreFailure* failure = indexing.storeFailure()) showStatus(browser::storeFailureText(*failure));
+    if (!browser_ || isIndexing() || !catalogueTakesWrites()) return;
+    browser_->browse(*canvas_, path, nullptr);
+    browseEnded(browser_->counts().refreshed > 0);
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalog/library_observer.h"
 
@@ -41,6 +42,10 @@ public:
     static constexpr wxWindowID kSizeTiny = 1131;
     static constexpr wxWindowID kSizeHuge = 1135;
     static constexpr wxWindowID kAlbumsByMonth = 1140;
+    static constexpr wxWindowID kRefreshAll = 1141;
+    // The album tree's context menu.
+    static constexpr wxWindowID kRefreshAlbum = 1151;
+    static constexpr wxWindowID kRemoveAlbum = 1152;
     // "Batch Convert", "Correct Date" and the two submenu entries: nothing handles it.
     static constexpr wxWindowID kNoCommand = 4001;
 
@@ -94,10 +99,10 @@ public:
     // A catalogue that cannot take albums refuses it with its reason in the status bar; for a
     // damaged one it first offers to set the file aside and start a new catalogue.
     void runNewAlbumCommand();
-    // Indexes the folder at path as a new album below no other, reporting through the canvas,
-    // then shows "Idle." or why the catalogue could not keep an album, and wakes the idle
-    // handling, where a close that waited for the indexing goes ahead. Refused, with the reason
-    // in the status bar, when the catalogue cannot take albums.
+    // Indexes the folder at path as a new album below no other, reporting through the canvas;
+    // a folder that is an album, or lies in one, walks that album again instead. Then says how
+    // it went (browseEnded). Refused, with the reason in the status bar, when the catalogue
+    // cannot take albums.
     void indexNewAlbum(const std::string& path);
     // Says in the status bar and in the view why the catalogue cannot take albums, if it cannot.
     void reportCatalogue();
@@ -105,6 +110,20 @@ public:
     // Asks the user a yes-or-no question; true for yes. By default a message box.
     using Confirmation = std::function<bool(const std::string& question)>;
     void setConfirmation(Confirmation confirmation) { confirm_ = std::move(confirmation); }
+
+    // The library's albums and their catalogue (album_catalogue_commands.cpp). Nothing while a
+    // folder is being indexed.
+    // Walks the albums' folders again, every album when none is named, then says what changed.
+    void refreshAlbums(const std::vector<int32_t>& albumIds = {});
+    // Asks whether the album, its sub-albums and their pictures are to leave the catalogue;
+    // the rows go, the files stay. True when removed.
+    bool removeFromCatalogue(Album& album);
+    // The question removeFromCatalogue asks.
+    std::string removalQuestion(Album& album) const;
+    // The album tree's context menu for an album: "Refresh" and "Remove from Catalogue"; for
+    // the root (null): "Refresh All Albums".
+    std::unique_ptr<wxMenu> makeTreeMenu(const Album* album) const;
+    void onTreeItemMenu(wxTreeEvent& event);
 
     // Set by the album tree panel when it is built.
     void setTree(wxTreeCtrl* tree) { tree_ = tree; }
@@ -120,8 +139,18 @@ protected:
     virtual void scrollCanvasToAlbum(Album* album);
 
 private:
+    // After a browse: the status bar's line, console.log's lines about what could not be read,
+    // and the idle handling woken, where a close that waited for the browse goes ahead.
+    void browseEnded(bool walkedAgain);
+    void onKeyDown(wxKeyEvent& event);
     void albumAdded(Album& album) override { addAlbum(&album); }
+    // An album that went below another moves there in the tree, with the albums below it.
+    void albumChanged(Album& album, const PictureChanges& changes) override;
     void albumRemoved(Album& album) override;
+    // The tree item albums go under: their parent's, else the root.
+    wxTreeItemId parentItem(const Album& album) const;
+    // Appends the album's item and those of the albums below it, as the library has them.
+    void addWithSubAlbums(Album& album);
     // Forgets the items below the tree item, which go with it.
     void forgetItemsBelow(const wxTreeItemId& item);
     void onSortCommand(wxCommandEvent& event);
@@ -133,6 +162,8 @@ private:
     bool catalogueTakesAlbums();
     bool setDamagedCatalogueAside();
     void showStatus(const std::string& text) const;
+    // Whether the catalogue takes writes; if not, the status bar says why.
+    bool catalogueTakesWrites();
 
     int32_t showingMonths_ = 0;
     AlbumHost* host_ = nullptr;

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "browser/picture_file.h"
 #include "browser/picture_warnings.h"
@@ -42,6 +44,7 @@ FileEntry* makeFileEntry(Album& album, const std::string& path, const std::strin
 
 const char* const kCannotBeReadText = "cannot be read";
 const char* const kNoPictureText = "no picture decoded";
+const char* const kNotAFileText = "not a regular file";
 
 }  // namespace
 
@@ -62,42 +65,85 @@ void Browser::browse(BrowserCallback& callback, const std::string& path, Album* 
     if (isBrowsing() && !walkingSubfolder_) return;
     walkingSubfolder_ = false;
     bool outermost = !isBrowsing();
-    if (outermost) {
-        counts_ = BrowseCounts();
-        failures_.clear();
-        storeFailure_.reset();
-        cancelled_ = false;
-        // New album ids follow the largest one in the catalogue only once its albums are read,
-        // also those another program added meanwhile.
-        library_.load();
-    }
+    if (outermost) beginBrowse();
     {
         DepthGuard depth(depth_);
         WarningCapture warnings;
-        walkFolder(callback, path, parent);
+        // A chosen folder in one the library has is that album's walk again, where it stands.
+        Album* known = outermost && !parent ? library_.enclosingAlbum(path) : nullptr;
+        if (known)
+            walkFolder(callback, known->path, library_.album(known->parentId), false);
+        else
+            walkFolder(callback, path, parent, !outermost);
     }
     if (outermost) endBrowse();
 }
 
-void Browser::walkFolder(BrowserCallback& callback, const std::string& path, Album* parent) {
+void Browser::refresh(BrowserCallback& callback, std::vector<int32_t> albumIds) {
+    if (isBrowsing()) return;
+    beginBrowse();
+    if (albumIds.empty())
+        for (const Album* album : library_.albums()) albumIds.push_back(album->albumId);
+    {
+        DepthGuard depth(depth_);
+        WarningCapture warnings;
+        for (int32_t albumId : albumIds) {
+            if (cancelled_) break;
+            // Gone meanwhile with its folder, or walked already below another.
+            Album* album = library_.album(albumId);
+            if (!album || walkedAlbums_.count(albumId) > 0) continue;
+            walkFolder(callback, album->path, library_.album(album->parentId), false);
+        }
+    }
+    endBrowse();
+}
+
+void Browser::beginBrowse() {
+    counts_ = BrowseCounts();
+    failures_.clear();
+    storeFailure_.reset();
+    walkedAlbums_.clear();
+    cancelled_ = false;
+    // New album ids follow the largest one in the catalogue only once its albums are read,
+    // also those another program added meanwhile.
+    library_.load();
+}
+
+void Browser::walkFolder(BrowserCallback& callback, const std::string& path, Album* parent, bool fromParent) {
     processPendingEvents();
     if (cancelled_) return;
+    Album* known = library_.albumAt(path);
     auto album = std::make_unique<Album>(path, parent);
     std::vector<std::string> subfolders;
     if (!scanFolder(path, *album, subfolders)) return;
-    Album* added = indexAlbum(callback, std::move(album));
+    Album* walked = known ? refreshAlbum(callback, *known, std::move(album), fromParent ? parent : nullptr)
+                          : indexAlbum(callback, std::move(album));
+    // An album that could not be written ends the browse: its subfolders are left for the next.
+    if (walked) walkSubfolders(callback, *walked, subfolders);
+    if (walked && known && !cancelled_) dropVanishedSubAlbums(*walked, subfolders);
+    walking_.pop_back();
+}
+
+void Browser::walkSubfolders(BrowserCallback& callback, Album& album, const std::vector<std::string>& subfolders) {
     for (const std::string& subfolder : subfolders) {
-        if (cancelled_ || !added) break;
+        if (cancelled_) break;
         walkingSubfolder_ = true;
-        browse(callback, subfolder, added);
+        browse(callback, subfolder, &album);
         walkingSubfolder_ = false;
     }
-    walking_.pop_back();
+}
+
+void Browser::reportUnreadable(const std::string& path, const std::string& reason) {
+    ++counts_.unreadable;
+    failures_.push_back({path, reason});
 }
 
 bool Browser::scanFolder(const std::string& path, Album& album, std::vector<std::string>& subfolders) {
     FolderListing listing(path);
-    if (!listing.isOpen()) return false;
+    if (!listing.isOpen()) {
+        reportUnreadable(path, std::strerror(listing.error()));
+        return false;
+    }
     if (std::find(walking_.begin(), walking_.end(), listing.identity()) != walking_.end()) return false;
     walking_.push_back(listing.identity());
     album.modificationDate = int32_t(listing.modificationTime());
@@ -105,7 +151,15 @@ bool Browser::scanFolder(const std::string& path, Album& album, std::vector<std:
     while (listing.next(name)) {
         std::string entryPath = childPath(path, name);
         common::FileStatus status;
-        if (!common::fileStatus(entryPath, status)) continue;
+        if (!common::fileStatus(entryPath, status)) {
+            reportUnreadable(entryPath, std::strerror(errno));  // gone meanwhile, or a broken link
+            continue;
+        }
+        // A pipe or a device named like a picture would hold the reader up, or never end.
+        if (isJpegName(name) && !status.isRegular && !status.isDirectory) {
+            reportUnreadable(entryPath, kNotAFileText);
+            continue;
+        }
         switch (classifyEntry(name, status)) {
             case EntryClass::Folder:
                 subfolders.push_back(entryPath);
@@ -144,6 +198,7 @@ Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> alb
         return nullptr;
     }
     Album* added = &library_.addAlbum(std::move(album));
+    ++counts_.newAlbums;
     callback.albumFinished(added);
     return added;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "browser/browser_callback.h"
@@ -20,11 +21,19 @@ namespace browser {
 
 // Totals of one browse, from the folder the caller chose down to its last subfolder.
 struct BrowseCounts {
-    uint32_t albums = 0;
+    uint32_t albums = 0;   // albums walked: new ones, and the library's walked again
     uint32_t indexed = 0;  // new pictures, now in the catalogue
     uint32_t known = 0;    // pictures the catalogue already had
     uint32_t failed = 0;   // pictures that could not be read or decoded
     uint32_t unstored = 0;  // new pictures the catalogue could not keep; indexed again next time
+    // What walking the library's albums again found.
+    uint32_t refreshed = 0;     // albums of the library walked again
+    uint32_t newAlbums = 0;     // folders that became albums
+    uint32_t changed = 0;       // pictures indexed again because their file changed; among indexed
+    uint32_t gone = 0;          // pictures that left the catalogue, their files or folders gone
+    uint32_t goneAlbums = 0;    // albums whose folders are gone
+    uint32_t movedAlbums = 0;   // albums found below another album, now its sub-albums
+    uint32_t unreadable = 0;    // folders and files that could not be listed or looked at
 };
 
 // The catalogue write that ended a browse, and the album it was for, which was rolled back whole:
@@ -38,10 +47,14 @@ struct StoreFailure {
 // The failure as the user reads it: "The disk is full: 33 pictures of b1 were not stored".
 std::string storeFailureText(const StoreFailure& failure);
 
-// A picture of the browse that was not indexed because it could not be read or decoded.
+// "Refreshed 3 albums: 12 new, 1 changed, 4 gone", or "Nothing changed".
+std::string refreshSummary(const BrowseCounts& counts);
+
+// A picture of the browse that was not indexed because it could not be read or decoded, or a
+// folder or file the walk could not look at.
 struct PictureFailure {
     std::string path;
-    std::string reason;  // "cannot be read", or the decoder's error text
+    std::string reason;  // "cannot be read", the decoder's error text, or the system's
 };
 
 // Adds a folder and all its subfolders to the catalogue: one album per folder, and for each new
@@ -62,10 +75,19 @@ public:
 
     // Indexes the folder at path as a new album below parent (null for a folder the user
     // chose), then each subfolder below the new album. A folder that cannot be listed is
-    // skipped with its subfolders, as is a folder the walk is already inside (a symbolic link
-    // back to it). A call made while another browse runs (from an event processed during
-    // progress reporting) does nothing.
+    // skipped with its subfolders and reported, as is (silently) a folder the walk is already
+    // inside (a symbolic link back to it). A call made while another browse runs (from an event
+    // processed during progress reporting) does nothing.
+    // A folder the library has as an album is walked again instead (see refresh), and so is the
+    // album of the nearest folder above a chosen one: no folder becomes a second album.
     virtual void browse(BrowserCallback& callback, const std::string& path, Album* parent);
+    // Walks the albums' folders again (every album of the library when none is named), each
+    // with its subfolders: new files are indexed into their albums, changed ones (size or
+    // modification time) are indexed again, gone ones leave the catalogue, new subfolders
+    // become sub-albums and albums whose folders are gone are removed. Unchanged files are not
+    // read, and an unchanged library is not written to. Albums the catalogue has and the library
+    // not (another program wrote them) join first.
+    void refresh(BrowserCallback& callback, std::vector<int32_t> albumIds = {});
 
     bool isBrowsing() const { return depth_ > 0; }
     // Makes a running browse end after the picture in hand: the pictures done so far are
@@ -105,7 +127,13 @@ protected:
     wxThread::ExitCode Entry() override;
 
 private:
-    void walkFolder(BrowserCallback& callback, const std::string& path, Album* parent);
+    // The start of a browse or refresh: totals, failures and the cancel cleared, the library
+    // up to date with the catalogue.
+    void beginBrowse();
+    // fromParent: the walk came down from parent, which the folder's album then goes below.
+    void walkFolder(BrowserCallback& callback, const std::string& path, Album* parent, bool fromParent);
+    void walkSubfolders(BrowserCallback& callback, Album& album, const std::vector<std::string>& subfolders);
+    void reportUnreadable(const std::string& path, const std::string& reason);
     // Lists the folder into the album; false when it cannot be listed or is one the walk is in.
     bool scanFolder(const std::string& path, Album& album, std::vector<std::string>& subfolders);
     // What became of a picture of the album in hand.
@@ -119,6 +147,25 @@ private:
     // Keeps the pictures that were written, in date order, and destroys the others: the known
     // ones, and those that could not be read, decoded or stored.
     static void keepWrittenPicturesByDate(Album& album, const std::vector<Outcome>& outcomes);
+
+    // Walking an album of the library again (album_refresh.cpp).
+    struct RefreshPlan;
+    // The album brought up to date with its folder's listing, under parent when given.
+    Album* refreshAlbum(BrowserCallback& callback, Album& album, std::unique_ptr<Album> listed, Album* parent);
+    // Leaves in the listing only its new and changed pictures; the plan names the album's
+    // pictures that go.
+    RefreshPlan planRefresh(Album& album, Album& listed);
+    // One transaction: the rows of the pictures that go out, those of the listing's pictures in;
+    // then the album takes the written pictures and the library announces the change.
+    void applyRefresh(BrowserCallback& callback, Album& album, Album& listed, const RefreshPlan& plan);
+    void takeRefreshed(Album& album, Album& listed, const RefreshPlan& plan);
+    // Known pictures of the listing whose rows name the album (another program indexed them
+    // meanwhile) take their rows and stay, as the written ones do.
+    void adoptKnownRows(Album& listed, std::vector<Outcome>& outcomes);
+    // Makes the other albums of the album's folder one with it, in one transaction.
+    void mergeDuplicates(Album& album);
+    // Removes the album's sub-albums whose folders are no longer in its folder.
+    void dropVanishedSubAlbums(Album& album, const std::vector<std::string>& subfolders);
     // The album's pictures, each asked of the catalogue, so that known ones are never read.
     std::vector<PictureWork> listWork(Album& album);
     // Writes a picture's rows when it is new and made a thumbnail, and counts it.
@@ -160,6 +207,7 @@ private:
     bool walkingSubfolder_ = false;  // the next browse call is this browse's own recursion
     bool stopAfterBrowse_ = false;
     std::vector<FolderIdentity> walking_;  // the folders from the chosen one down to the current
+    std::unordered_set<int32_t> walkedAlbums_;  // the library's albums this browse has walked
     BrowseCounts counts_;
     std::vector<PictureFailure> failures_;
     WarningHandler warningHandler_;

@@ -2,24 +2,22 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "common/ascii.h"
 
 namespace browser {
-namespace {
 
-bool isJpegExtension(const std::string& name) {
+bool isJpegName(const std::string& name) {
     size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
     std::string extension = name.substr(dot + 1);
     return common::equalsIgnoringAsciiCase(extension, "jpg") || common::equalsIgnoringAsciiCase(extension, "jpeg");
 }
 
-}  // namespace
-
 EntryClass classifyEntry(const std::string& name, const common::FileStatus& status) {
-    if (isJpegExtension(name) && status.isRegular) {
+    if (isJpegName(name) && status.isRegular) {
         if (status.size < kSmallestPictureSize) return EntryClass::TooSmall;
         return status.size <= kLargestPictureSize ? EntryClass::Picture : EntryClass::Other;
     }
@@ -33,9 +31,13 @@ std::string childPath(const std::string& folder, const std::string& name) {
 }
 
 FolderListing::FolderListing(const std::string& path) : folder_(opendir(path.c_str())) {
-    if (!folder_) return;
+    if (!folder_) {
+        error_ = errno;
+        return;
+    }
     struct stat status;
     if (fstat(dirfd(folder_), &status) != 0) {
+        error_ = errno;
         // Without its identity the walk could not tell the folder from one it is inside.
         closedir(folder_);
         folder_ = nullptr;

@@ -28,6 +28,9 @@ constexpr int64_t kLargestPictureSize = INT32_MAX - FileEntry::kFileDataPadding;
 // bit is a folder.
 EntryClass classifyEntry(const std::string& name, const common::FileStatus& status);
 
+// Whether the name has the extension jpg or jpeg, in any case.
+bool isJpegName(const std::string& name);
+
 // The full path of a folder's entry: folder, one separator, name.
 std::string childPath(const std::string& folder, const std::string& name);
 
@@ -48,6 +51,8 @@ public:
     FolderListing& operator=(const FolderListing&) = delete;
 
     bool isOpen() const { return folder_ != nullptr; }
+    // Why it could not be opened: the system's error number.
+    int error() const { return error_; }
     // The folder's own identity and modification time, from the open listing itself.
     FolderIdentity identity() const { return identity_; }
     int64_t modificationTime() const { return modificationTime_; }
@@ -57,6 +62,7 @@ public:
 
 private:
     DIR* folder_ = nullptr;
+    int error_ = 0;
     FolderIdentity identity_;
     int64_t modificationTime_ = 0;
 };

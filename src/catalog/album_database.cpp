@@ -13,6 +13,7 @@
 #include "catalog/schema_steps.h"
 #include "catalog/sqlite_support.h"
 #include "catalog/tag_statements.h"
+#include "catalog/catalogue_changes.h"
 #include "catalog/thumbnail_blob.h"
 #include "common/ascii.h"
 #include "common/console.h"
@@ -55,6 +56,10 @@ constexpr const char* kInsertFileEntrySql =
 constexpr const char* kInsertThumbnailSql =
     "INSERT INTO thumbnails (guid, width, height, thumbSize, thumbnail) VALUES(?, ?, ?, ?, ?);";
 constexpr const char* kLoadAlbumsSql = "SELECT albumId, parentId, path, name, modificationDate FROM albums;";
+// One picture's row, which another program may have written since the albums were loaded.
+constexpr const char* kLoadFileEntrySql =
+    "SELECT albumId, guid, path, fileSize, modificationDate, pictureDate, ranking, comment, orientation, width, "
+    "height FROM fileEntries WHERE guid=?;";
 constexpr const char* kLoadFileEntriesSql =
     "SELECT guid, path, fileSize, modificationDate, pictureDate, ranking, comment, orientation, width, height "
     "FROM fileEntries WHERE albumId=?;";
@@ -143,7 +148,15 @@ AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::
       loadTagMarks_{kLoadTagMarksSql},
       insertTagMark_{kInsertTagMarkSql},
       deleteTagMark_{kDeleteTagMarkSql},
-      updateRanking_{kUpdateRankingSql} {
+      updateRanking_{kUpdateRankingSql},
+      loadFileEntry_{kLoadFileEntrySql},
+      deletePicture_{kDeletePictureSql},
+      deleteThumbnail_{kDeleteThumbnailSql},
+      deleteAlbumThumbnails_{kDeleteAlbumThumbnailsSql},
+      deleteAlbumPictures_{kDeleteAlbumPicturesSql},
+      deleteAlbum_{kDeleteAlbumSql},
+      updateAlbumParent_{kUpdateAlbumParentSql},
+      movePicture_{kMovePictureSql} {
     open(folder);
 }
 
@@ -243,7 +256,9 @@ void AlbumDatabase::closeConnection() {
                                  &insertThumbnail_, &loadAlbums_, &loadFileEntries_, &loadAllFileEntries_,
                                  &thumbnailOwner_, &largestAlbumId_, &loadTags_, &insertTag_, &renameTag_,
                                  &deleteTag_, &deleteTagMarks_, &loadTagMarks_, &insertTagMark_, &deleteTagMark_,
-                                 &updateRanking_}) {
+                                 &updateRanking_, &loadFileEntry_, &deletePicture_, &deleteThumbnail_,
+                                 &deleteAlbumThumbnails_, &deleteAlbumPictures_, &deleteAlbum_, &updateAlbumParent_,
+                                 &movePicture_}) {
         sqlite3_finalize(statement->handle);
         statement->handle = nullptr;
     }
@@ -355,6 +370,17 @@ void AlbumDatabase::loadFileEntries(Album& album) {
     int result;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) album.files.push_back(readFileEntry(statement, 0, &album));
     noteDamage(result);
+}
+
+std::unique_ptr<FileEntry> AlbumDatabase::loadFileEntry(int32_t guid, int32_t& albumId) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sqlite3_stmt* statement = prepared(loadFileEntry_);
+    if (!statement) return nullptr;
+    ResetOnExit reset(statement);
+    sqlite3_bind_int(statement, 1, guid);
+    if (sqlite3_step(statement) != SQLITE_ROW) return nullptr;
+    albumId = sqlite3_column_int(statement, 0);
+    return std::unique_ptr<FileEntry>(readFileEntry(statement, 1, nullptr));
 }
 
 bool AlbumDatabase::insertAlbum(Album& album) {

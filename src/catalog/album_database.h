@@ -54,6 +54,9 @@ public:
     std::vector<std::unique_ptr<Album>> loadAlbumRows();
     // Appends the album's rows, in catalogue order, to its pictures.
     void loadFileEntries(Album& album);
+    // The picture row of the guid, for no album yet, and the album the row names; null when there
+    // is none.
+    std::unique_ptr<FileEntry> loadFileEntry(int32_t guid, int32_t& albumId);
 
     // The inserts report their failures on their channels, with SQLite's text, and return false
     // for them. insertAlbum writes a new album's row, once: it marks the album as stored.
@@ -68,6 +71,18 @@ public:
     bool knowsPicture(FileEntry& entry);
     // Sets the entry's picture from its thumbnails row; leaves it unchanged without a usable row.
     void loadThumbnail(FileEntry& entry);
+
+    // Beyond inserts (album_database_changes.cpp): each reports a failure to the diagnostic
+    // console as "SQL error: " and SQLite's text, and returns false for it. Callers group them
+    // with the inserts they go with in one transaction.
+    // The picture's row and its thumbnail.
+    bool deletePicture(int32_t guid);
+    // The album's row, its pictures' rows and their thumbnails.
+    bool deleteAlbum(int32_t albumId);
+    // The album's parentId as the record has it.
+    bool updateAlbumParent(const Album& album);
+    // The picture's row into another album.
+    bool movePicture(int32_t guid, int32_t albumId);
 
     // The id the next new folder album receives, as far as this connection has seen.
     int32_t nextAlbumId() const;
@@ -178,6 +193,15 @@ private:
     Statement insertTagMark_;
     Statement deleteTagMark_;
     Statement updateRanking_;
+    Statement loadFileEntry_;
+    // The statements of album_database_changes.cpp.
+    Statement deletePicture_;
+    Statement deleteThumbnail_;
+    Statement deleteAlbumThumbnails_;
+    Statement deleteAlbumPictures_;
+    Statement deleteAlbum_;
+    Statement updateAlbumParent_;
+    Statement movePicture_;
 };
 
 // Groups statements into one catalogue transaction: BEGIN when made, COMMIT when destroyed,

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog/album.h"
@@ -23,13 +25,25 @@ public:
     AlbumDatabase& database() const { return database_; }
 
     // Adds the catalogue's albums that the library does not hold yet, each with its pictures in
-    // date order as indexing leaves them, and announces each. The first call loads them all.
+    // date order as indexing leaves them, and announces each; albums another program removed
+    // from the catalogue leave. The first call loads them all.
     void load();
 
     // The folder albums in catalogue order: an album comes after the one it was written after.
     const std::vector<Album*>& albums() override { return albums_; }
     // The album of that id; null when there is none.
     Album* album(int32_t albumId) const;
+    // The album of that folder (the first, should a damaged catalogue have several); null if none.
+    Album* albumAt(const std::string& folder) const;
+    // Every album of that folder, the first first: an earlier version made a new one each time
+    // a folder was added again.
+    std::vector<Album*> albumsAt(const std::string& folder) const;
+    // The album of the folder or of the nearest folder above it that is an album; null if none.
+    Album* enclosingAlbum(const std::string& folder) const;
+    // The albums whose parent is the album, in catalogue order.
+    std::vector<Album*> subAlbums(const Album& album) const;
+    // The album and every album below it, each before those below it.
+    std::vector<Album*> withSubAlbums(Album& album) const;
 
     void addObserver(LibraryObserver& observer) override { observers_.add(observer); }
     void removeObserver(LibraryObserver& observer) override { observers_.remove(observer); }
@@ -41,6 +55,18 @@ public:
     void updateAlbum(Album& album, const PictureChanges& changes);
     // Takes the albums out, announces each in the order given, then frees them all.
     void removeAlbums(const std::vector<Album*>& albums);
+    // Moves the pictures of joining, which the others hold, into the album: the others leave
+    // (announced with all their pictures), the album's change is announced with the pictures
+    // that joined, and the others are freed with the pictures that did not join. The caller has
+    // written the change to the catalogue.
+    void mergeAlbums(Album& album, const std::vector<Album*>& others, const std::vector<FileEntry*>& joining);
+
+    // Deletes the rows of the album, of every album below it and of their pictures in one
+    // transaction, then takes them out of the library, the deepest first. Picture files are not
+    // touched. False, with nothing changed, when the catalogue could not do it.
+    bool removeFromCatalogue(Album& album);
+    // Writes the album's new parent and announces the change (the tree moves its item).
+    bool setParent(Album& album, int32_t parentId);
 
     // Tags and ratings (library_tags.cpp). Each change is written in one transaction, then made
     // to the records and announced; false, with nothing changed, when the catalogue refused it
@@ -67,10 +93,15 @@ private:
     void attachMarks(const std::vector<std::unique_ptr<Album>>& albums);
     // Writes one mark change per picture that needs it, in one transaction.
     bool changeMarks(int32_t tagId, const std::vector<FileEntry*>& pictures, bool put);
+    // Removes the albums whose rows are not among the catalogue's.
+    void dropAlbumsNotIn(const std::vector<std::unique_ptr<Album>>& rows);
+    // Takes the albums out of the list and the folder index; announces nothing, frees nothing.
+    void takeOut(const std::vector<Album*>& albums);
 
     AlbumDatabase& database_;
     TagTree tags_;
     std::vector<Album*> albums_;  // owned
+    std::unordered_map<std::string, std::vector<Album*>> byFolder_;  // in catalogue order
     AlbumObservers observers_;
     bool loaded_ = false;
 };

@@ -1,4 +1,5 @@
-// albums and pictures: what the catalogue holds, one line per record, fields separated by tabs.
+// albums and pictures: what the catalogue holds, one line per record, fields separated by tabs;
+// remove: albums out of the catalogue.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -29,14 +30,6 @@ void printPictures(const Album& album, const TagTree& tags) {
                     printable(common::escapedField(entry->comment)).c_str(), common::escapedField(entry->path).c_str(),
                     entry->rating(), tagsField(tags, *entry).c_str());
     }
-}
-
-bool parseAlbumId(const std::string& text, int32_t& id) {
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
-    id = int32_t(value);
-    return true;
 }
 
 }  // namespace
@@ -70,6 +63,38 @@ int runPictures(const Arguments& arguments) {
         return kExitFailure;
     }
     return kExitSuccess;
+}
+
+int runRemove(const Arguments& arguments) {
+    std::vector<int32_t> ids;
+    if (arguments.empty() || !parseAlbumIds(arguments, ids)) return usageError("remove");
+    AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Writing);
+    if (!database) return kExitFailure;
+    Library library(*database);
+    library.load();
+    if (!hasAlbums(library, ids)) return kExitFailure;
+    size_t albums = 0, pictures = 0;
+    int status = kExitSuccess;
+    for (int32_t id : ids) {
+        Album* album = library.album(id);
+        if (!album) continue;  // below one removed before
+        size_t below = 0, shown = 0;
+        for (const Album* going : library.withSubAlbums(*album)) {
+            ++below;
+            shown += going->files.size();
+        }
+        if (!library.removeFromCatalogue(*album)) {
+            // Each album goes whole or not at all; the catalogue's reason is in console.log.
+            std::fprintf(stderr, "lumavista-cli: album %d could not be removed from the catalogue\n", id);
+            status = kExitFailure;
+            break;
+        }
+        albums += below;
+        pictures += shown;
+    }
+    std::printf("Removed %zu album%s and %zu picture%s from the catalogue; no picture file was touched\n", albums,
+                albums == 1 ? "" : "s", pictures, pictures == 1 ? "" : "s");
+    return status;
 }
 
 }  // namespace cli

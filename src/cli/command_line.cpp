@@ -1,10 +1,13 @@
 // What every program of the companion shares: the command table with its usage lines, the
 // usage errors, the check of standard output, and the catalogue check.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "catalog/library.h"
 #include "cli/commands.h"
 #include "common/paths.h"
 
@@ -17,6 +20,8 @@ const Command kCommands[] = {
     {"exif", "[--raw] FILE...", runExif},
     {"filter", "NAME IN OUT [VALUE...]", runFilter},
     {"index", "FOLDER", startIndexer},
+    {"refresh", "[ALBUM_ID...]", startRefresh},
+    {"remove", "ALBUM_ID...", runRemove},
     {"thumb", "FILE OUT", runThumb},
     {"tags", "", runTags},
     {"tag", "TAG FILE...", runTag},
@@ -56,6 +61,33 @@ std::string cataloguePath(const std::string& argument) {
     std::string path = std::filesystem::absolute(argument).lexically_normal().string();
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
+}
+
+bool parseAlbumId(const std::string& text, int32_t& id) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
+    id = int32_t(value);
+    return true;
+}
+
+bool parseAlbumIds(const Arguments& arguments, std::vector<int32_t>& ids) {
+    for (const std::string& argument : arguments) {
+        int32_t id = 0;
+        if (!parseAlbumId(argument, id)) return false;
+        ids.push_back(id);
+    }
+    return true;
+}
+
+bool hasAlbums(const Library& library, const std::vector<int32_t>& ids) {
+    bool all = true;
+    for (int32_t id : ids) {
+        if (library.album(id)) continue;
+        std::fprintf(stderr, "lumavista-cli: no album with id %d\n", id);
+        all = false;
+    }
+    return all;
 }
 
 AlbumDatabase* usableCatalogue(AlbumDatabase::Use use) {

@@ -9,6 +9,8 @@
 
 class FileEntry;
 
+class Library;
+
 // The commands of lumavista-cli. Each gets the arguments after its name and returns the exit
 // status: 0 success, 1 the work failed, 2 bad usage.
 namespace cli {
@@ -48,6 +50,13 @@ std::string cataloguePath(const std::string& argument);
 // and returns null.
 AlbumDatabase* usableCatalogue(AlbumDatabase::Use use);
 
+// A decimal album id that fits 32 bits.
+bool parseAlbumId(const std::string& text, int32_t& id);
+// Every argument as an album id; false when one is not.
+bool parseAlbumIds(const Arguments& arguments, std::vector<int32_t>& ids);
+// Whether the library has an album of every id; says on standard error of each it lacks.
+bool hasAlbums(const Library& library, const std::vector<int32_t>& ids);
+
 int runAlbums(const Arguments& arguments);
 int runPictures(const Arguments& arguments);
 int runExif(const Arguments& arguments);
@@ -60,9 +69,14 @@ int runTags(const Arguments& arguments);
 int runTag(const Arguments& arguments);
 int runUntag(const Arguments& arguments);
 int runRate(const Arguments& arguments);
-// The indexing, in the indexer program: the only command that needs the toolkit's threads.
+int runRemove(const Arguments& arguments);
+// The indexing and the refresh, in the indexer program: the only commands that need the
+// toolkit's threads.
 int runIndex(const Arguments& arguments);
-// Runs the indexer program in this process's place with the arguments; returns only on failure.
+int runRefresh(const Arguments& arguments);
+// Run the indexer program in this process's place with the command and its arguments; return
+// only on failure.
 int startIndexer(const Arguments& arguments);
+int startRefresh(const Arguments& arguments);
 
 }  // namespace cli

@@ -1,15 +1,17 @@
 // index: adds a folder and all its subfolders to the catalogue, as the "New" tool does, with
-// the progress on the terminal.
+// the progress on the terminal; refresh: walks the catalogue's albums again.
 #include <unistd.h>
 #include <wx/init.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "browser/browser.h"
 #include "browser/folder_scan.h"
 #include "catalog/album.h"
+#include "catalog/library.h"
 #include "cli/commands.h"
 
 namespace cli {
@@ -26,10 +28,11 @@ std::string counted(uint32_t count, const char* noun) {
 
 // One line per album as it starts and as it ends; in between a bar redrawn in place on a
 // terminal, or plain progress lines elsewhere. Warnings about a picture go to standard error,
-// after its path.
+// after its path. A refresh reports only the albums that have pictures to index.
 class TerminalReport : public browser::BrowserCallback {
 public:
-    TerminalReport(const browser::Browser& indexing, bool terminal) : indexing_(indexing), terminal_(terminal) {}
+    TerminalReport(const browser::Browser& indexing, bool terminal, bool onlyWork)
+        : indexing_(indexing), terminal_(terminal), onlyWork_(onlyWork) {}
 
     FileEntry* currentEntry() const override { return nullptr; }
 
@@ -38,6 +41,8 @@ public:
         listed_ = uint32_t(album->files.size());
         percent_ = 0;
         done_ = 0;
+        silent_ = onlyWork_ && listed_ == 0;
+        if (silent_) return;
         std::printf("Album %d: %s, %s\n", album->albumId, album->path.c_str(), counted(listed_, "picture").c_str());
         std::fflush(stdout);
     }
@@ -67,6 +72,7 @@ public:
     }
 
     void albumFinished(Album*) override {
+        if (silent_) return;
         if (terminal_ && listed_ > 0) std::printf("\r\033[K");  // the bar gives way to the totals
         const browser::BrowseCounts& now = indexing_.counts();
         std::printf("  %u indexed, %u known, %u failed", now.indexed - before_.indexed, now.known - before_.known,
@@ -86,6 +92,8 @@ private:
 
     const browser::Browser& indexing_;
     bool terminal_;
+    bool onlyWork_;
+    bool silent_ = false;  // the album in hand has nothing to index
     browser::BrowseCounts before_;
     uint32_t listed_ = 0;
     uint32_t percent_ = 0;
@@ -100,6 +108,46 @@ void listFailures(const std::vector<browser::PictureFailure>& failures) {
         std::printf("  %s: %s\n", failure.path.c_str(), failure.reason.c_str());
 }
 
+// The browser on the companion's catalogue, reporting on the terminal: what index and refresh
+// share. Usable when ready() says so, which has then said why not on standard error.
+class TerminalBrowse {
+public:
+    explicit TerminalBrowse(bool onlyWork) : database_(usableCatalogue(AlbumDatabase::Use::Writing)) {
+        if (!database_) return;
+        if (!toolkit_.IsOk()) {
+            std::fprintf(stderr, "lumavista-cli: cannot start the toolkit\n");
+            return;
+        }
+        library_ = std::make_unique<Library>(*database_);
+        library_->load();
+        browser_ = std::make_unique<browser::Browser>(*library_);
+        report_ = std::make_unique<TerminalReport>(*browser_, isatty(STDOUT_FILENO) != 0, onlyWork);
+        browser_->setWarningHandler(
+            [this](const FileEntry& entry, const std::string& line) { report_->warning(entry, line); });
+    }
+    bool ready() const { return browser_ != nullptr; }
+    Library& library() { return *library_; }
+    browser::Browser& browser() { return *browser_; }
+    TerminalReport& report() { return *report_; }
+    // The failures, and the exit status: a failure when a catalogue write failed, which ended
+    // the browse.
+    int end() {
+        listFailures(browser_->failures());
+        const browser::StoreFailure* failure = browser_->storeFailure();
+        if (!failure) return kExitSuccess;
+        std::fflush(stdout);
+        std::fprintf(stderr, "lumavista-cli: %s\n", browser::storeFailureText(*failure).c_str());
+        return kExitFailure;
+    }
+
+private:
+    AlbumDatabase* database_;
+    wxInitializer toolkit_;
+    std::unique_ptr<Library> library_;
+    std::unique_ptr<browser::Browser> browser_;
+    std::unique_ptr<TerminalReport> report_;
+};
+
 }  // namespace
 
 int runIndex(const Arguments& arguments) {
@@ -109,29 +157,28 @@ int runIndex(const Arguments& arguments) {
         std::fprintf(stderr, "lumavista-cli: cannot list the folder \"%s\"\n", folder.c_str());
         return kExitFailure;
     }
-    AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Writing);
-    if (!database) return kExitFailure;
-    wxInitializer toolkit;
-    if (!toolkit.IsOk()) {
-        std::fprintf(stderr, "lumavista-cli: cannot start the toolkit\n");
-        return kExitFailure;
-    }
-    Library library(*database);
-    browser::Browser indexing(library);
-    TerminalReport report(indexing, isatty(STDOUT_FILENO) != 0);
-    indexing.setWarningHandler([&](const FileEntry& entry, const std::string& line) { report.warning(entry, line); });
-    indexing.browse(report, folder, nullptr);
-    const browser::BrowseCounts& counts = indexing.counts();
+    TerminalBrowse run(false);
+    if (!run.ready()) return kExitFailure;
+    run.browser().browse(run.report(), folder, nullptr);
+    const browser::BrowseCounts& counts = run.browser().counts();
     std::printf("%s, %s indexed, %u known, %u failed", counted(counts.albums, "album").c_str(),
-                counted(counts.indexed, "picture").c_str(), counts.known, counts.failed);
+                counted(counts.indexed, "picture").c_str(), counts.known, counts.failed + counts.unreadable);
     if (counts.unstored > 0) std::printf(", %u not stored in the catalogue", counts.unstored);
     std::printf("\n");
-    listFailures(indexing.failures());
-    const browser::StoreFailure* failure = indexing.storeFailure();
-    if (!failure) return kExitSuccess;
-    std::fflush(stdout);
-    std::fprintf(stderr, "lumavista-cli: %s\n", browser::storeFailureText(*failure).c_str());
-    return kExitFailure;
+    // A folder the catalogue had was walked again.
+    if (counts.refreshed > 0) std::printf("%s\n", browser::refreshSummary(counts).c_str());
+    return run.end();
+}
+
+int runRefresh(const Arguments& arguments) {
+    std::vector<int32_t> ids;
+    if (!parseAlbumIds(arguments, ids)) return usageError("refresh");
+    TerminalBrowse run(true);
+    if (!run.ready()) return kExitFailure;
+    if (!hasAlbums(run.library(), ids)) return kExitFailure;
+    run.browser().refresh(run.report(), ids);
+    std::printf("%s\n", browser::refreshSummary(run.browser().counts()).c_str());
+    return run.end();
 }
 
 }  // namespace cli

@@ -19,11 +19,10 @@ std::string indexerPath() {
     return common::executableFolder() + kInstalledIndexerFolder + "/" + kIndexerName;
 }
 
-}  // namespace
-
-int startIndexer(const Arguments& arguments) {
+// The indexer program's first argument names the command it runs.
+int startIndexerProgram(const char* command, const Arguments& arguments) {
     std::string path = indexerPath();
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    std::vector<char*> argv{const_cast<char*>(path.c_str()), const_cast<char*>(command)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::fflush(stdout);
@@ -31,5 +30,11 @@ int startIndexer(const Arguments& arguments) {
     std::fprintf(stderr, "lumavista-cli: cannot start the indexer %s: %s\n", path.c_str(), std::strerror(errno));
     return kExitFailure;
 }
+
+}  // namespace
+
+int startIndexer(const Arguments& arguments) { return startIndexerProgram("index", arguments); }
+
+int startRefresh(const Arguments& arguments) { return startIndexerProgram("refresh", arguments); }
 
 }  // namespace cli

@@ -184,7 +184,7 @@ TEST_F(AlbumControllerTest, TheMenuOffersSizesOrdersAndTheMonthAlbumsSwitch) {
     std::vector<std::string> labels;
     for (const wxMenuItem* entry : entries) labels.push_back(entry->GetItemLabelText().ToStdString());
     EXPECT_EQ(labels, (std::vector<std::string>{"Batch Convert", "Correct Date", "", "Thumbnail Size", "Sort by",
-                                                "Albums by Month"}));
+                                                "Albums by Month", "", "Refresh All Albums"}));
     EXPECT_FALSE(menu->FindItemByPosition(0)->IsEnabled());
     EXPECT_FALSE(menu->FindItemByPosition(1)->IsEnabled());
     EXPECT_EQ(menu->FindItem("Huge"), AlbumController::kSizeHuge);
@@ -220,6 +220,13 @@ TEST_F(AlbumControllerTest, TheTreeFollowsTheLibrary) {
     Album& office = library.addAlbum(makeAlbum(14, 13, "Office"));
     EXPECT_EQ(labels(tree().GetRootItem()), (std::vector<std::string>{"Holidays", "Work"}));
     ASSERT_EQ(labels(children(tree().GetRootItem())[0]), std::vector<std::string>{"Rome"});
+
+    // An album found below another moves there, with what is below it.
+    ASSERT_TRUE(library.setParent(work, holidays.albumId));
+    EXPECT_EQ(labels(tree().GetRootItem()), std::vector<std::string>{"Holidays"});
+    EXPECT_EQ(labels(children(tree().GetRootItem())[0]), (std::vector<std::string>{"Rome", "Work"}));
+    EXPECT_EQ(labels(children(children(tree().GetRootItem())[0])[1]), std::vector<std::string>{"Office"});
+    ASSERT_TRUE(library.setParent(work, 0));
 
     library.removeAlbums({&rome, &holidays});  // the sub-album first
     EXPECT_EQ(labels(tree().GetRootItem()), std::vector<std::string>{"Work"});

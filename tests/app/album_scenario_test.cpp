@@ -40,34 +40,12 @@
 
 namespace {
 
+using gui_test::FolderChoice;
 using gui_test::settle;
 using gui_test::waitUntil;
 
 constexpr int kPicturesPerFolder = 14;
 const char* const kFolders[] = {"Beach", "Forest", "Harbour", "Meadow"};
-
-// Answers the folder chooser with a folder, as the user would pick it.
-class FolderChoice : public wxModalDialogHook {
-public:
-    explicit FolderChoice(std::string folder) : folder_(std::move(folder)) { Register(); }
-    bool answered() const { return answered_; }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        auto* chooser = wxDynamicCast(dialog, wxDirDialog);
-        if (!chooser) return wxID_NONE;
-        answered_ = true;
-        // The native chooser takes its answer from the folder the user accepted in it; the
-        // common part keeps the path that GetPath answers with.
-        chooser->wxDirDialogBase::SetPath(folder_);
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::string folder_;
-    bool answered_ = false;
-};
 
 bool sameColour(const wxColour& a, const wxColour& b, int tolerance = 8) {
     return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&
@@ -171,14 +149,7 @@ protected:
     // The window's content as the canvas paints it now, one pixel of it.
     wxColour shownPixel(const wxPoint& point) {
         const wxSize size = canvas().GetClientSize();
-        wxBitmap shown(size.GetWidth(), size.GetHeight(), 24);
-        {
-            wxMemoryDC dc(shown);
-            canvas().paintRange(dc, 0, size.GetHeight());
-        }
-        const wxImage image = shown.ConvertToImage();
-        return wxColour(image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y),
-                        image.GetBlue(point.x, point.y));
+        return gui_test::paintedPixel(size, [&](wxDC& dc) { canvas().paintRange(dc, 0, size.GetHeight()); }, point);
     }
     bool waitForIdleScrolling() {
         return waitUntil([this] { return canvas().scrollMode() == ScrollIdle; });
@@ -490,4 +461,19 @@ TEST_F(AlbumScenarioPointerTest, ClosingDuringIndexingTakesTheWindowAwayWithinAS
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_GE(std::stoi(kept[0]), 1) << "the pictures done were committed with their album";
     EXPECT_LT(std::stoi(kept[0]), kPicturesPerFolder) << "the indexing ended at the close";
+
+    // At the next start, the folder added again completes the same albums.
+    frame_ = new MyFrame;
+    frame_->Show();
+    settle();
+    addFolderWithTheNewTool();
+    for (const char* folder : kFolders) {
+        const std::string path = photos_.path() + "/" + folder;
+        EXPECT_EQ(test_support::queryRows(common::catalogFolder() + "/" + AlbumDatabase::kFileName,
+                                          "SELECT COUNT(*) FROM albums WHERE path = '" + path + "'"),
+                  std::vector<std::string>{"1"})
+            << folder << " is one album";
+        ASSERT_NE(groupOf(folder), nullptr) << folder;
+        EXPECT_EQ(groupOf(folder)->items.size(), size_t(kPicturesPerFolder)) << folder << " is complete";
+    }
 }

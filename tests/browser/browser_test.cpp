@@ -153,7 +153,8 @@ TEST_F(IndexingTest, PicturesGetTheirFileFactsAndGuids) {
     EXPECT_EQ(album.modificationDate, int32_t(folder.st_mtime));
 }
 
-TEST_F(IndexingTest, AddingAFolderAgainGivesAnEmptySecondAlbum) {
+// A folder added again is no second album: its albums are walked again, keeping their ids.
+TEST_F(IndexingTest, AddingAFolderAgainRefreshesItsAlbums) {
     makeFolder("sub");
     writeJpeg("a.jpg", 1);
     writeJpeg("sub/b.jpg", 2);
@@ -163,14 +164,14 @@ TEST_F(IndexingTest, AddingAFolderAgainGivesAnEmptySecondAlbum) {
     index();
 
     ASSERT_EQ(callback_.finished.size(), 2u);
-    EXPECT_EQ(callback_.finished[0]->albumId, 3);
-    EXPECT_EQ(pictureNames(*callback_.finished[0]), Strings{"c.jpg"}) << "only the new picture";
-    EXPECT_EQ(callback_.finished[1]->files.size(), 0u);
-    EXPECT_EQ(callback_.finished[1]->parentId, 3);
+    EXPECT_EQ(callback_.finished[0]->albumId, 1);
+    EXPECT_EQ(pictureNames(*callback_.finished[0]), (Strings{"a.jpg", "c.jpg"})) << "the new picture joins";
+    EXPECT_EQ(callback_.finished[1]->albumId, 2);
     EXPECT_EQ(browser().counts().known, 2u);
     EXPECT_EQ(browser().counts().indexed, 1u);
-    EXPECT_EQ(query("SELECT COUNT(*) FROM albums WHERE path = '" + photo("sub") + "'"), Strings{"2"});
-    EXPECT_EQ(indexedPaths().size(), 3u);
+    EXPECT_EQ(query("SELECT albumId, parentId, path FROM albums"),
+              (Strings{"1\t0\t" + photos_.path(), "2\t1\t" + photo("sub")}));
+    EXPECT_EQ(query("SELECT albumId FROM fileEntries WHERE path LIKE '%c.jpg'"), Strings{"1"});
     expectConsistentCatalogue();
 }
 
@@ -180,11 +181,15 @@ TEST_F(IndexingTest, AlbumIdsOfALaterRunFollowThoseInTheCatalogue) {
     index();
     closeCatalogue();
     writeJpeg("sub/b.jpg", 2);
+    // A folder inside an album walks that album again: the new subfolder becomes its sub-album.
     index("sub");
+    test_support::TempDir elsewhere;
+    test_support::writeFile(elsewhere.file("c.jpg"), browser_test::makeJpeg(64, 48, 3));
+    browser().browse(callback_, elsewhere.path(), nullptr);
     EXPECT_EQ(query("SELECT albumId, parentId, path FROM albums"),
-              (Strings{"1\t0\t" + photos_.path(), "2\t1\t" + photo("sub"), "3\t0\t" + photo("sub")}));
+              (Strings{"1\t0\t" + photos_.path(), "2\t1\t" + photo("sub"), "3\t0\t" + elsewhere.path()}));
     EXPECT_EQ(err_.str(), "") << "no album row refused";
-    EXPECT_EQ(query("SELECT albumId FROM fileEntries WHERE path LIKE '%b.jpg'"), Strings{"3"});
+    EXPECT_EQ(query("SELECT albumId FROM fileEntries WHERE path LIKE '%b.jpg'"), Strings{"2"});
 }
 
 TEST_F(IndexingTest, SymbolicLinksBackIntoTheWalkAreNotFollowedAgain) {
@@ -313,6 +318,7 @@ TEST_F(IndexingTest, CancellingKeepsThePictureInHandAndStopsTheWalk) {
     index();
     EXPECT_EQ(indexedPaths().size(), 9u);
     EXPECT_EQ(browser().counts().known, 1u);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM albums"), Strings{"2"}) << "the album was completed, not copied";
 }
 
 TEST_F(IndexingTest, ABrowseStartedFromInsideABrowseDoesNothing) {

@@ -99,8 +99,8 @@ TEST_F(ParallelIndexingTest, AKnownPictureIsNeverRead) {
     EXPECT_EQ(browser().counts().known, 2u);
     EXPECT_EQ(browser().counts().indexed, 1u);
     ASSERT_EQ(callback_.finished.size(), 4u);
-    EXPECT_EQ(callback_.finished[2]->files.size(), 1u) << "the known picture is dropped from the new album";
-    EXPECT_EQ(callback_.events.back(), "finished " + photo("sub") + " 0");
+    EXPECT_EQ(callback_.finished[2]->files.size(), 2u) << "the album keeps its known picture and gains the new one";
+    EXPECT_EQ(callback_.events.back(), "finished " + photo("sub") + " 1");
 }
 
 // Two names that differ in case only, made in the same second, have one guid: the second is

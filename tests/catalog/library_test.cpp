@@ -110,21 +110,23 @@ TEST_F(LibraryTest, LoadGivesEveryAlbumItsPicturesInDateOrderAsIndexingLeftThem)
     EXPECT_TRUE(library.albums()[0]->stored);
 }
 
-TEST_F(LibraryTest, LoadingAgainAddsOnlyTheAlbumsAnotherProgramWroteMeanwhile) {
+TEST_F(LibraryTest, LoadingAgainFollowsTheAlbumsAnotherProgramWroteOrRemovedMeanwhile) {
     writeAlbum(database(), 1, "/photos/summer", {{"a.jpg", kJune}});
+    writeAlbum(database(), 2, "/photos/autumn", {{"c.jpg", kJune}});
     Library library(database());
     library.load();
     {
         AlbumDatabase other(data_.path(), out_, out_);
         writeAlbum(other, 5, "/photos/winter", {{"b.jpg", kJanuary}});
+        ASSERT_TRUE(other.deleteAlbum(2));
     }
     Recorder recorder(library);
     library.load();
-    EXPECT_EQ(recorder.lines, Strings{"added winter [b.jpg]"});
+    EXPECT_EQ(recorder.lines, (Strings{"removed autumn [c.jpg] unlisted", "added winter [b.jpg]"}));
     EXPECT_EQ(library.albums().size(), 2u);
     EXPECT_EQ(database().takeAlbumId(), 6) << "new albums follow the other program's";
     library.load();
-    EXPECT_EQ(recorder.lines.size(), 1u) << "nothing new the third time";
+    EXPECT_EQ(recorder.lines.size(), 2u) << "nothing new the third time";
 }
 
 // Every announcement comes after the list has changed and while its records are whole; an

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
 #include <unistd.h>
@@ -101,6 +102,9 @@ TEST_F(CliTest, BadUsageExitsWithTwoAndSaysHow) {
         {"thumb", "in.jpg"},
         {"index"},
         {"index", "a", "b"},
+        {"refresh", "first"},
+        {"remove"},
+        {"remove", "1", "two"},
         {"filter"},
         {"tags", "extra"},
         {"tag", "People/Alice"},
@@ -123,11 +127,12 @@ TEST_F(CliTest, IndexingFillsTheCatalogueAndASecondRunFindsItKnown) {
 
     CliRun second = run({"index", photos_.path()});
     EXPECT_EQ(second.status, 0);
-    EXPECT_NE(second.out.find("1 album, 0 pictures indexed, 1 known, 0 failed\n"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("1 album, 0 pictures indexed, 1 known, 0 failed\nNothing changed\n"), std::string::npos)
+        << second.out;
 
     CliRun albums = run({"albums"});
     EXPECT_EQ(albums.status, 0);
-    EXPECT_EQ(albums.out, "1\t0\t1\t" + photos_.path() + "\n2\t0\t0\t" + photos_.path() + "\n");
+    EXPECT_EQ(albums.out, "1\t0\t1\t" + photos_.path() + "\n") << "the folder again is no second album";
 
     CliRun pictures = run({"pictures", "1"});
     EXPECT_EQ(pictures.status, 0);
@@ -211,10 +216,11 @@ TEST_F(CliTest, ACatalogueThatCannotBeUsedFailsEveryCommandOnIt) {
         {notes.path(), "it is damaged, or it is not a database (file is not a database)", ""},
     };
     for (const Case& c : cases) {
-        for (std::string command : {"albums", "pictures", "index", "tags", "tag"}) {
+        for (std::string command : {"albums", "pictures", "index", "tags", "tag", "refresh", "remove"}) {
             std::vector<std::string> arguments{command};
             if (command == "tag") arguments.push_back("People");
             if (command == "index" || command == "tag") arguments.push_back(photos_.path());
+            if (command == "remove") arguments.push_back("1");
             CliRun result = runCli(arguments, c.dataHome);
             EXPECT_EQ(result.status, 1) << command << " " << c.reason;
             // The diagnostic console, which has no folder either, may speak on standard error first.
@@ -224,6 +230,96 @@ TEST_F(CliTest, ACatalogueThatCannotBeUsedFailsEveryCommandOnIt) {
             EXPECT_NE(result.out.find(c.out), std::string::npos) << command << ": " << result.out;
             EXPECT_EQ(result.out.find("Album 1"), std::string::npos) << command << ": " << result.out;
         }
+    }
+}
+
+// The companion walks the catalogue's albums again and takes them out, as the album tree's
+// menu does; the picture files stay as they are.
+TEST_F(CliTest, RefreshAndRemoveFollowTheFoldersAndLeaveTheFiles) {
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    ASSERT_EQ(mkdir(photos_.file("sub").c_str(), 0755), 0);
+    test_support::writeFile(photos_.file("sub/b.jpg"), test_support::makeJpeg(64, 48, 2));
+    const std::vector<uint8_t> files[] = {test_support::readFile(photos_.file("a.jpg")),
+                                          test_support::readFile(photos_.file("sub/b.jpg"))};
+
+    CliRun refresh = run({"refresh"});
+    EXPECT_EQ(refresh.status, 0) << refresh.err;
+    EXPECT_NE(refresh.out.find("Album 2: " + photos_.file("sub") + ", 1 picture\n"), std::string::npos) << refresh.out;
+    EXPECT_EQ(refresh.out.find("Album 1:"), std::string::npos) << "an album with nothing to index says nothing";
+    EXPECT_NE(refresh.out.find("Refreshed 2 albums: 1 new, 0 changed, 0 gone\n"), std::string::npos) << refresh.out;
+    EXPECT_EQ(run({"albums"}).out, "1\t0\t1\t" + photos_.path() + "\n2\t1\t1\t" + photos_.file("sub") + "\n");
+    EXPECT_EQ(run({"refresh", "2"}).out, "Nothing changed\n");
+    CliRun unknown = run({"refresh", "2", "99"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "lumavista-cli: no album with id 99\n");
+
+    CliRun remove = run({"remove", "1"});
+    EXPECT_EQ(remove.status, 0) << remove.err;
+    EXPECT_EQ(remove.out, "Removed 2 albums and 2 pictures from the catalogue; no picture file was touched\n");
+    EXPECT_EQ(run({"albums"}).out, "");
+    EXPECT_EQ(run({"pictures"}).out, "");
+    EXPECT_EQ(test_support::readFile(photos_.file("a.jpg")), files[0]);
+    EXPECT_EQ(test_support::readFile(photos_.file("sub/b.jpg")), files[1]);
+    CliRun again = run({"remove", "1"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err, "lumavista-cli: no album with id 1\n");
+}
+
+// Killed at any time, the companion's refresh and removal leave a whole catalogue, and the
+// next refresh ends where an uninterrupted one does.
+TEST_F(CliTest, RefreshAndRemoveKilledAnyTimeLeaveAWholeCatalogue) {
+    constexpr int kFolders = 4, kPictures = 6;
+    for (int folder = 0; folder < kFolders; ++folder) {
+        const std::string path = photos_.file("f" + std::to_string(folder));
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+        for (int i = 0; i < kPictures; ++i)
+            test_support::writeFile(path + "/" + std::to_string(i) + ".jpg",
+                                    test_support::makeJpeg(320, 240, uint32_t(folder * 10 + i)));
+    }
+    const std::string catalogue = data_.file("Lumavista/thumbnails.db");
+    auto state = [&] {
+        std::vector<std::string> rows = test_support::queryRows(
+            catalogue, "SELECT a.path, f.path FROM albums a LEFT JOIN fileEntries f USING (albumId) ORDER BY 1, 2");
+        for (const char* check : {"SELECT path FROM fileEntries WHERE albumId NOT IN (SELECT albumId FROM albums)",
+                                  "SELECT guid FROM thumbnails WHERE guid NOT IN (SELECT guid FROM fileEntries)"})
+            for (const std::string& row : test_support::queryRows(catalogue, check)) rows.push_back("! " + row);
+        if (test_support::queryRows(catalogue, "PRAGMA integrity_check") != std::vector<std::string>{"ok"})
+            rows.push_back("! damaged");
+        return rows;
+    };
+    auto killedAfter = [&](std::vector<std::string> arguments, int microseconds) {
+        TempDir capture;
+        pid_t child = fork();
+        if (child == 0) execCli(LUMAVISTA_CLI, arguments, data_.path(), capture, kNoFileSizeLimit);
+        usleep(useconds_t(microseconds));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    };
+    // Every picture edited, as far as a refresh can tell: all of them are indexed again.
+    time_t edited = 1500000000;
+    auto editAll = [&] {
+        ++edited;
+        const timeval times[2] = {{edited, 0}, {edited, 0}};
+        for (const auto& file : std::filesystem::recursive_directory_iterator(photos_.path()))
+            if (file.is_regular_file()) utimes(file.path().c_str(), times);
+    };
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    const std::vector<std::string> indexed = state();
+    for (int microseconds : {0, 2000, 5000, 10000, 20000, 40000, 80000}) {
+        SCOPED_TRACE(std::to_string(microseconds) + " microseconds");
+        // A removal goes whole or not at all.
+        killedAfter({"remove", "1"}, microseconds);
+        const std::vector<std::string> afterRemove = state();
+        EXPECT_TRUE(afterRemove == indexed || afterRemove.empty()) << afterRemove.size();
+        // The refresh finds the folders again whatever is left.
+        if (!afterRemove.empty()) {
+            ASSERT_EQ(run({"remove", "1"}).status, 0);
+        }
+        ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+        editAll();
+        killedAfter({"refresh"}, microseconds);
+        ASSERT_EQ(run({"refresh"}).status, 0);
+        EXPECT_EQ(state(), indexed);
     }
 }
 

@@ -60,24 +60,6 @@ protected:
 
 using test_support::localDate;
 
-// Answers the modal dialogs shown while it lives, without showing them: answer gets each
-// dialog and returns its result.
-class DialogAnswers : public wxModalDialogHook {
-public:
-    explicit DialogAnswers(std::function<int(wxDialog&)> answer) : answer_(std::move(answer)) { Register(); }
-    ~DialogAnswers() override { Unregister(); }
-    int shown() const { return shown_; }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        ++shown_;
-        return answer_(*dialog);
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<int(wxDialog&)> answer_;
-    int shown_ = 0;
-};
+using gui_test::DialogAnswers;
 
 }  // namespace info_test

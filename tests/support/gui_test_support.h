@@ -1,11 +1,16 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/colour.h>
+#include <wx/dc.h>
+#include <wx/dialog.h>
 #include <wx/gdicmn.h>
+#include <wx/modalhook.h>
 #include <wx/toplevel.h>
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 class wxUIActionSimulator;
 
@@ -33,5 +38,43 @@ void settle();
 // there; whether it got there. Only tests of a suite named ...PointerTest may move it: those
 // run alone.
 bool movePointer(wxUIActionSimulator& simulator, const wxPoint& screenPoint);
+
+// One pixel of what paint draws into a memory picture of the given size.
+wxColour paintedPixel(const wxSize& size, const std::function<void(wxDC&)>& paint, const wxPoint& point);
+
+// Answers the modal dialogs shown while it lives, without showing them: answer gets each
+// dialog and returns its result.
+class DialogAnswers : public wxModalDialogHook {
+public:
+    explicit DialogAnswers(std::function<int(wxDialog&)> answer) : answer_(std::move(answer)) { Register(); }
+    ~DialogAnswers() override { Unregister(); }
+    int shown() const { return shown_; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        ++shown_;
+        return answer_(*dialog);
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<int(wxDialog&)> answer_;
+    int shown_ = 0;
+};
+
+// Answers the folder chooser with a folder, as the user would pick it; other dialogs show.
+class FolderChoice : public wxModalDialogHook {
+public:
+    explicit FolderChoice(std::string folder) : folder_(std::move(folder)) { Register(); }
+    bool answered() const { return answered_; }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::string folder_;
+    bool answered_ = false;
+};
 
 }  // namespace gui_test

@@ -1,0 +1,184 @@
+// Walking an album of the library again: the folder's listing against the album's pictures.
+// Only what differs is read and written, in one transaction per album, and the library
+// announces the album's change once its rows are committed.
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "browser/browser.h"
+
+namespace browser {
+
+// What of the album goes: pictures whose files are gone, and those whose files changed and are
+// indexed again from the listing.
+struct Browser::RefreshPlan {
+    std::vector<FileEntry*> gone;
+    std::vector<FileEntry*> replaced;
+    std::unordered_set<std::string> changedPaths;
+
+    bool empty() const { return gone.empty() && replaced.empty(); }
+};
+
+std::string refreshSummary(const BrowseCounts& counts) {
+    const bool nothing = counts.indexed == 0 && counts.gone == 0 && counts.newAlbums == 0 &&
+                         counts.goneAlbums == 0 && counts.movedAlbums == 0;
+    if (nothing) return "Nothing changed";
+    const uint32_t added = counts.indexed - counts.changed;
+    return "Refreshed " + std::to_string(counts.albums) + (counts.albums == 1 ? " album: " : " albums: ") +
+           std::to_string(added) + " new, " + std::to_string(counts.changed) + " changed, " +
+           std::to_string(counts.gone) + " gone";
+}
+
+Album* Browser::refreshAlbum(BrowserCallback& callback, Album& album, std::unique_ptr<Album> listed, Album* parent) {
+    ++counts_.albums;
+    ++counts_.refreshed;
+    walkedAlbums_.insert(album.albumId);
+    mergeDuplicates(album);
+    if (parent && album.parentId != parent->albumId && parent != &album &&
+        library_.setParent(album, parent->albumId))
+        ++counts_.movedAlbums;
+    const RefreshPlan plan = planRefresh(album, *listed);
+    // The listing now holds what is to be indexed, as pictures of the album's row.
+    listed->albumId = album.albumId;
+    listed->parentId = album.parentId;
+    listed->stored = true;
+    callback.albumStarted(listed.get());
+    if (!listed->files.empty() || !plan.empty()) applyRefresh(callback, album, *listed, plan);
+    callback.albumFinished(&album);
+    return &album;
+}
+
+Browser::RefreshPlan Browser::planRefresh(Album& album, Album& listed) {
+    RefreshPlan plan;
+    std::unordered_map<std::string, FileEntry*> held;
+    held.reserve(album.files.size());
+    for (FileEntry* entry : album.files) held.emplace(entry->path, entry);
+    std::vector<FileEntry*> toIndex;
+    for (FileEntry* entry : listed.files) {
+        auto found = held.find(entry->path);
+        if (found == held.end()) {
+            toIndex.push_back(entry);
+            continue;
+        }
+        FileEntry* before = found->second;
+        held.erase(found);
+        if (before->fileSize == entry->fileSize && before->modificationDate == entry->modificationDate) {
+            delete entry;  // unchanged: the file is not read
+            ++counts_.known;
+            continue;
+        }
+        plan.replaced.push_back(before);
+        plan.changedPaths.insert(entry->path);
+        toIndex.push_back(entry);
+    }
+    listed.files = std::move(toIndex);
+    // In the album's order, so that the announcement lists them as the view shows them.
+    for (FileEntry* entry : album.files)
+        if (held.count(entry->path)) plan.gone.push_back(entry);
+    return plan;
+}
+
+void Browser::applyRefresh(BrowserCallback& callback, Album& album, Album& listed, const RefreshPlan& plan) {
+    // The write lock for the whole album, as for a new one.
+    Transaction transaction(database_, Transaction::Kind::Immediate);
+    storeFailed_ = !transaction.began();
+    const uint32_t indexedBefore = counts_.indexed;
+    for (const auto* going : {&plan.gone, &plan.replaced})
+        for (const FileEntry* entry : *going)
+            if (!storeFailed_ && !database_.deletePicture(entry->guid)) storeFailed_ = true;
+    // The changed pictures' rows are out: they are not known, and their guids are free.
+    std::vector<Outcome> outcomes = indexPictures(callback, listed);
+    if (!storeFailed_ && !transaction.commit()) storeFailed_ = true;
+    if (storeFailed_) dropAlbum(transaction, listed, outcomes, indexedBefore);
+    if (!storeFailed_) adoptKnownRows(listed, outcomes);
+    keepWrittenPicturesByDate(listed, outcomes);
+    if (!storeFailed_) takeRefreshed(album, listed, plan);
+}
+
+void Browser::adoptKnownRows(Album& listed, std::vector<Outcome>& outcomes) {
+    for (size_t i = 0; i < listed.files.size(); ++i) {
+        if (outcomes[i] != Outcome::Known) continue;
+        int32_t albumId = 0;
+        std::unique_ptr<FileEntry> row = database_.loadFileEntry(listed.files[i]->guid, albumId);
+        if (!row || albumId != listed.albumId || row->path != listed.files[i]->path) continue;
+        row->album = &listed;
+        delete listed.files[i];
+        listed.files[i] = row.release();
+        outcomes[i] = Outcome::Written;
+    }
+}
+
+void Browser::takeRefreshed(Album& album, Album& listed, const RefreshPlan& plan) {
+    PictureChanges changes;
+    changes.gone = plan.gone;
+    changes.gone.insert(changes.gone.end(), plan.replaced.begin(), plan.replaced.end());
+    const std::unordered_set<FileEntry*> going(changes.gone.begin(), changes.gone.end());
+    album.files.erase(std::remove_if(album.files.begin(), album.files.end(),
+                                     [&](FileEntry* entry) { return going.count(entry) > 0; }),
+                      album.files.end());
+    uint32_t rewritten = 0;
+    for (FileEntry* entry : listed.files) {
+        entry->album = &album;
+        album.files.push_back(entry);
+        changes.added.push_back(entry);
+        rewritten += uint32_t(plan.changedPaths.count(entry->path));
+    }
+    listed.files.clear();
+    sortByPictureDate(album.files);
+    counts_.changed += rewritten;
+    // A changed file that no longer decodes leaves with its old picture.
+    counts_.gone += uint32_t(plan.gone.size() + plan.replaced.size() - rewritten);
+    library_.updateAlbum(album, changes);
+}
+
+// An earlier version made a second album each time a folder was added again, and split a folder
+// whose indexing was interrupted between two: the folder's other albums join the first, with
+// their pictures; their sub-albums come below it when the walk reaches them.
+void Browser::mergeDuplicates(Album& album) {
+    std::vector<Album*> others = library_.albumsAt(album.path);
+    others.erase(std::remove(others.begin(), others.end(), &album), others.end());
+    if (others.empty()) return;
+    std::unordered_set<std::string> held;
+    for (const FileEntry* entry : album.files) held.insert(entry->path);
+    std::vector<FileEntry*> joining;
+    Transaction transaction(database_, Transaction::Kind::Immediate);
+    bool written = transaction.began();
+    for (Album* other : others) {
+        for (FileEntry* entry : other->files) {
+            if (!written) break;
+            // A second row of a file the album has already goes; the album's is kept.
+            const bool second = !held.insert(entry->path).second;
+            written = second ? database_.deletePicture(entry->guid) : database_.movePicture(entry->guid, album.albumId);
+            if (!second) joining.push_back(entry);
+        }
+        written = written && database_.deleteAlbum(other->albumId);
+    }
+    if (!written) {
+        transaction.rollback();
+        return;
+    }
+    if (!transaction.commit()) return;
+    counts_.goneAlbums += uint32_t(others.size());
+    library_.mergeAlbums(album, others, joining);
+}
+
+void Browser::dropVanishedSubAlbums(Album& album, const std::vector<std::string>& subfolders) {
+    const std::unordered_set<std::string> listed(subfolders.begin(), subfolders.end());
+    for (Album* below : library_.subAlbums(album)) {
+        if (listed.count(below->path)) continue;
+        // Still there (the listing may have missed it): only a folder that is gone takes its album.
+        common::FileStatus status;
+        if (common::fileStatus(below->path, status) && status.isDirectory) continue;
+        uint32_t albums = 0, pictures = 0;
+        for (const Album* going : library_.withSubAlbums(*below)) {
+            ++albums;
+            pictures += uint32_t(going->files.size());
+        }
+        if (!library_.removeFromCatalogue(*below)) continue;
+        counts_.goneAlbums += albums;
+        counts_.gone += pictures;
+    }
+}
+
+}  // namespace browser

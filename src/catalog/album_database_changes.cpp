@@ -1,0 +1,19 @@
+// The catalogue's changes of rows it holds: deletes and the one update.
+#include <sqlite3.h>
+
+#include "catalog/album_database.h"
+
+bool AlbumDatabase::deletePicture(int32_t guid) {
+    return runWrite(deletePicture_, {guid}) && runWrite(deleteThumbnail_, {guid});
+}
+
+bool AlbumDatabase::deleteAlbum(int32_t albumId) {
+    return runWrite(deleteAlbumThumbnails_, {albumId}) && runWrite(deleteAlbumPictures_, {albumId}) &&
+           runWrite(deleteAlbum_, {albumId});
+}
+
+bool AlbumDatabase::updateAlbumParent(const Album& album) {
+    return runWrite(updateAlbumParent_, {album.parentId, album.albumId});
+}
+
+bool AlbumDatabase::movePicture(int32_t guid, int32_t albumId) { return runWrite(movePicture_, {albumId, guid}); }

@@ -1,0 +1,217 @@
+// Walking the library's albums again: what their folders gained, changed and lost comes into
+// the same albums and out of the catalogue, and an unchanged library is neither read nor written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "browser_test_support.h"
+
+namespace {
+
+using browser_test::IndexingTest;
+using Strings = std::vector<std::string>;
+
+class RefreshTest : public IndexingTest {
+protected:
+    // Gives a file another modification time, as an edit in place would.
+    void touch(const std::string& relative, time_t seconds) const {
+        const timeval times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(utimes(photo(relative).c_str(), times), 0);
+    }
+    Strings albumRows() { return query("SELECT albumId, parentId, path FROM albums ORDER BY albumId"); }
+    Strings names(const Album& album) const {
+        Strings found;
+        for (const FileEntry* entry : album.files) found.push_back(entry->name);
+        return found;
+    }
+    std::string thumbnailOf(const std::string& relative) {
+        const Strings rows = query("SELECT hex(thumbnail) FROM thumbnails JOIN fileEntries USING (guid) WHERE path = '" +
+                                   photo(relative) + "'");
+        return rows.empty() ? std::string() : rows[0];
+    }
+};
+
+}  // namespace
+
+TEST_F(RefreshTest, NewChangedAndGoneFilesComeIntoAndOutOfTheSameAlbum) {
+    makeFolder("sub");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "sub/d.jpg"}) writeJpeg(name, 1);
+    index();
+    const Strings albumsBefore = albumRows();
+    const std::string oldThumbnail = thumbnailOf("b.jpg");
+    const size_t readsBefore = reads_.count();
+
+    writeJpeg("e.jpg", 5);
+    write("b.jpg", browser_test::makeJpeg(64, 48, 9, true));  // another picture in the same file
+    touch("b.jpg", 1500000000);
+    ASSERT_EQ(unlink(photo("c.jpg").c_str()), 0);
+    browser().refresh(callback_);
+
+    const browser::BrowseCounts& counts = browser().counts();
+    EXPECT_EQ(browser::refreshSummary(counts), "Refreshed 2 albums: 1 new, 1 changed, 1 gone");
+    EXPECT_EQ(counts.known, 2u) << "a.jpg and sub/d.jpg, unchanged";
+    const Strings reads = reads_.paths();
+    EXPECT_EQ(Strings(reads.begin() + std::ptrdiff_t(readsBefore), reads.end()),
+              (Strings{photo("b.jpg"), photo("e.jpg")})) << "only the new and the changed file are read";
+    EXPECT_EQ(albumRows(), albumsBefore) << "the same albums, with the same ids";
+    EXPECT_EQ(indexedPaths(), (Strings{photo("a.jpg"), photo("b.jpg"), photo("e.jpg"), photo("sub/d.jpg")}));
+    EXPECT_EQ(query("SELECT DISTINCT albumId FROM fileEntries WHERE path NOT LIKE '%/sub/%'"), Strings{"1"});
+    EXPECT_NE(thumbnailOf("b.jpg"), oldThumbnail) << "the changed picture has its new thumbnail";
+    EXPECT_EQ(query("SELECT modificationDate FROM fileEntries WHERE path = '" + photo("b.jpg") + "'"),
+              Strings{"1500000000"});
+    ASSERT_EQ(library().albums().size(), 2u);
+    Strings shown = names(*library().album(1));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (Strings{"a.jpg", "b.jpg", "e.jpg"}));
+    expectConsistentCatalogue();
+}
+
+// Nothing of an unchanged library is read, and nothing written: no transaction, no journal.
+TEST_F(RefreshTest, AnUnchangedLibraryIsNeitherReadNorWritten) {
+    makeFolder("sub");
+    writeJpeg("a.jpg", 1);
+    writeJpeg("sub/b.jpg", 2);
+    index();
+    closeCatalogue();
+    const std::string file = data_.file(AlbumDatabase::kFileName);
+    const std::vector<uint8_t> before = test_support::readFile(file);
+    struct stat status;
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    const timespec written = status.st_mtim;
+    const size_t readsBefore = reads_.count();
+
+    browser().refresh(callback_);
+    EXPECT_EQ(browser::refreshSummary(browser().counts()), "Nothing changed");
+    EXPECT_EQ(reads_.count(), readsBefore);
+    EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+    closeCatalogue();
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_TRUE(status.st_mtim.tv_sec == written.tv_sec && status.st_mtim.tv_nsec == written.tv_nsec);
+    EXPECT_EQ(test_support::readFile(file), before);
+}
+
+TEST_F(RefreshTest, FoldersThatComeAndGoBecomeAndStopBeingAlbums) {
+    makeFolder("sub");
+    makeFolder("sub/deeper");
+    writeJpeg("a.jpg", 1);
+    writeJpeg("sub/b.jpg", 2);
+    writeJpeg("sub/deeper/c.jpg", 3);
+    index();
+    std::filesystem::remove_all(photo("sub"));
+    makeFolder("new");
+    writeJpeg("new/d.jpg", 4);
+    browser().refresh(callback_);
+
+    const browser::BrowseCounts& counts = browser().counts();
+    EXPECT_EQ(counts.goneAlbums, 2u);
+    EXPECT_EQ(counts.newAlbums, 1u);
+    EXPECT_EQ(browser::refreshSummary(counts), "Refreshed 2 albums: 1 new, 0 changed, 2 gone");
+    EXPECT_EQ(albumRows(), (Strings{"1\t0\t" + photos_.path(), "4\t1\t" + photo("new")}));
+    EXPECT_EQ(indexedPaths(), (Strings{photo("a.jpg"), photo("new/d.jpg")}));
+    EXPECT_EQ(library().albums().size(), 2u);
+    expectConsistentCatalogue();
+}
+
+// A folder added on its own, then the folder above it: the first becomes the second's
+// sub-album, as if they had been added together; a folder inside an album adds to that album.
+TEST_F(RefreshTest, AlbumsFallIntoPlaceWhateverOrderTheirFoldersWereAddedIn) {
+    makeFolder("sub");
+    writeJpeg("sub/b.jpg", 2);
+    writeJpeg("a.jpg", 1);
+    index("sub");
+    index();
+    EXPECT_EQ(browser().counts().movedAlbums, 1u);
+    EXPECT_EQ(albumRows(), (Strings{"1\t2\t" + photo("sub"), "2\t0\t" + photos_.path()}));
+    EXPECT_EQ(library().album(1)->parentId, 2);
+
+    makeFolder("sub/inner");
+    writeJpeg("sub/inner/c.jpg", 3);
+    index("sub/inner");
+    EXPECT_EQ(albumRows().back(), "3\t1\t" + photo("sub/inner")) << "below the album it lies in";
+    EXPECT_EQ(browser().counts().newAlbums, 1u);
+    expectConsistentCatalogue();
+}
+
+// An earlier version made a second album of a folder added again, splitting the pictures of an
+// interrupted indexing between them, and a copy of each subfolder's album below it: a refresh
+// makes each folder one album again, without reading a picture.
+TEST_F(RefreshTest, AlbumsOfOneFolderBecomeOne) {
+    makeFolder("sub");
+    writeJpeg("a.jpg", 1);
+    writeJpeg("b.jpg", 2);
+    writeJpeg("sub/c.jpg", 3);
+    index();
+    closeCatalogue();
+    query("INSERT INTO albums VALUES (3, 0, '" + photos_.path() + "', 'photos', 0)");
+    query("UPDATE fileEntries SET albumId = 3 WHERE path = '" + photo("b.jpg") + "'");
+    query("INSERT INTO albums VALUES (4, 3, '" + photo("sub") + "', 'sub', 0)");
+    const size_t readsBefore = reads_.count();
+    library().load();
+    ASSERT_EQ(library().albums().size(), 4u);
+
+    browser().refresh(callback_);
+    EXPECT_EQ(albumRows(), (Strings{"1\t0\t" + photos_.path(), "2\t1\t" + photo("sub")}));
+    EXPECT_EQ(query("SELECT albumId FROM fileEntries ORDER BY path"), (Strings{"1", "1", "2"}));
+    EXPECT_EQ(browser().counts().goneAlbums, 2u);
+    EXPECT_EQ(reads_.count(), readsBefore) << "the pictures only change album";
+    ASSERT_EQ(library().albums().size(), 2u);
+    Strings shown = names(*library().album(1));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (Strings{"a.jpg", "b.jpg"}));
+    expectConsistentCatalogue();
+}
+
+// Pictures another program indexed into an album while the library was loaded join it at the
+// next refresh, from their rows: they are not read again.
+TEST_F(RefreshTest, PicturesAnotherProgramIndexedJoinFromTheirRows) {
+    writeJpeg("a.jpg", 1);
+    index();
+    writeJpeg("b.jpg", 2);
+    {
+        std::ostringstream ignored;
+        AlbumDatabase other(data_.path(), ignored, ignored);
+        Library otherLibrary(other);
+        browser::Browser otherBrowser(otherLibrary);
+        otherBrowser.refresh(callback_);
+        ASSERT_EQ(otherBrowser.counts().indexed, 1u);
+    }
+    const size_t readsBefore = reads_.count();
+    browser().refresh(callback_);
+    EXPECT_EQ(reads_.count(), readsBefore);
+    EXPECT_EQ(browser().counts().indexed, 0u);
+    Strings shown = names(*library().album(1));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (Strings{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(library().album(1)->files.size(), 2u);
+    expectConsistentCatalogue();
+}
+
+// A pipe named like a picture, an entry that vanished, a folder that cannot be listed: each is
+// counted and named with its reason, and the walk goes on.
+TEST_F(RefreshTest, WhatCannotBeReadIsCountedAndNamed) {
+    writeJpeg("a.jpg", 1);
+    ASSERT_EQ(mkfifo(photo("pipe.jpg").c_str(), 0644), 0);
+    ASSERT_EQ(symlink(photo("nowhere.jpg").c_str(), photo("gone.jpg").c_str()), 0);
+    makeFolder("closed");
+    writeJpeg("closed/x.jpg", 2);
+    const bool asRoot = geteuid() == 0;
+    if (!asRoot) {
+        ASSERT_EQ(chmod(photo("closed").c_str(), 0), 0);
+    }
+    index();
+    if (!asRoot) chmod(photo("closed").c_str(), 0755);
+
+    Strings named;
+    for (const browser::PictureFailure& failure : browser().failures()) named.push_back(failure.path + ": " + failure.reason);
+    std::sort(named.begin(), named.end());
+    Strings expected = {photo("gone.jpg") + ": No such file or directory", photo("pipe.jpg") + ": not a regular file"};
+    if (!asRoot) expected.insert(expected.begin(), photo("closed") + ": Permission denied");
+    EXPECT_EQ(named, expected);
+    EXPECT_EQ(browser().counts().unreadable, uint32_t(expected.size()));
+    EXPECT_EQ(browser().counts().indexed, asRoot ? 2u : 1u) << "the walk went on";
+}
