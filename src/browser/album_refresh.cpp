@@ -70,6 +70,9 @@ Browser::RefreshPlan Browser::planRefresh(Album& album, Album& listed) {
         }
         plan.replaced.push_back(before);
         plan.changedPaths.insert(entry->path);
+        // An edit keeps what the user gave the picture: its rating (in its row) and its tags.
+        entry->ranking = before->ranking;
+        entry->tags = before->tags;
         toIndex.push_back(entry);
     }
     listed.files = std::move(toIndex);
@@ -89,11 +92,26 @@ void Browser::applyRefresh(BrowserCallback& callback, Album& album, Album& liste
             if (!storeFailed_ && !database_.deletePicture(entry->guid)) storeFailed_ = true;
     // The changed pictures' rows are out: they are not known, and their guids are free.
     std::vector<Outcome> outcomes = indexPictures(callback, listed);
+    keepTagMarks(listed, outcomes, plan);
     if (!storeFailed_ && !transaction.commit()) storeFailed_ = true;
     if (storeFailed_) dropAlbum(transaction, listed, outcomes, indexedBefore);
     if (!storeFailed_) adoptKnownRows(listed, outcomes);
     keepWrittenPicturesByDate(listed, outcomes);
     if (!storeFailed_) takeRefreshed(album, listed, plan);
+}
+
+// A picture indexed again under another guid (its file was replaced by a new one) has its tag
+// marks written for that guid; those of the old guid stay, as a gone picture's do.
+void Browser::keepTagMarks(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan) {
+    std::unordered_map<std::string, int32_t> oldGuids;
+    for (const FileEntry* before : plan.replaced) oldGuids.emplace(before->path, before->guid);
+    for (size_t i = 0; i < listed.files.size() && !storeFailed_; ++i) {
+        const FileEntry& entry = *listed.files[i];
+        auto old = oldGuids.find(entry.path);
+        if (outcomes[i] != Outcome::Written || old == oldGuids.end() || old->second == entry.guid) continue;
+        for (int32_t tagId : entry.tags)
+            if (!database_.insertTagMark({entry.guid, tagId})) storeFailed_ = true;
+    }
 }
 
 void Browser::adoptKnownRows(Album& listed, std::vector<Outcome>& outcomes) {

@@ -159,6 +159,7 @@ private:
     // then the album takes the written pictures and the library announces the change.
     void applyRefresh(BrowserCallback& callback, Album& album, Album& listed, const RefreshPlan& plan);
     void takeRefreshed(Album& album, Album& listed, const RefreshPlan& plan);
+    void keepTagMarks(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan);
     // Known pictures of the listing whose rows name the album (another program indexed them
     // meanwhile) take their rows and stay, as the written ones do.
     void adoptKnownRows(Album& listed, std::vector<Outcome>& outcomes);

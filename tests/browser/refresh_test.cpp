@@ -191,6 +191,35 @@ TEST_F(RefreshTest, PicturesAnotherProgramIndexedJoinFromTheirRows) {
     expectConsistentCatalogue();
 }
 
+// A picture edited in place, or replaced by a new file of its name, keeps its rating and tags.
+TEST_F(RefreshTest, AnEditedPictureKeepsItsRatingAndTags) {
+    writeJpeg("edited.jpg", 1);
+    writeJpeg("replaced.jpg", 2);
+    index();
+    const int32_t tag = library().addTag(Tag::kTopId, "Holidays", false);
+    ASSERT_NE(tag, 0);
+    std::vector<FileEntry*> pictures = library().album(1)->files;
+    ASSERT_TRUE(library().tagPictures(tag, pictures));
+    ASSERT_TRUE(library().ratePictures(pictures, 4));
+    // A new file under the old name is born a second later: another guid.
+    sleep(1);
+    write("edited.jpg", browser_test::makeJpeg(64, 48, 3, true));
+    touch("edited.jpg", 1500000000);
+    ASSERT_EQ(unlink(photo("replaced.jpg").c_str()), 0);
+    writeJpeg("replaced.jpg", 4);
+    browser().refresh(callback_);
+    ASSERT_EQ(browser().counts().changed, 2u);
+
+    closeCatalogue();
+    library().load();
+    ASSERT_EQ(library().album(1)->files.size(), 2u);
+    for (const FileEntry* entry : library().album(1)->files) {
+        EXPECT_EQ(entry->rating(), 4) << entry->name;
+        EXPECT_TRUE(entry->carries(tag)) << entry->name;
+    }
+    expectConsistentCatalogue();
+}
+
 // A pipe named like a picture, an entry that vanished, a folder that cannot be listed: each is
 // counted and named with its reason, and the walk goes on.
 TEST_F(RefreshTest, WhatCannotBeReadIsCountedAndNamed) {
