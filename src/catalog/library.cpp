@@ -136,7 +136,9 @@ void Library::mergeAlbums(Album& album, const std::vector<Album*>& others, const
 bool Library::removeFromCatalogue(Album& album) {
     std::vector<Album*> going = withSubAlbums(album);
     {
-        Transaction transaction(database_);
+        // The write lock at once: each statement runs inside the transaction, or none does.
+        Transaction transaction(database_, Transaction::Kind::Immediate);
+        if (!transaction.began()) return false;
         for (Album* each : going)
             if (!database_.deleteAlbum(each->albumId)) {
                 transaction.rollback();
