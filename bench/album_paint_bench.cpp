@@ -184,10 +184,10 @@ std::vector<Album*> makeAlbums() {
 class BenchCanvas : public AlbumCanvas {
 public:
     using AlbumCanvas::AlbumCanvas;
-    void setMode(ScrollMode mode) { scrollMode_ = mode; }
-    void moveTo(int64_t position) { setScrollPosition(position); }
+    void setMode(ScrollMode mode) { scroller().setMode(mode); }
+    void moveTo(int64_t position) { scroller().setPosition(position); }
     void releaseAll() {
-        for (auto& group : groups_) releaseThumbnails(*group);
+        for (auto& group : groups()) releaseThumbnails(*group);
     }
 };
 

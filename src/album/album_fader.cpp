@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "album/album_canvas.h"
+#include "album/album_painter.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ constexpr int kBytesPerPixel = 3;
 
 }  // namespace
 
-AlbumFader::AlbumFader(AlbumCanvas& canvas, int width, int height, int32_t fromPosition, int32_t toPosition)
-    : AlbumFader(paintedView(canvas, width, height, fromPosition), paintedView(canvas, width, height, toPosition)) {}
+AlbumFader::AlbumFader(AlbumPainter& painter, int width, int height, int32_t fromPosition, int32_t toPosition)
+    : AlbumFader(paintedView(painter, width, height, fromPosition), paintedView(painter, width, height, toPosition)) {}
 
 AlbumFader::AlbumFader(const wxBitmap& startView, const wxBitmap& endView)
     : width_(startView.GetWidth()),
@@ -24,10 +24,10 @@ AlbumFader::AlbumFader(const wxBitmap& startView, const wxBitmap& endView)
       end_(pixelsOf(endView)),
       work_(width_, height_, 24) {}
 
-wxBitmap AlbumFader::paintedView(AlbumCanvas& canvas, int width, int height, int32_t position) {
+wxBitmap AlbumFader::paintedView(AlbumPainter& painter, int width, int height, int32_t position) {
     wxBitmap view(width, height, 24);
     wxMemoryDC memory(view);
-    canvas.paintRange(memory, 0, height, position);
+    painter.paintRange(memory, 0, height, position);
     memory.SelectObject(wxNullBitmap);
     return view;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class AlbumCanvas;
+class AlbumPainter;
 
 // The cross-fade of a long jump: the view at the current scroll position and at the target
 // are painted into memory once, then blended into a bitmap frame by frame.
@@ -17,8 +17,8 @@ public:
     static constexpr int kLastStep = 15;
     static constexpr int kStepIncrement = 2;
 
-    // Paints width x height window pixels of the canvas at both scroll positions.
-    AlbumFader(AlbumCanvas& canvas, int width, int height, int32_t fromPosition, int32_t toPosition);
+    // Paints width x height window pixels of the album view at both scroll positions.
+    AlbumFader(AlbumPainter& painter, int width, int height, int32_t fromPosition, int32_t toPosition);
     // Fades between two views of the same size.
     AlbumFader(const wxBitmap& startView, const wxBitmap& endView);
     virtual ~AlbumFader() = default;
@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    static wxBitmap paintedView(AlbumCanvas& canvas, int width, int height, int32_t position);
+    static wxBitmap paintedView(AlbumPainter& painter, int width, int height, int32_t position);
     static std::vector<uint8_t> pixelsOf(const wxBitmap& view);
     void blendInto(wxBitmap& bitmap, int step) const;
 

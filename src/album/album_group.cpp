@@ -1,5 +1,6 @@
 #include "album/album_group.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "catalog/album.h"
@@ -42,6 +43,16 @@ uint32_t AlbumGroup::columnsFor(uint32_t clientWidth, uint32_t thumbWidth) {
 }
 
 uint32_t AlbumGroup::rows() const { return (uint32_t(items.size()) + columns - 1) / columns; }
+
+std::pair<uint32_t, uint32_t> AlbumGroup::itemsWithin(int64_t contentTop, int64_t contentBottom) const {
+    const int64_t grid = int64_t(top) + headerHeight, step = std::max(rowHeight, 1);
+    const int64_t rowCount = rows();
+    const int64_t first = std::clamp<int64_t>((contentTop - grid) / step, 0, rowCount);
+    const int64_t end = std::clamp<int64_t>((contentBottom - grid + step - 1) / step, first, rowCount);
+    const uint64_t count = items.size();
+    return {uint32_t(std::min<uint64_t>(uint64_t(first) * columns, count)),
+            uint32_t(std::min<uint64_t>(uint64_t(end) * columns, count))};
+}
 
 void AlbumGroup::layOut(uint32_t clientWidth) {
     columns = columnsFor(clientWidth, thumbWidth);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Album;
@@ -57,6 +58,8 @@ public:
     uint32_t rows() const;
     // Content y of the bottom: top + height.
     int32_t bottom() const { return top + height; }
+    // The item indices [begin, end) of the rows that reach into content rows [contentTop, contentBottom).
+    std::pair<uint32_t, uint32_t> itemsWithin(int64_t contentTop, int64_t contentBottom) const;
 
     std::vector<std::unique_ptr<AlbumItem>> items;
     int32_t top = 0;

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "album/album_canvas.h"
 #include "album/album_group.h"
+#include "album/album_scrollbar.h"
 #include "catalog/file_entry.h"
 #include "gfx/colours.h"
 #include "gfx/drawing.h"
@@ -212,7 +212,7 @@ void drawHeader(StripBuffer& strip, AlbumGroup& group, int y) {
 void fillBelow(wxDC& dc, int y, const wxString& notice) {
     const wxSize size = dc.GetSize();
     if (y >= size.GetHeight()) return;
-    const int width = size.GetWidth() - AlbumCanvas::kScrollbarWidth;
+    const int width = size.GetWidth() - album_scrollbar::kWidth;
     gfx::fillRect(dc, wxRect(0, y, width, size.GetHeight() - y), gfx::canvasColour());
     int row = y + kNoticeTop;
     for (const wxString& line : wrappedLines(dc, notice, noticeFont(), width - 2 * kNoticeMargin)) {

@@ -182,7 +182,7 @@ void MyFrame::switchToAlbumView() {
 
 // The album view tells the information book itself before it calls this.
 void MyFrame::selectionChanged() {
-    const bool somethingToShow = albumCanvas_->currentEntry() || albumCanvas_->selectionSize() > 0;
+    const bool somethingToShow = albumCanvas_->currentEntry() || albumCanvas_->selection().size() > 0;
     imageViewButton_->Enable(currentView_ == kAlbumView && somethingToShow);
 }
 

@@ -269,8 +269,8 @@ TEST_F(AlbumCanvasTest, RebuildingWhileThePrefetchThreadWorksIsSafe) {
     }
     showAlbums(albums);
     EXPECT_EQ(busyAfterRebuild, 0) << "the old groups went while the thread still worked on one";
-    EXPECT_EQ(canvas_->currentItem(), nullptr);
-    EXPECT_EQ(canvas_->currentGroup(), nullptr);
+    EXPECT_EQ(canvas_->selection().currentItem(), nullptr);
+    EXPECT_EQ(canvas_->selection().currentGroup(), nullptr);
     EXPECT_TRUE(canvas_->selection().empty());
     for (auto& each : canvas_->groups())
         for (auto& one : each->items) EXPECT_FALSE(isPrefetched(*one));

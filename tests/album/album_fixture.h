@@ -32,12 +32,15 @@ public:
             event.Skip();
         });
     }
-    using AlbumCanvas::scrollTick;
-    void setMode(ScrollMode mode) { scrollMode_ = mode; }
-    void moveTo(int64_t position) { setScrollPosition(position); }
+    void scrollTick(long elapsed) { scroller().tick(elapsed); }
+    void setMode(ScrollMode mode) { scroller().setMode(mode); }
+    void moveTo(int64_t position) { scroller().setPosition(position); }
     // What the last paint put on the window left of the scrollbar column, as the window keeps it.
-    wxImage shownContent() const { return contentBuffer_.IsOk() ? contentBuffer_.ConvertToImage() : wxImage(); }
-    bool showsPosition(int32_t position) const { return bufferValid_ && bufferPosition_ == position; }
+    wxImage shownContent() const {
+        const wxBitmap& shown = painter().contentBuffer();
+        return shown.IsOk() ? shown.ConvertToImage() : wxImage();
+    }
+    bool showsPosition(int32_t position) const { return painter().showsPosition(position); }
     // The client width of the last size event the canvas handled.
     int laidOutWidth() const { return laidOutWidth_; }
 

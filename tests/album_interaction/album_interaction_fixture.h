@@ -20,17 +20,17 @@
 
 namespace album_test {
 
-// Reaches the canvas's scrolling state and its timer step, so that a test can run ticks with
+// Reaches into the canvas's scroller and selection, so that a test can run ticks with
 // the elapsed times it chooses.
 class ProbeCanvas : public AlbumCanvas {
 public:
     using AlbumCanvas::AlbumCanvas;
-    using AlbumCanvas::scrollTick;
-    using AlbumCanvas::setScrollPosition;
-    int32_t knobDelta() const { return knobDelta_; }
-    int32_t animationDistance() const { return animationDistance_; }
-    uint32_t navigationPosition() const { return navigationPosition_; }
-    wxTimer& timer() const { return *timer_; }
+    void scrollTick(long elapsed) { scroller().tick(elapsed); }
+    void setScrollPosition(int64_t position) { scroller().setPosition(position); }
+    int32_t knobDelta() const { return scroller().knobDelta(); }
+    int32_t animationDistance() const { return scroller().animationDistance(); }
+    uint32_t navigationPosition() const { return selection().navigationPosition(); }
+    wxTimer& timer() { return scroller().timer(); }
     // Ticks of the given length until the animation is over; how many it took.
     int runAnimation(long elapsed = 1, int limit = 100000) {
         int ticks = 0;

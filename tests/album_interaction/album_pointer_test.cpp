@@ -37,18 +37,18 @@ protected:
 TEST_F(AlbumPointerTest, ClickKeyHoverAndDoubleClick) {
     moveTo(centreOf(0, 0));
     simulator_.MouseClick();
-    ASSERT_TRUE(waitUntil([&] { return canvas_->currentItem() == item(0, 0); })) << "the click reached the canvas";
+    ASSERT_TRUE(waitUntil([&] { return canvas_->selection().currentItem() == item(0, 0); })) << "the click reached the canvas";
     EXPECT_TRUE(canvas_->HasFocus()) << "a click gives the canvas the keys";
 
     simulator_.Char(WXK_RIGHT);
-    EXPECT_TRUE(waitUntil([&] { return canvas_->currentItem() == item(0, 1); }));
-    EXPECT_EQ(canvas_->selectionSize(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return canvas_->selection().currentItem() == item(0, 1); }));
+    EXPECT_EQ(canvas_->selection().size(), 1u);
 
     moveTo(centreOf(0, 4));
     EXPECT_TRUE(waitUntil([&] { return canvas_->GetToolTipText().StartsWith("IMG_0004.JPG"); }));
     simulator_.MouseDblClick();
     EXPECT_TRUE(waitUntil([&] { return host_.switches == 1; }));
-    EXPECT_EQ(canvas_->currentItem(), item(0, 4));
+    EXPECT_EQ(canvas_->selection().currentItem(), item(0, 4));
     EXPECT_EQ(canvas_->navigationPosition(), 4u);
 
     // The keys reach the canvas through the frame: Enter opens, Page Down scrolls a window

@@ -243,7 +243,7 @@ TEST_F(AlbumScrollingTest, KeysPageScrollAndMoveTheCurrentPicture) {
 
     // Nothing current: the first picture of the group on top.
     sendKey(WXK_RIGHT);
-    EXPECT_EQ(canvas_->currentItem(), item(0, 0));
+    EXPECT_EQ(canvas_->selection().currentItem(), item(0, 0));
     // 3 columns, the last row holds picture 9 alone.
     struct Move {
         int key;
@@ -253,8 +253,8 @@ TEST_F(AlbumScrollingTest, KeysPageScrollAndMoveTheCurrentPicture) {
                           {WXK_LEFT, 8},  {WXK_UP, 5},   {WXK_UP, 2},   {WXK_UP, 2},   {WXK_RIGHT, 3}};
     for (const Move& move : moves) {
         sendKey(move.key);
-        EXPECT_EQ(canvas_->currentItem(), item(0, move.index)) << "key " << move.key;
-        EXPECT_EQ(canvas_->selection(), std::set<AlbumItem*>{item(0, move.index)});
+        EXPECT_EQ(canvas_->selection().currentItem(), item(0, move.index)) << "key " << move.key;
+        EXPECT_EQ(canvas_->selection().items(), std::set<AlbumItem*>{item(0, move.index)});
         EXPECT_TRUE(item(0, move.index)->selected);
     }
     book_.calls.clear();
@@ -274,7 +274,7 @@ TEST_F(AlbumScrollingTest, KeysPageScrollAndMoveTheCurrentPicture) {
 
     sendKey(WXK_RETURN);
     EXPECT_EQ(host_.switches, 1);
-    EXPECT_EQ(canvas_->currentItem(), item(2, 0));
+    EXPECT_EQ(canvas_->selection().currentItem(), item(2, 0));
     EXPECT_EQ(canvas_->navigationPosition(), 0u);
 }
 

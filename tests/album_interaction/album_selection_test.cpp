@@ -19,7 +19,7 @@ protected:
         showAlbums();
     }
     std::vector<AlbumItem*> selected() const {
-        return std::vector<AlbumItem*>(canvas_->selection().begin(), canvas_->selection().end());
+        return std::vector<AlbumItem*>(canvas_->selection().items().begin(), canvas_->selection().items().end());
     }
     void click(size_t groupIndex, size_t index, bool control = false, bool shift = false) {
         sendMouse(wxEVT_LEFT_DOWN, centreOf(groupIndex, index), control, shift);
@@ -90,25 +90,25 @@ TEST_F(AlbumSelectionTest, TheThreeClickKindsAndTheCurrentPicture) {
 
     click(0, 0);
     EXPECT_EQ(selected(), std::vector<AlbumItem*>{a});
-    EXPECT_EQ(canvas_->currentItem(), a);
-    EXPECT_EQ(canvas_->currentGroup(), &group(0));
+    EXPECT_EQ(canvas_->selection().currentItem(), a);
+    EXPECT_EQ(canvas_->selection().currentGroup(), &group(0));
     EXPECT_EQ(canvas_->currentEntry(), a->entry);
     EXPECT_TRUE(a->selected);
     EXPECT_EQ(book_.calls, (std::vector<std::string>{"infos", date(0, 0), "exif"}));
     EXPECT_EQ(host_.selectionChanges, 1);
 
     click(1, 3, true);
-    EXPECT_EQ(canvas_->selectionSize(), 2u);
+    EXPECT_EQ(canvas_->selection().size(), 2u);
     std::vector<FileEntry*> handed;
     for (AlbumItem* each : selected()) handed.push_back(each->entry);
     EXPECT_EQ(book_.selections.back(), handed) << "the book is handed every selected picture";
-    EXPECT_EQ(canvas_->currentItem(), item(1, 3));
-    EXPECT_EQ(canvas_->currentGroup(), &group(1));
+    EXPECT_EQ(canvas_->selection().currentItem(), item(1, 3));
+    EXPECT_EQ(canvas_->selection().currentGroup(), &group(1));
     EXPECT_TRUE(item(1, 3)->selected);
 
     click(1, 3, true);  // Control on a selected picture deselects it
     EXPECT_EQ(selected(), std::vector<AlbumItem*>{a});
-    EXPECT_EQ(canvas_->currentItem(), nullptr);
+    EXPECT_EQ(canvas_->selection().currentItem(), nullptr);
     EXPECT_FALSE(item(1, 3)->selected);
     EXPECT_EQ(canvas_->currentEntry(), a->entry) << "the first remaining selected picture";
 
@@ -120,7 +120,7 @@ TEST_F(AlbumSelectionTest, TheThreeClickKindsAndTheCurrentPicture) {
     book_.calls.clear();
     click(0, 2, false, true);
     click(0, 2, true, true);  // Control with Shift toggles
-    EXPECT_EQ(canvas_->selectionSize(), 2u);
+    EXPECT_EQ(canvas_->selection().size(), 2u);
     click(0, 2, false, true);
     EXPECT_TRUE(c->selected) << "Shift-click changed nothing";
     EXPECT_EQ(book_.calls.size(), 9u) << "told after each of three clicks";
@@ -129,7 +129,7 @@ TEST_F(AlbumSelectionTest, TheThreeClickKindsAndTheCurrentPicture) {
     book_.calls.clear();
     sendMouse(wxEVT_LEFT_DOWN, wxPoint(70, 100));  // on the header
     sendMouse(wxEVT_LEFT_DOWN, wxPoint(8 + group(0).cellWidth - 2, 184));  // between cells
-    EXPECT_EQ(canvas_->selectionSize(), 2u);
+    EXPECT_EQ(canvas_->selection().size(), 2u);
     EXPECT_TRUE(book_.calls.empty());
     EXPECT_EQ(host_.selectionChanges, told);
 
@@ -151,8 +151,8 @@ TEST_F(AlbumSelectionTest, DoubleClickOpensThePictureInTheHost) {
     click(1, 5);
     sendMouse(wxEVT_LEFT_DCLICK, centreOf(1, 5));
     EXPECT_EQ(host_.switches, 1);
-    EXPECT_EQ(canvas_->currentItem(), item(1, 5));
-    EXPECT_EQ(canvas_->currentGroup(), &group(1));
+    EXPECT_EQ(canvas_->selection().currentItem(), item(1, 5));
+    EXPECT_EQ(canvas_->selection().currentGroup(), &group(1));
     EXPECT_EQ(canvas_->navigationPosition(), 5u);
 
     // Control-clicking the picture away leaves it out of the selection; opening brings it
@@ -166,7 +166,7 @@ TEST_F(AlbumSelectionTest, DoubleClickOpensThePictureInTheHost) {
 
 TEST_F(AlbumSelectionTest, SteppingWalksTheSelectionOrTheGroupAndWraps) {
     canvas_->stepPicture(false);
-    EXPECT_EQ(canvas_->currentItem(), nullptr) << "no current group: nothing to step through";
+    EXPECT_EQ(canvas_->selection().currentItem(), nullptr) << "no current group: nothing to step through";
 
     // One picture selected, opened at index 8 of ten: forward wraps to the first.
     click(0, 8);
@@ -176,7 +176,7 @@ TEST_F(AlbumSelectionTest, SteppingWalksTheSelectionOrTheGroupAndWraps) {
         // The image view decodes the neighbour ahead: asking for it must not move anything.
         EXPECT_EQ(canvas_->neighbourEntry(backward), item(0, expected)->entry);
         canvas_->stepPicture(backward);
-        EXPECT_EQ(canvas_->currentItem(), item(0, expected)) << (backward ? "back to " : "on to ") << expected;
+        EXPECT_EQ(canvas_->selection().currentItem(), item(0, expected)) << (backward ? "back to " : "on to ") << expected;
     }
     EXPECT_EQ(selected(), std::vector<AlbumItem*>{item(0, 8)}) << "stepping selects nothing";
 
@@ -192,7 +192,7 @@ TEST_F(AlbumSelectionTest, SteppingWalksTheSelectionOrTheGroupAndWraps) {
     for (auto [backward, expected] : selectionSteps) {
         EXPECT_EQ(canvas_->neighbourEntry(backward), order[expected]->entry);
         canvas_->stepPicture(backward);
-        EXPECT_EQ(canvas_->currentItem(), order[expected]) << (backward ? "back to " : "on to ") << expected;
+        EXPECT_EQ(canvas_->selection().currentItem(), order[expected]) << (backward ? "back to " : "on to ") << expected;
     }
     EXPECT_EQ(selected(), order);
 }
@@ -242,5 +242,5 @@ TEST_F(AlbumSelectionTest, RightButtonAsksTheControllerForItsMenu) {
     sendMouse(wxEVT_RIGHT_DOWN, wxPoint(100, 50));
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(at, canvas_->ClientToScreen(wxPoint(100, 50)));
-    EXPECT_EQ(canvas_->selectionSize(), 0u);
+    EXPECT_EQ(canvas_->selection().size(), 0u);
 }

@@ -66,7 +66,7 @@ TEST_F(AlbumUpdatesTest, GroupsFollowTheAlbumsAndTheSelectionKeepsWhatIsLeft) {
     ASSERT_EQ(groupNames(), (std::vector<std::string>{"Summer", "Winter", "Spring"}));
     click(0, 1);
     click(1, 0, true);
-    ASSERT_EQ(canvas_->selectionSize(), 2u);
+    ASSERT_EQ(canvas_->selection().size(), 2u);
     const FileEntry* winterFirst = canvas_->currentEntry();
 
     // A picture of Summer goes, one comes: Summer's group is made anew; Winter's keeps its state.
@@ -78,7 +78,7 @@ TEST_F(AlbumUpdatesTest, GroupsFollowTheAlbumsAndTheSelectionKeepsWhatIsLeft) {
     library_->updateAlbum(summer, {{added}, {gone}});
     EXPECT_EQ(group(0).items.size(), 4u);
     EXPECT_EQ(group(0).items.back()->entry, added);
-    ASSERT_EQ(canvas_->selectionSize(), 1u) << "the picture that went left the selection";
+    ASSERT_EQ(canvas_->selection().size(), 1u) << "the picture that went left the selection";
     EXPECT_EQ(canvas_->currentEntry(), winterFirst);
     EXPECT_TRUE(item(1, 0)->selected);
     EXPECT_EQ(book_.calls.front(), "infos") << "the book was told";
@@ -87,9 +87,9 @@ TEST_F(AlbumUpdatesTest, GroupsFollowTheAlbumsAndTheSelectionKeepsWhatIsLeft) {
     // The album of the current picture goes: nothing of it stays selected or current.
     library_->removeAlbums({&album(1)});
     EXPECT_EQ(groupNames(), (std::vector<std::string>{"Summer", "Spring"}));
-    EXPECT_EQ(canvas_->selectionSize(), 0u);
-    EXPECT_EQ(canvas_->currentItem(), nullptr);
-    EXPECT_EQ(canvas_->currentGroup(), nullptr);
+    EXPECT_EQ(canvas_->selection().size(), 0u);
+    EXPECT_EQ(canvas_->selection().currentItem(), nullptr);
+    EXPECT_EQ(canvas_->selection().currentGroup(), nullptr);
     expectStacked();
 
     // An album that loses its last picture loses its group; one that gains its first gets one.
@@ -115,7 +115,7 @@ TEST_F(AlbumUpdatesTest, TheOpenedPictureSurvivesAChangeOfItsAlbum) {
     summer.files.erase(summer.files.begin());
     library_->updateAlbum(summer, {{}, {gone}});
     ASSERT_EQ(canvas_->currentEntry(), opened);
-    EXPECT_EQ(canvas_->currentGroup(), &group(0));
+    EXPECT_EQ(canvas_->selection().currentGroup(), &group(0));
     canvas_->stepPicture(false);
     EXPECT_EQ(canvas_->currentEntry(), summer.files[2]);
     canvas_->stepPicture(false);

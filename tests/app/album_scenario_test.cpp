@@ -198,7 +198,7 @@ TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
     // A click selects one picture: frame around it, its name in the book.
     const AlbumItem& second = *forest.items[1];
     clickAt(centre(forest, 1));
-    ASSERT_EQ(canvas().currentItem(), &second);
+    ASSERT_EQ(canvas().selection().currentItem(), &second);
     EXPECT_EQ(infoText(0), "Picture: ");
     EXPECT_EQ(infoText(1), wxString(second.entry->name));
     const wxPoint corner = pictureCorner(forest, second) + wxPoint(2, 2);  // selected ones move by 2
@@ -214,7 +214,7 @@ TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
     // Two control-clicks add two more pictures.
     clickAt(centre(forest, 3), true);
     clickAt(centre(forest, 4), true);
-    EXPECT_EQ(canvas().selectionSize(), 3u);
+    EXPECT_EQ(canvas().selection().size(), 3u);
     EXPECT_EQ(infoText(1), "Pictures");
     EXPECT_EQ(infoText(5), "3 pictures");
     clickAt(centre(forest, 4), true);
@@ -330,12 +330,12 @@ TEST_F(AlbumScenarioPointerTest, ScrollResizeSortAndMonths) {
     ASSERT_TRUE(waitForIdleScrolling());
     clickAt(centre(beach, 0));
     key(WXK_RIGHT);
-    EXPECT_EQ(canvas().currentItem(), beach.items[1].get());
+    EXPECT_EQ(canvas().selection().currentItem(), beach.items[1].get());
     key(WXK_DOWN);
-    EXPECT_EQ(canvas().currentItem(), beach.items[1 + beach.columns].get());
+    EXPECT_EQ(canvas().selection().currentItem(), beach.items[1 + beach.columns].get());
     key(WXK_LEFT);
     key(WXK_UP);
-    EXPECT_EQ(canvas().currentItem(), beach.items[0].get());
+    EXPECT_EQ(canvas().selection().currentItem(), beach.items[0].get());
     EXPECT_EQ(infoText(1), wxString(beach.items[0]->entry->name)) << "the book follows the keys";
     key(WXK_RETURN);
     EXPECT_EQ(frame_->currentView(), MyFrame::kImageView);

@@ -1,15 +1,18 @@
-#include <wx/dcclient.h>
-#include <wx/region.h>
+#include "album/album_painter.h"
+
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 #include "album/album_cache.h"
-#include "album/album_canvas.h"
+#include "album/album_layout.h"
 #include "album/album_prefetch.h"
 #include "album/album_render.h"
 #include "album/album_scrollbar.h"
+#include "album/album_scroller.h"
+#include "album/album_window.h"
 #include "gfx/drawing.h"
 
 namespace {
@@ -19,21 +22,10 @@ constexpr int kHeaderOffset = 10;
 // Rows of a thumbnail's shadow and frame that reach above and below its box.
 constexpr int kRowOverhang = 8;
 // What the cell width leaves of a context's width: the scrollbar column and the left margin.
-constexpr int kCellWidthMargin = AlbumCanvas::kScrollbarWidth + int(AlbumGroup::kLeftMargin);
+constexpr int kCellWidthMargin = album_scrollbar::kWidth + int(AlbumGroup::kLeftMargin);
 // Thumbnails this far above or below the window stay when the content moves: the prefetch
 // thread prepares the row just beyond either edge, and the largest row is 252 pixels high.
 constexpr int64_t kKeepMargin = 512;
-
-// The item indices [begin, end) of the rows of a group that reach into content rows [top, bottom).
-std::pair<uint32_t, uint32_t> itemsWithin(const AlbumGroup& group, int64_t top, int64_t bottom) {
-    const int64_t grid = int64_t(group.top) + group.headerHeight, rowHeight = std::max(group.rowHeight, 1);
-    const int64_t rows = group.rows();
-    const int64_t first = std::clamp<int64_t>((top - grid) / rowHeight, 0, rows);
-    const int64_t end = std::clamp<int64_t>((bottom - grid + rowHeight - 1) / rowHeight, first, rows);
-    const uint64_t count = group.items.size();
-    return {uint32_t(std::min<uint64_t>(uint64_t(first) * group.columns, count)),
-            uint32_t(std::min<uint64_t>(uint64_t(end) * group.columns, count))};
-}
 
 // A group's header and the visible items of its grid, into a strip whose row 0 is window row
 // clipTop. While scrolling, the row about to come into view is asked of the prefetch thread:
@@ -70,38 +62,30 @@ void paintGroupContents(StripBuffer& strip, AlbumGroup& group, int groupTop, int
 
 }  // namespace
 
-void AlbumCanvas::bindPaintingEvents() {
-    // Painting covers every pixel itself: neither the toolkit nor an erase event clears first.
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &AlbumCanvas::onPaint, this);
-    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
-}
+AlbumPainter::AlbumPainter(AlbumLayout& layout, const AlbumScroller& scroller, const AlbumWindow& window)
+    : layout_(layout), scroller_(scroller), window_(window) {}
 
-void AlbumCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
-    bufferValid_ = false;
-    wxWindow::Refresh(eraseBackground, rect);
-}
+int32_t AlbumPainter::windowHeight() const { return window_.windowSize().GetHeight(); }
 
-void AlbumCanvas::onPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
+void AlbumPainter::paint(wxDC& dc, const wxRegion& update) {
     drawScrollbar(dc, false);
     if (!prepareContentBuffers()) {
-        for (wxRegionIterator rect(GetUpdateRegion()); rect; ++rect)
-            paintContent(dc, rect.GetY(), rect.GetY() + rect.GetHeight(), scrollPosition_);
+        for (wxRegionIterator rect(update); rect; ++rect)
+            paintContent(dc, rect.GetY(), rect.GetY() + rect.GetHeight(), scroller_.position());
         return;
     }
-    if (!bufferValid_ || bufferPosition_ != scrollPosition_) paintContentBuffer();
-    const wxRect content(0, 0, contentBuffer_.GetWidth() - kScrollbarWidth, contentBuffer_.GetHeight());
+    if (!showsPosition(scroller_.position())) paintContentBuffer();
+    const wxRect content(0, 0, contentBuffer_.GetWidth() - album_scrollbar::kWidth, contentBuffer_.GetHeight());
     wxDCClipper clip(dc, content);
     dc.DrawBitmap(contentBuffer_, 0, 0);
 }
 
-bool AlbumCanvas::prepareContentBuffers() {
+bool AlbumPainter::prepareContentBuffers() {
     // As wide as the window, so that strips and cells are laid out as on the window itself;
     // the scrollbar column of the buffers stays unused.
-    const wxSize size = GetClientSize();
+    const wxSize size = window_.windowSize();
     const int width = size.GetWidth(), height = size.GetHeight();
-    if (width <= kScrollbarWidth || height <= 0) return false;
+    if (width <= album_scrollbar::kWidth || height <= 0) return false;
     if (!contentBuffer_.IsOk() || contentBuffer_.GetWidth() != width || contentBuffer_.GetHeight() != height) {
         contentBuffer_ = gfx::makeScreenBitmap(width, height);
         spareBuffer_ = gfx::makeScreenBitmap(width, height);
@@ -110,66 +94,66 @@ bool AlbumCanvas::prepareContentBuffers() {
     return true;
 }
 
-void AlbumCanvas::paintContentBuffer() {
+void AlbumPainter::paintContentBuffer() {
     releaseAwayFromWindow();
     wxMemoryDC buffer(contentBuffer_);
-    paintContent(buffer, 0, contentBuffer_.GetHeight(), scrollPosition_);
-    bufferPosition_ = scrollPosition_;
+    paintContent(buffer, 0, contentBuffer_.GetHeight(), scroller_.position());
+    bufferPosition_ = scroller_.position();
     bufferValid_ = true;
 }
 
-void AlbumCanvas::paintRange(wxDC& dc, int top, int bottom, int position) {
-    drawScrollbar(dc, (scrollMode_ & kScrollingBit) != 0);
+void AlbumPainter::paintRange(wxDC& dc, int top, int bottom, int position) {
+    drawScrollbar(dc, scroller_.scrolling());
     paintContent(dc, top, bottom, position);
 }
 
-void AlbumCanvas::paintContent(wxDC& dc, int top, int bottom, int position, bool keepWindow) {
-    const bool scrolling = (scrollMode_ & kScrollingBit) != 0;
-    if (position == -1) position = scrollPosition_;
+void AlbumPainter::paintContent(wxDC& dc, int top, int bottom, int position, bool keepWindow) {
+    if (position == -1) position = scroller_.position();
     // Content rows, compared unsigned as the layout is.
     const uint32_t contentTop = uint32_t(top + position), contentBottom = uint32_t(bottom + position);
-    if (!scrolling) {
+    if (!scroller_.scrolling()) {
         if (keepWindow)
             releaseGroupsOutside(uint32_t(position), uint32_t(windowHeight() + position));
         else
             releaseGroupsOutside(contentTop, contentBottom);
     }
+    const auto& groups = layout_.groups();
     uint32_t y = 0;
-    auto group = groups_.begin();
-    for (; group != groups_.end() && y + uint32_t((*group)->height) < contentTop; ++group)
+    auto group = groups.begin();
+    for (; group != groups.end() && y + uint32_t((*group)->height) < contentTop; ++group)
         y += uint32_t((*group)->height);
-    for (; group != groups_.end() && contentBottom > y; ++group) {
+    for (; group != groups.end() && contentBottom > y; ++group) {
         paintGroup(dc, **group, position, top, bottom);
         y += uint32_t((*group)->height);
     }
-    for (; group != groups_.end(); ++group) y += uint32_t((*group)->height);
+    for (; group != groups.end(); ++group) y += uint32_t((*group)->height);
     if (y <= contentBottom) fillBelow(dc, int(y) - position, notice_);
 }
 
-void AlbumCanvas::releaseGroupsOutside(uint32_t contentTop, uint32_t contentBottom) {
+void AlbumPainter::releaseGroupsOutside(uint32_t contentTop, uint32_t contentBottom) {
     uint32_t y = 0;
-    for (auto& group : groups_) {
+    for (auto& group : layout_.groups()) {
         const uint32_t height = uint32_t(group->height);
         if (y + height < contentTop || contentBottom <= y) releaseThumbnails(*group);
         y += height;
     }
 }
 
-void AlbumCanvas::releaseAwayFromWindow() {
-    const int64_t top = int64_t(scrollPosition_) - kKeepMargin;
-    const int64_t bottom = int64_t(scrollPosition_) + windowHeight() + kKeepMargin;
-    for (auto& group : groups_) {
+void AlbumPainter::releaseAwayFromWindow() {
+    const int64_t top = int64_t(scroller_.position()) - kKeepMargin;
+    const int64_t bottom = int64_t(scroller_.position()) + windowHeight() + kKeepMargin;
+    for (auto& group : layout_.groups()) {
         if (!group->thumbnailsLoaded) continue;
         if (group->bottom() <= top || group->top >= bottom) {
             releaseThumbnails(*group);
             continue;
         }
-        const auto [begin, end] = itemsWithin(*group, top, bottom);
+        const auto [begin, end] = group->itemsWithin(top, bottom);
         releaseThumbnailsOutside(*group, begin, end);
     }
 }
 
-void AlbumCanvas::paintGroup(wxDC& dc, AlbumGroup& group, int position, int top, int bottom) {
+void AlbumPainter::paintGroup(wxDC& dc, AlbumGroup& group, int position, int top, int bottom) {
     const wxSize size = dc.GetSize();
     group.cellWidth = uint32_t(std::max(size.GetWidth() - kCellWidthMargin, 0)) / group.columns;
     const int groupTop = group.top - position, groupBottom = groupTop + group.height;
@@ -177,16 +161,16 @@ void AlbumCanvas::paintGroup(wxDC& dc, AlbumGroup& group, int position, int top,
     markThumbnailsLoaded(group);
     const int clipTop = std::max(groupTop, top), clipBottom = std::min(groupBottom, bottom);
     if (clipBottom <= clipTop) return;
-    StripBuffer strip(dc, size.GetWidth() - kScrollbarWidth, clipTop, clipBottom, group);
-    paintGroupContents(strip, group, groupTop, clipTop, clipBottom, top == 0, (scrollMode_ & kScrollingBit) != 0);
+    StripBuffer strip(dc, size.GetWidth() - album_scrollbar::kWidth, clipTop, clipBottom, group);
+    paintGroupContents(strip, group, groupTop, clipTop, clipBottom, top == 0, scroller_.scrolling());
     strip.finish();
 }
 
-void AlbumCanvas::drawScrollbar(wxDC& dc, bool skipIfUnchanged) {
-    const wxSize size = GetSize();
+void AlbumPainter::drawScrollbar(wxDC& dc, bool skipIfUnchanged) {
+    const wxSize size = window_.windowSize();
     const int height = size.GetHeight();
-    const int mark = album_scrollbar::markPosition(height, totalHeight_, scrollPosition_);
-    const int knob = album_scrollbar::knobPosition(height, knobDelta_);
+    const int mark = album_scrollbar::markPosition(height, layout_.totalHeight(), scroller_.position());
+    const int knob = album_scrollbar::knobPosition(height, scroller_.knobDelta());
     const bool unchanged = height == scrollbarDrawn_.height && knob == scrollbarDrawn_.knob &&
                            mark == scrollbarDrawn_.mark && scrollbarBitmap_.IsOk();
     if (skipIfUnchanged && unchanged) return;
@@ -196,25 +180,19 @@ void AlbumCanvas::drawScrollbar(wxDC& dc, bool skipIfUnchanged) {
         scrollbarBitmap_ =
             wxBitmap(album_scrollbar::composeScrollbar(album_scrollbar::stripImage(), height, mark, knob));
     }
-    gfx::drawBitmap(dc, scrollbarBitmap_, size.GetWidth() - kScrollbarWidth, 0);
+    gfx::drawBitmap(dc, scrollbarBitmap_, size.GetWidth() - album_scrollbar::kWidth, 0);
 }
 
-void AlbumCanvas::scrollBy(int delta) {
-    const int32_t old = scrollPosition_;
-    setScrollPosition(int64_t(old) + delta);
-    if (scrollPosition_ == old) return;
+void AlbumPainter::contentMoved(int32_t oldPosition) {
     // Also while scrolling: a held key or knob would otherwise keep every thumbnail it passed.
     releaseAwayFromWindow();
-    if (!moveContentBuffer(old)) bufferValid_ = false;
-    // The content buffer holds the moved rows and the new strip: the paint only copies it. The
-    // whole window is invalidated, because GTK repaints it all anyway and a partial update
-    // region makes that copy several times slower.
-    wxWindow::Refresh(false);
+    if (!moveContentBuffer(oldPosition)) bufferValid_ = false;
 }
 
-bool AlbumCanvas::moveContentBuffer(int32_t oldPosition) {
+bool AlbumPainter::moveContentBuffer(int32_t oldPosition) {
     if (!bufferValid_ || bufferPosition_ != oldPosition || !prepareContentBuffers() || !bufferValid_) return false;
-    const int height = contentBuffer_.GetHeight(), shift = oldPosition - scrollPosition_;
+    const int32_t position = scroller_.position();
+    const int height = contentBuffer_.GetHeight(), shift = oldPosition - position;
     if (std::abs(shift) >= height) return false;
     {
         wxMemoryDC to(spareBuffer_);
@@ -222,11 +200,11 @@ bool AlbumCanvas::moveContentBuffer(int32_t oldPosition) {
         // Scrolling down uncovers rows at the bottom, scrolling up at the top.
         // The strip's paint keeps every group still on the window: the moved rows show them.
         if (shift < 0)
-            paintContent(to, height + shift, height, scrollPosition_, true);
+            paintContent(to, height + shift, height, position, true);
         else
-            paintContent(to, 0, shift, scrollPosition_, true);
+            paintContent(to, 0, shift, position, true);
     }
     std::swap(contentBuffer_, spareBuffer_);
-    bufferPosition_ = scrollPosition_;
+    bufferPosition_ = position;
     return true;
 }

@@ -1,0 +1,166 @@
+#include "album/album_selection.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "album/album_group.h"
+
+namespace {
+
+bool holds(const AlbumGroup& group, const AlbumItem* item) {
+    return item && std::any_of(group.items.begin(), group.items.end(),
+                               [item](const auto& held) { return held.get() == item; });
+}
+
+}  // namespace
+
+FileEntry* AlbumSelection::currentEntry() const {
+    if (currentItem_) return currentItem_->entry;
+    if (!items_.empty()) return (*items_.begin())->entry;
+    return nullptr;
+}
+
+std::vector<FileEntry*> AlbumSelection::entries() const {
+    std::vector<FileEntry*> entries;
+    entries.reserve(items_.size());
+    for (const AlbumItem* item : items_) entries.push_back(item->entry);
+    return entries;
+}
+
+AlbumItem* AlbumSelection::keyboardItem() const {
+    if (currentItem_) return currentItem_;
+    return items_.empty() ? nullptr : *items_.begin();
+}
+
+void AlbumSelection::click(AlbumGroup* group, AlbumItem* item, bool control, bool shift) {
+    if (control)
+        toggle(group, item);
+    else if (!shift)
+        replaceBy(group, item);
+    tellChanged();
+}
+
+void AlbumSelection::toggle(AlbumGroup* group, AlbumItem* item) {
+    if (item->selected) {
+        items_.erase(item);
+        currentItem_ = nullptr;
+    } else {
+        items_.insert(item);
+        currentItem_ = item;
+        currentGroup_ = group;
+    }
+    item->selected = !item->selected;
+}
+
+void AlbumSelection::selectOnly(AlbumGroup* group, AlbumItem* item) {
+    replaceBy(group, item);
+    tellChanged();
+}
+
+void AlbumSelection::replaceBy(AlbumGroup* group, AlbumItem* item) {
+    for (AlbumItem* selected : items_) selected->selected = false;
+    items_.clear();
+    items_.insert(item);
+    currentItem_ = item;
+    currentGroup_ = group;
+    item->selected = true;
+}
+
+void AlbumSelection::open(AlbumGroup* group, AlbumItem* item) {
+    currentGroup_ = group;
+    items_.insert(item);  // the first click of a double-click has normally set its flag
+    currentItem_ = item;
+    navigationPosition_ = item->index;
+}
+
+void AlbumSelection::clear() {
+    items_.clear();
+    currentItem_ = nullptr;
+    currentGroup_ = nullptr;
+    navigationPosition_ = 0;
+}
+
+void AlbumSelection::step(bool backward) {
+    uint32_t position = navigationPosition_;
+    if (AlbumItem* item = stepTarget(backward, position)) {
+        currentItem_ = item;
+        navigationPosition_ = position;
+    }
+}
+
+FileEntry* AlbumSelection::neighbourEntry(bool backward) const {
+    uint32_t position = navigationPosition_;
+    AlbumItem* item = currentEntry() ? stepTarget(backward, position) : nullptr;
+    return item ? item->entry : nullptr;
+}
+
+AlbumItem* AlbumSelection::stepTarget(bool backward, uint32_t& position) const {
+    const size_t n = items_.size();
+    if (n > 1) {
+        auto element = items_.begin();
+        std::advance(element, std::min<size_t>(position, n));
+        const size_t step = backward ? n - 1 : 1;
+        for (size_t i = 0; i < step; ++i) {
+            if (element == items_.end() || std::next(element) == items_.end())
+                element = items_.begin();
+            else
+                ++element;
+        }
+        // The position follows the element reached: after a double-click it is the picture's
+        // index in its group, which may lie past the selection, and a position kept there
+        // would make the next step show the same picture again.
+        position = uint32_t(std::distance(items_.begin(), element));
+        return *element;
+    }
+    if (!currentGroup_ || currentGroup_->items.empty()) return nullptr;
+    const uint32_t k = uint32_t(currentGroup_->items.size());
+    position = (position + (backward ? k - 1 : 1)) % k;
+    return currentGroup_->items[position].get();
+}
+
+bool AlbumSelection::forget(const AlbumGroup& group) {
+    bool lost = false;
+    for (const auto& item : group.items) {
+        lost = items_.erase(item.get()) > 0 || lost;
+        if (currentItem_ != item.get()) continue;
+        currentItem_ = nullptr;
+        lost = true;
+    }
+    if (currentGroup_ == &group) {
+        currentGroup_ = nullptr;
+        navigationPosition_ = 0;
+    }
+    return lost;
+}
+
+AlbumSelection::Kept AlbumSelection::keep(const AlbumGroup& group) const {
+    Kept kept;
+    for (const auto& item : group.items)
+        if (items_.count(item.get())) kept.selected.insert(item->entry);
+    kept.current = holds(group, currentItem_) ? currentItem_->entry : nullptr;
+    kept.currentGroup = currentGroup_ == &group;
+    return kept;
+}
+
+bool AlbumSelection::restore(AlbumGroup& group, const Kept& kept) {
+    if (kept.currentGroup) currentGroup_ = &group;
+    size_t found = 0;
+    const FileEntry* current = kept.current;
+    for (const auto& item : group.items) {
+        if (kept.selected.count(item->entry)) {
+            item->selected = true;
+            items_.insert(item.get());
+            ++found;
+        }
+        if (item->entry != current) continue;
+        currentItem_ = item.get();
+        currentGroup_ = &group;
+        navigationPosition_ = item->index;
+        current = nullptr;
+    }
+    return found == kept.selected.size() && !current;
+}
+
+void AlbumSelection::tellChanged() const {
+    for (const Listener& listener : listeners_) listener();
+}
