@@ -1,3 +1,5 @@
+// The album view's window: its parts put together, the album list it shows, its sizes.
+
 #include "album/album_canvas.h"
 
 #include <wx/dcclient.h>

@@ -1,3 +1,5 @@
+// Where the groups and pictures of the album view lie, and where a jump or a key leads.
+
 #include "album/album_layout.h"
 
 #include <algorithm>

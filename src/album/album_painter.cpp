@@ -1,3 +1,5 @@
+// What a paint of the album view draws, and which thumbnails stay in memory for it.
+
 #include "album/album_painter.h"
 
 #include <wx/dcmemory.h>

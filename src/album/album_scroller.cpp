@@ -1,3 +1,5 @@
+// The album view's scroll position: moved at once, animated, faded or pulled by the knob.
+
 #include "album/album_scroller.h"
 
 #include <algorithm>

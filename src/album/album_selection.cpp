@@ -1,3 +1,5 @@
+// The selected and the current picture of the album view, clicks and stepping.
+
 #include "album/album_selection.h"
 
 #include <algorithm>
