@@ -1,5 +1,6 @@
 #include "app/my_frame.h"
 
+#include <wx/accel.h>
 #include <wx/panel.h>
 #include <wx/utils.h>
 
@@ -10,6 +11,7 @@
 #include "gfx/colours.h"
 #include "gfx/image_button.h"
 #include "gfx/path_text.h"
+#include "image/picture_copy.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr int kAlbumViewButtonLeft = 15;
 constexpr int kImageViewButtonLeft = 75;
 constexpr int kPreviousButtonLeft = 70;
 constexpr int kNextButtonLeft = 140;
+constexpr int kSaveCopyButtonLeft = 210;
 
 // The 2 x 2 grid; the view's row and column take all extra space.
 constexpr int kGridRows = 2;
@@ -54,6 +57,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_BUTTON(MyFrame::kImageViewButton, MyFrame::onViewSwitch)
     EVT_BUTTON(MyFrame::kPreviousButton, MyFrame::onStepPicture)
     EVT_BUTTON(MyFrame::kNextButton, MyFrame::onStepPicture)
+    EVT_BUTTON(MyFrame::kSaveCopyButton, MyFrame::onSaveCopy)
+    EVT_MENU(MyFrame::kSaveCopyButton, MyFrame::onSaveCopy)
 wxEND_EVENT_TABLE()
 
 MyFrame::MyFrame()
@@ -73,6 +78,9 @@ MyFrame::MyFrame()
     layOut(viewSwitchPanel, navigationPanel, sidePanel);
     fillAlbumTree(*albumController_);
     albumController_->showCurrentList();
+    // Ctrl+S wherever the focus is in the image view; the copy is only made there.
+    wxAcceleratorEntry saveCopyKey(wxACCEL_CTRL, 'S', kSaveCopyButton);
+    SetAcceleratorTable(wxAcceleratorTable(1, &saveCopyKey));
     placement_ = std::make_unique<WindowPlacement>(*this, *settings_);
     placement_->restore();
     // A catalogue that cannot be used says so at once, not when the first folder fails.
@@ -125,6 +133,7 @@ wxWindow* MyFrame::createNavigationPanel() {
     panel->SetSizeHints(kNavigationPanelMinSize);
     addButton(panel, button_pictures::kPreviousPicture, kPreviousButton, kPreviousButtonLeft, "Previous Picture");
     addButton(panel, button_pictures::kNextPicture, kNextButton, kNextButtonLeft, "Next Picture");
+    addButton(panel, button_pictures::kSaveCopy, kSaveCopyButton, kSaveCopyButtonLeft, "Save a Copy...");
     return panel;
 }
 
@@ -272,6 +281,27 @@ void MyFrame::swapSidePanelContent(wxWindow* from, wxWindow* to) {
 }
 
 void MyFrame::enableNavigation(bool enable) {
-    for (wxWindowID id : {kPreviousButton, kNextButton})
+    for (wxWindowID id : {kPreviousButton, kNextButton, kSaveCopyButton})
         if (wxWindow* button = FindWindow(id)) button->Enable(enable);
+}
+
+void MyFrame::onSaveCopy(wxCommandEvent&) { saveCopy(); }
+
+void MyFrame::saveCopy() {
+    if (currentView_ != kImageView) return;
+    const FileEntry* shown = imageCanvas_->picture();
+    // Taken before the dialog: the copy is of what the user saw when asking for it.
+    std::unique_ptr<PixelBuffer> picture = imageCanvas_->shownPicture();
+    if (!shown || !picture) return;
+    const std::string original = shown->path;
+    const std::string folder = original.substr(0, original.size() - shown->name.size());
+    const std::string target = chooseCopyTarget_(this, folder, copyNameFor(original));
+    if (target.empty()) return;
+    std::string reason = refusedCopyTarget(target, original, *library_, common::catalogFolder());
+    if (reason.empty() && picture_copy::write(*picture, original, target, reason)) {
+        imageCanvas_->changesSaved();
+        showStatusText("Saved a copy as " + target);
+    } else {
+        showStatusText("Cannot save a copy as " + target + ": " + reason);
+    }
 }

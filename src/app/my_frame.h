@@ -8,6 +8,7 @@
 #include "album/album_canvas.h"
 #include "album/album_controller.h"
 #include "album/album_host.h"
+#include "app/copy_target.h"
 #include "app/settings_file.h"
 #include "app/status_bar.h"
 #include "app/window_placement.h"
@@ -30,6 +31,7 @@ public:
     static constexpr wxWindowID kImageViewButton = 102;
     static constexpr wxWindowID kPreviousButton = 121;
     static constexpr wxWindowID kNextButton = 122;
+    static constexpr wxWindowID kSaveCopyButton = 123;
 
     enum View { kAlbumView = 0, kImageView = 1 };
 
@@ -46,6 +48,12 @@ public:
     // The image view's keys: the navigation buttons' step, and the way back to the album view.
     void stepPicture(bool backward) override;
     void showAlbumView() override { switchToAlbumView(); }
+    // "Save a Copy..." of the image view (its button, Ctrl+S): the picture as shown, kept
+    // changes included, written as JPEG or PNG to a new file the user names, never over a
+    // picture of the catalogue; the status bar says where it went or why not.
+    void saveCopy() override;
+    // How the copy's file is asked for; the save dialog unless a test answers instead.
+    void setCopyTargetChooser(CopyTargetChooser chooser) { chooseCopyTarget_ = std::move(chooser); }
     // Gives the image view a picture, says so in the status bar when it cannot be shown, and
     // has the album view's pictures one step either way decoded ahead. The album view's current
     // picture goes this way; a test or a debugging session can hand one in directly.
@@ -85,6 +93,7 @@ private:
     void onIdleAfterDeferredClose(wxIdleEvent& event);
     void onViewSwitch(wxCommandEvent& event);
     void onStepPicture(wxCommandEvent& event);
+    void onSaveCopy(wxCommandEvent& event);
     void showCurrentPicture() { showPicture(albumCanvas_->currentEntry()); }
     std::vector<FileEntry*> neighbourPictures() const;
     void swapView(wxWindow* from, wxWindow* to);
@@ -110,6 +119,7 @@ private:
     AlbumCanvas* albumCanvas_ = nullptr;
     ImageCanvas* imageCanvas_ = nullptr;
     std::unique_ptr<WindowPlacement> placement_;
+    CopyTargetChooser chooseCopyTarget_ = chooseCopyTargetWithDialog;
     int currentView_ = kAlbumView;
     bool closeDeferred_ = false;
 

@@ -8,13 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "common/console.h"
 #include "common/paths.h"
+#include "common/whole_file.h"
 
 namespace {
 
@@ -135,20 +134,13 @@ void SettingsFile::setText(const std::string& key, const std::string& value) {
 void SettingsFile::save() {
     wxStringOutputStream output;
     std::string failure;
-    const std::string temporary = path_ + ".new";
     const size_t slash = path_.rfind('/');
     if (slash != std::string::npos && !common::makeFolders(path_.substr(0, slash)))
         failure = "its folder cannot be made";
-    if (failure.empty() && !config_->Save(output)) failure = "the settings could not be put together";
-    if (failure.empty()) {
-        const std::string text = output.GetString().utf8_string();
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.close();
-        if (file.fail()) failure = std::strerror(errno);
-        if (failure.empty() && std::rename(temporary.c_str(), path_.c_str()) != 0) failure = std::strerror(errno);
-        if (!failure.empty()) std::remove(temporary.c_str());
-    }
+    else if (!config_->Save(output))
+        failure = "the settings could not be put together";
+    const std::string text = output.GetString().utf8_string();
+    if (failure.empty()) common::replaceWholeFile(path_, std::vector<unsigned char>(text.begin(), text.end()), failure);
     if (failure.empty()) {
         saveFailed_ = false;
     } else if (!saveFailed_) {

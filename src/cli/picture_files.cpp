@@ -14,6 +14,7 @@
 
 #include "browser/picture_file.h"
 #include "common/ascii.h"
+#include "common/whole_file.h"
 
 namespace cli {
 namespace {
@@ -106,70 +107,6 @@ bool encode(PictureFormat format, const PixelBuffer& picture, ByteOrder order, B
     return false;
 }
 
-bool writeAll(int descriptor, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(descriptor, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written == 0) errno = EIO;
-        if (written <= 0) return false;
-        data += written;
-        size -= size_t(written);
-    }
-    return true;
-}
-
-// Writes the bytes to the open file and closes it; false with the reason when either fails.
-bool writeAndClose(int descriptor, const Bytes& bytes, std::string& reason) {
-    bool written = writeAll(descriptor, bytes.data(), bytes.size());
-    int writeError = errno;
-    bool closed = ::close(descriptor) == 0;
-    if (written && closed) return true;
-    reason = std::strerror(written ? errno : writeError);
-    return false;
-}
-
-// Writes the bytes as the file's whole content, checking every write and the close.
-bool writeWholeFile(const std::string& path, const Bytes& bytes, std::string& reason) {
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    struct stat status;
-    // Only a regular file is ours to remove: the path may name a device such as /dev/full.
-    bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    if (writeAndClose(descriptor, bytes, reason)) return true;
-    if (regular) ::unlink(path.c_str());
-    return false;
-}
-
-// The permissions a file created now gets.
-mode_t newFileMode() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes a whole new file beside the one at path and then puts it in its place, so that a
-// write that fails (a full disk) leaves the old file, which may be the input itself, as it was.
-// Devices, links and folders where no file can be made beside it are written directly.
-bool replaceWholeFile(const std::string& path, const Bytes& bytes, std::string& reason) {
-    struct stat status;
-    bool exists = ::lstat(path.c_str(), &status) == 0;
-    if (exists && !S_ISREG(status.st_mode)) return writeWholeFile(path, bytes, reason);
-    std::string temporary = path + ".XXXXXX";
-    int descriptor = ::mkostemp(&temporary[0], O_CLOEXEC);
-    if (descriptor < 0) return writeWholeFile(path, bytes, reason);
-    ::fchmod(descriptor, exists ? status.st_mode & 07777 : newFileMode());
-    bool replaced = writeAndClose(descriptor, bytes, reason);
-    if (replaced && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        reason = std::strerror(errno);
-        replaced = false;
-    }
-    if (!replaced) ::unlink(temporary.c_str());
-    return replaced;
-}
-
 }  // namespace
 
 bool outputFormat(const std::string& path, PictureFormat& format) {
@@ -222,7 +159,7 @@ bool writePicture(const std::string& path, const PixelBuffer& picture, ByteOrder
     if (!outputFormat(path, format)) return checkOutputName(path);
     std::string reason = "the picture cannot be encoded";
     Bytes bytes;
-    if (encode(format, picture, order, bytes) && replaceWholeFile(path, bytes, reason)) return true;
+    if (encode(format, picture, order, bytes) && common::replaceWholeFile(path, bytes, reason)) return true;
     std::fprintf(stderr, "lumavista-cli: cannot write %s: %s\n", path.c_str(), reason.c_str());
     return false;
 }

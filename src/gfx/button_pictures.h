@@ -15,6 +15,7 @@ extern const ButtonPicture kAlbumView;        // blue folder with a camera in fr
 extern const ButtonPicture kImageView;        // framed landscape with a pencil
 extern const ButtonPicture kPreviousPicture;  // orange arrow curving to the left
 extern const ButtonPicture kNextPicture;      // orange arrow curving to the right
+extern const ButtonPicture kSaveCopy;        // framed landscape with a green arrow going down
 extern const ButtonPicture kTryFilter;        // blue arrow pointing right
 extern const ButtonPicture kKeepChanges;      // green check mark
 extern const ButtonPicture kCancelChanges;    // red cross

@@ -67,6 +67,7 @@ void ImageCanvas::albumRemoved(Album& album) {
 }
 
 void ImageCanvas::dropPicture() {
+    tellChangesDropped();
     if (dragging_) releaseButton();
     ++generation_;
     for (CanvasBitmaps::Bitmap& slot : bitmaps_->slots) slot.reset();
@@ -88,6 +89,7 @@ void ImageCanvas::setPicture(FileEntry* entry) {
         fastDraw_ = true;
         return;
     }
+    tellChangesDropped();
     if (dragging_) releaseButton();
     lastPicture_ = entry;
     lastPath_ = entry->path;
@@ -116,6 +118,19 @@ void ImageCanvas::loadPicture(FileEntry* entry) {
     bitmaps_->slots[CanvasBitmaps::kCurrent] = std::move(picture);
 }
 
+void ImageCanvas::tellChangesDropped() {
+    if (!unsavedChanges_) return;
+    unsavedChanges_ = false;
+    if (host_ && lastPicture_)
+        host_->showStatusText("The kept changes of " + lastPicture_->name + " were not saved: they were dropped");
+}
+
+std::unique_ptr<PixelBuffer> ImageCanvas::shownPicture() const {
+    const CanvasBitmaps::Bitmap& shown = shownBitmap();
+    if (state_ == NoPicture || !shown) return nullptr;
+    return shown->copyPixels();
+}
+
 std::unique_ptr<PixelBuffer> ImageCanvas::currentPicture() {
     const CanvasBitmaps::Bitmap& current = bitmaps_->slots[CanvasBitmaps::kCurrent];
     if (state_ == NoPicture || !current) return nullptr;
@@ -132,7 +147,10 @@ void ImageCanvas::showPreview(const PixelBuffer& buffer) {
 void ImageCanvas::keepPreview() {
     if (state_ == NoPicture) return;
     CanvasBitmaps::Bitmap& preview = bitmaps_->slots[CanvasBitmaps::kPreview];
-    if (preview) bitmaps_->slots[CanvasBitmaps::kCurrent] = std::move(preview);
+    if (preview) {
+        bitmaps_->slots[CanvasBitmaps::kCurrent] = std::move(preview);
+        unsavedChanges_ = true;
+    }
     preview.reset();
     state_ = Kept;
     Refresh(true);

@@ -58,6 +58,15 @@ public:
     void cancelPreview() override;
     unsigned pictureGeneration() const override { return generation_; }
 
+    // A copy of the picture as it is shown: the preview while there is one, else the current
+    // picture with the changes kept (red, green, blue, rows packed); null with no picture.
+    std::unique_ptr<PixelBuffer> shownPicture() const;
+    // Whether kept changes are shown that no copy holds yet; showing another picture drops them
+    // and says so in the status bar.
+    bool hasUnsavedChanges() const { return unsavedChanges_; }
+    // A copy of the picture as shown has been written.
+    void changesSaved() { unsavedChanges_ = false; }
+
     // The zoom at which the picture fits the window less a 21-pixel margin, if zoom is smaller
     // than that; else zoom.
     double fitZoom(double zoom) const;
@@ -95,6 +104,8 @@ private:
     void onKeyDown(wxKeyEvent& event);
 
     void loadPicture(FileEntry* entry);
+    // Says in the status bar that the kept changes of the picture shown go unsaved.
+    void tellChangesDropped();
     // No picture: nothing shown, nothing remembered.
     void forgetPicture();
     void albumChanged(Album& album, const PictureChanges& changes) override;
@@ -124,6 +135,7 @@ private:
     FileEntry* lastPicture_ = nullptr;
     std::string lastPath_;
     unsigned generation_ = 0;
+    bool unsavedChanges_ = false;
     ImageHost* host_ = nullptr;
     AlbumList* library_ = nullptr;
     std::unique_ptr<image_view::PicturePrefetch> prefetch_;

@@ -126,6 +126,8 @@ void ImageCanvas::onKeyDown(wxKeyEvent& event) {
         host_->stepPicture(key == WXK_LEFT || key == WXK_PAGEUP);
     } else if (host_ && (key == WXK_ESCAPE || key == WXK_BACK)) {
         host_->showAlbumView();
+    } else if (host_ && key == 'S' && event.GetModifiers() == wxMOD_CONTROL) {
+        host_->saveCopy();
     } else if (key == WXK_HOME && state_ != NoPicture) {
         zoom_ = std::max(kSmallestZoom, fitZoom(kFitFromZoom));
         setVirtualArea(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The window that holds the image view (the main frame), as the image view's keys reach it.
 class ImageHost {
 public:
@@ -7,6 +9,10 @@ public:
     virtual void stepPicture(bool backward) = 0;
     // Goes back to the album view.
     virtual void showAlbumView() = 0;
+    // Asks for a file and writes the picture as shown there.
+    virtual void saveCopy() = 0;
+    // Shows a text in the status bar's text field.
+    virtual void showStatusText(const std::string& text) = 0;
 
 protected:
     ~ImageHost() = default;

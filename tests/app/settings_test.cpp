@@ -29,11 +29,6 @@ std::string fileText(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool exists(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0;
-}
-
 const std::vector<std::string> kSizes = {"48", "80", "112", "160", "224"};
 
 class SettingsFileTest : public testing::Test {
@@ -67,7 +62,7 @@ TEST_F(SettingsFileTest, WhatIsWrittenIsReadAtTheNextStart) {
     }
     EXPECT_EQ(fileText(path()),
               "[window]\nwidth=1234\nx=-20\n[album]\nthumbnailSize=160\n[filters]\nlastFilter=transform::GaussianBlur\n");
-    EXPECT_FALSE(exists(path() + ".new")) << "the temporary file became the settings file";
+    EXPECT_EQ(test_support::folderNames(home_.file("Lumavista")), "settings ") << "the temporary file became the settings file";
     SettingsFile again(path());
     EXPECT_EQ(again.number("window/width", 800, 100, 5000), 1234);
     EXPECT_EQ(again.number("window/x", 0, -5000, 5000), -20);
@@ -152,6 +147,7 @@ TEST_F(SettingsFileTest, AWriteThatFailsIsSaidOnceAndLeavesNoFile) {
               "The settings file " + path() + " cannot be written: its folder cannot be made\n");
     EXPECT_EQ(settings.number("info/page", 0, 0, 3), 3) << "kept for this run";
     EXPECT_EQ(fileText(home_.file("Lumavista")), "a file where the folder should be");
+    EXPECT_EQ(test_support::folderNames(home_.path()), "Lumavista ");
 }
 
 namespace {

@@ -36,8 +36,12 @@ class RecordingHost : public ImageHost {
 public:
     void stepPicture(bool backward) override { steps.push_back(backward ? -1 : 1); }
     void showAlbumView() override { ++albumViews; }
+    void saveCopy() override { ++copies; }
+    void showStatusText(const std::string& text) override { statusTexts.push_back(text); }
     std::vector<int> steps;
     int albumViews = 0;
+    int copies = 0;
+    std::vector<std::string> statusTexts;
 };
 
 class ImageCanvasTest : public testing::Test {

@@ -172,6 +172,19 @@ std::vector<uint8_t> makeJpeg(int width, int height, uint32_t seed, bool grey) {
     return bytes;
 }
 
+std::string folderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* item = readdir(dir))
+            if (std::string(item->d_name) != "." && std::string(item->d_name) != "..") names.push_back(item->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names) text += name + " ";
+    return text;
+}
+
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

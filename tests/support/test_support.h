@@ -82,6 +82,8 @@ private:
 std::vector<uint8_t> makeJpeg(int width, int height, uint32_t seed = 1, bool grey = false);
 
 std::vector<uint8_t> readFile(const std::string& path);
+// The names in a folder, sorted, each followed by a space: "a.jpg b.png ".
+std::string folderNames(const std::string& folder);
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 void writeFile(const std::string& path, const std::string& text);
 

@@ -44,6 +44,12 @@ void nextArrow(const Picture& picture) {
     drawCurvedArrowLeft(picture);
 }
 
+// The picture as shown, going down into a file of its own.
+void saveCopy(const Picture& picture) {
+    drawFramedLandscape(picture, 2, 4, 36, 30, 4);
+    drawDownArrowBadge(picture, 33, 33, 12);
+}
+
 void addFolder(const Picture& picture) {
     drawFolder(picture, false);
     drawPlusBadge(picture, 35, 35, 12);
@@ -89,6 +95,7 @@ const std::vector<Drawing>& drawings() {
         {"resources/image_view.png", 48, imageView},
         {"resources/previous_picture.png", 48, drawCurvedArrowLeft},
         {"resources/next_picture.png", 48, nextArrow},
+        {"resources/save_copy.png", 48, saveCopy},
         {"resources/try_filter.png", 22, drawPlayTriangle},
         {"resources/keep_changes.png", 22, drawCheckMark},
         {"resources/cancel_changes.png", 22, drawCross},

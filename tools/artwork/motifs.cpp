@@ -188,6 +188,19 @@ void drawPlusBadge(const Picture& picture, double cx, double cy, double radius) 
     cairo_fill(cr);
 }
 
+void drawDownArrowBadge(const Picture& picture, double cx, double cy, double radius) {
+    cairo_t* cr = picture.cr();
+    circle(cr, cx, cy, radius);
+    fillRamp(picture, kGreen, cy - radius, cy + radius);
+    const double shaft = radius * 0.36, head = radius * 0.62, top = cy - radius * 0.62, neck = cy + radius * 0.02;
+    roundedPolygon(cr,
+                   {{cx - shaft / 2, top}, {cx + shaft / 2, top}, {cx + shaft / 2, neck}, {cx + head, neck},
+                    {cx, cy + radius * 0.66}, {cx - head, neck}, {cx - shaft / 2, neck}},
+                   radius * 0.08);
+    setColour(cr, kWhite);
+    cairo_fill(cr);
+}
+
 void drawGear(const Picture& picture) {
     cairo_t* cr = picture.cr();
     const double cx = 24, cy = 24, outer = 21, inner = 15.5;

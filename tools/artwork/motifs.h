@@ -20,6 +20,8 @@ void drawPlayTriangle(const Picture& picture);
 void drawCheckMark(const Picture& picture);
 void drawCross(const Picture& picture);
 void drawPlusBadge(const Picture& picture, double cx, double cy, double radius);
+// A green disc with a white arrow pointing down, into the picture it stands on.
+void drawDownArrowBadge(const Picture& picture, double cx, double cy, double radius);
 void drawGear(const Picture& picture);
 void drawInfo(const Picture& picture);
 void drawCalendar(const Picture& picture);
