@@ -100,15 +100,12 @@ void Browser::applyRefresh(BrowserCallback& callback, Album& album, Album& liste
     if (!storeFailed_) takeRefreshed(album, listed, plan);
 }
 
-// A picture indexed again under another guid (its file was replaced by a new one) has its tag
-// marks written for that guid; those of the old guid stay, as a gone picture's do.
+// A picture indexed again (its file was edited or replaced) has its tag marks written again, under
+// the guid it has now: its old row went with its marks.
 void Browser::keepTagMarks(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan) {
-    std::unordered_map<std::string, int32_t> oldGuids;
-    for (const FileEntry* before : plan.replaced) oldGuids.emplace(before->path, before->guid);
     for (size_t i = 0; i < listed.files.size() && !storeFailed_; ++i) {
         const FileEntry& entry = *listed.files[i];
-        auto old = oldGuids.find(entry.path);
-        if (outcomes[i] != Outcome::Written || old == oldGuids.end() || old->second == entry.guid) continue;
+        if (outcomes[i] != Outcome::Written || plan.changedPaths.count(entry.path) == 0) continue;
         for (int32_t tagId : entry.tags)
             if (!database_.insertTagMark({entry.guid, tagId})) storeFailed_ = true;
     }

@@ -156,7 +156,9 @@ AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::
       deleteAlbumPictures_{kDeleteAlbumPicturesSql},
       deleteAlbum_{kDeleteAlbumSql},
       updateAlbumParent_{kUpdateAlbumParentSql},
-      movePicture_{kMovePictureSql} {
+      movePicture_{kMovePictureSql},
+      deletePictureMarks_{kDeletePictureMarksSql},
+      deleteAlbumMarks_{kDeleteAlbumMarksSql} {
     open(folder);
 }
 
@@ -188,6 +190,7 @@ void AlbumDatabase::open(const std::string& folder) {
         if (unusable_.text.empty() && sqlite3_db_readonly(connection_, "main") == 0) {
             dropPicturesWithoutThumbnail();
             schema_steps::upgrade(*this);
+            hasTagTables_ = queryInteger(kHasTagTablesSql, 0) > 0;
         }
     }
     execute(kSynchronousOff);
@@ -258,7 +261,7 @@ void AlbumDatabase::closeConnection() {
                                  &deleteTag_, &deleteTagMarks_, &loadTagMarks_, &insertTagMark_, &deleteTagMark_,
                                  &updateRanking_, &loadFileEntry_, &deletePicture_, &deleteThumbnail_,
                                  &deleteAlbumThumbnails_, &deleteAlbumPictures_, &deleteAlbum_, &updateAlbumParent_,
-                                 &movePicture_}) {
+                                 &movePicture_, &deletePictureMarks_, &deleteAlbumMarks_}) {
         sqlite3_finalize(statement->handle);
         statement->handle = nullptr;
     }

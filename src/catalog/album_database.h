@@ -75,9 +75,9 @@ public:
     // Beyond inserts (album_database_changes.cpp): each reports a failure to the diagnostic
     // console as "SQL error: " and SQLite's text, and returns false for it. Callers group them
     // with the inserts they go with in one transaction.
-    // The picture's row and its thumbnail.
+    // The picture's row, its thumbnail and its tag marks.
     bool deletePicture(int32_t guid);
-    // The album's row, its pictures' rows and their thumbnails.
+    // The album's row, its pictures' rows, their thumbnails and their tag marks.
     bool deleteAlbum(int32_t albumId);
     // The album's parentId as the record has it.
     bool updateAlbumParent(const Album& album);
@@ -202,6 +202,11 @@ private:
     Statement deleteAlbum_;
     Statement updateAlbumParent_;
     Statement movePicture_;
+    Statement deletePictureMarks_;
+    Statement deleteAlbumMarks_;
+    // Whether the tag tables are there to take marks out of (a file that could not take the
+    // schema step has none).
+    bool hasTagTables_ = false;
 };
 
 // Groups statements into one catalogue transaction: BEGIN when made, COMMIT when destroyed,

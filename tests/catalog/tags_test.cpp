@@ -275,3 +275,20 @@ TEST_F(TagsTest, ARefusedChangeLeavesRecordsAndCatalogueAsTheyWere) {
     EXPECT_EQ(marks(), "");
     EXPECT_EQ(joined(queryRows(file(), "SELECT name FROM tags ORDER BY tagId;")), "People\nPlaces\nRome\n");
 }
+
+// A picture that leaves the catalogue takes its marks along, in the same transaction: a picture
+// indexed later with its guid starts without tags.
+TEST_F(TagsTest, MarksGoWithTheirPicturesAndAlbums) {
+    writeOldCatalogue();
+    Library& library = open();
+    const int32_t rome = library.makeTagPath({"Places", "Rome"});
+    ASSERT_TRUE(library.tagPictures(rome, {&picture("a.jpg"), &picture("b.jpg")}));
+    {
+        Transaction transaction(*database_);
+        ASSERT_TRUE(database_->deletePicture(picture("a.jpg").guid));
+    }
+    EXPECT_EQ(marks(), "12\t" + std::to_string(rome) + "\n");
+    ASSERT_TRUE(library.removeFromCatalogue(*library.albums()[0]));
+    EXPECT_EQ(marks(), "");
+    EXPECT_EQ(joined(queryRows(file(), "SELECT count(*) FROM fileEntries;")), "0\n");
+}
