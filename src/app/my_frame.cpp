@@ -249,8 +249,19 @@ void MyFrame::stepPicture(bool backward) {
 
 void MyFrame::showPicture(FileEntry* entry) {
     imageCanvas_->setPicture(entry);
-    if (entry && imageCanvas_->displayState() == ImageCanvas::NoPicture) showStatusText("Cannot show " + entry->path);
+    if (entry) sayPictureFailure(imageCanvas_->failure());
     imageCanvas_->prefetch(neighbourPictures());
+}
+
+void MyFrame::sayPictureFailure(const std::string& failure) {
+    if (!failure.empty()) {
+        showStatusText(failure);
+    } else if (!failureShown_.empty() && statusBar_ &&
+               statusBar_->GetStatusText(StatusBar::kTextField) == gfx::pathText(failureShown_)) {
+        // A picture shown again takes the last one's failure away, and nothing said since.
+        statusBar_->SetStatusText(StatusBar::kIdleText, StatusBar::kTextField);
+    }
+    failureShown_ = failure;
 }
 
 std::vector<FileEntry*> MyFrame::neighbourPictures() const {

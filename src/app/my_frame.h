@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include <memory>
+#include <string>
 
 #include "album/album_canvas.h"
 #include "album/album_controller.h"
@@ -16,9 +17,9 @@
 #include "catalog/album_database.h"
 #include "catalog/library.h"
 #include "catalog/month_albums.h"
+#include "image/filter_panel.h"
 #include "image/image_canvas.h"
 #include "image/image_host.h"
-#include "image/filter_panel.h"
 
 // The one top-level window: a 2 x 2 grid with the view-switch buttons and the navigation
 // buttons on top, the side panel at the bottom left and the current view at the bottom
@@ -96,6 +97,9 @@ private:
     void onSaveCopy(wxCommandEvent& event);
     void showCurrentPicture() { showPicture(albumCanvas_->currentEntry()); }
     std::vector<FileEntry*> neighbourPictures() const;
+    // Says in the status bar why the image view shows no picture, or, once it shows one again,
+    // takes the last such message away.
+    void sayPictureFailure(const std::string& failure);
     void swapView(wxWindow* from, wxWindow* to);
     void swapSidePanelContent(wxWindow* from, wxWindow* to);
     void enableNavigation(bool enable);
@@ -122,6 +126,8 @@ private:
     CopyTargetChooser chooseCopyTarget_ = chooseCopyTargetWithDialog;
     int currentView_ = kAlbumView;
     bool closeDeferred_ = false;
+    // The image view's failure last said in the status bar.
+    std::string failureShown_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -15,6 +15,7 @@
 #include "browser/picture_file.h"
 #include "common/ascii.h"
 #include "common/whole_file.h"
+#include "decode/pictures/picture_reader.h"
 
 namespace cli {
 namespace {
@@ -136,15 +137,20 @@ bool checkOutputName(const std::string& path) {
 }
 
 std::string unreadableReason(const std::string& path, const std::string& notAPicture) {
-    int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (file < 0) return std::strerror(errno);
-    struct stat status;
-    bool statusKnown = fstat(file, &status) == 0;
-    int statusError = errno;
-    ::close(file);
-    if (!statusKnown) return std::strerror(statusError);
-    if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
-    return S_ISREG(status.st_mode) ? notAPicture : "not a regular file";
+    const std::string problem = browser::regularFileProblem(path);
+    return problem.empty() ? notAPicture : problem;
+}
+
+std::unique_ptr<PixelBuffer> readPicture(const std::string& path, std::string& reason) {
+    std::vector<uint8_t> bytes;
+    if (!browser::readWholeFile(path, bytes, reason)) return nullptr;
+    // Known by their first bytes, whatever their names say.
+    const pictures::PictureReader* reader = pictures::readerFor(bytes.data(), bytes.size());
+    if (!reader) {
+        reason = pictures::kNotAPicture;
+        return nullptr;
+    }
+    return pictures::readPicture(*reader, bytes.data(), bytes.size(), reason);
 }
 
 bool loadPictureFileOrReport(const std::string& path, FileEntry& entry) {

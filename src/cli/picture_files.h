@@ -18,8 +18,8 @@ bool outputFormat(const std::string& path, PictureFormat& format);
 // Whether the commands can write a file of that name; when not, says so on standard error.
 bool checkOutputName(const std::string& path);
 
-// Any picture file the handlers know (JPEG, PNG, GIF), as red, green, blue; null on failure,
-// with the reason.
+// A JPEG, PNG or GIF picture file, known by its first bytes, as red, green, blue; null on
+// failure, with the reason. Only a regular file is read, and never more than its size.
 std::unique_ptr<PixelBuffer> readPicture(const std::string& path, std::string& reason);
 
 // Why a file that could not be read as a picture is unreadable: the system's reason when it

@@ -6,6 +6,7 @@
 
 #include "catalog/file_entry.h"
 #include "gfx/colours.h"
+#include "gfx/path_text.h"
 #include "image/image_host.h"
 #include "image/picture_loading.h"
 #include "image/picture_prefetch.h"
@@ -18,6 +19,8 @@ constexpr int kFitMargin = 21;
 constexpr double kLoadZoom = 0.01;
 // No scaled side beyond this, so that sizes stay well inside the scroll range.
 constexpr double kLargestScaledSide = double(1 << 24);
+// The message of a picture that cannot be shown, on the empty view.
+const wxColour kFailureColour(90, 90, 110);
 // Pictures decoded ahead are kept up to this many bytes (three 24-megapixel pictures).
 constexpr int64_t kPrefetchBytes = int64_t(256) << 20;
 
@@ -79,6 +82,7 @@ void ImageCanvas::dropPicture() {
 
 void ImageCanvas::forgetPicture() {
     state_ = NoPicture;
+    failure_.clear();
     lastPicture_ = nullptr;
     lastPath_.clear();
     SetScrollbars(1, 1, 0, 0, 0, 0, true);
@@ -96,23 +100,27 @@ void ImageCanvas::setPicture(FileEntry* entry) {
     ++generation_;
     for (CanvasBitmaps::Bitmap& slot : bitmaps_->slots) slot.reset();
     bitmaps_->renderer.forget();
-    loadPicture(entry);
+    std::string reason;
+    loadPicture(entry, reason);
     if (!bitmaps_->slots[CanvasBitmaps::kCurrent]) {
-        // Nothing to show; the same entry is tried again next time.
+        // Nothing to show but why; the same entry is tried again next time.
         forgetPicture();
+        failure_ = "Cannot show " + entry->name + ": " + reason;
+        Refresh(true);
         return;
     }
+    failure_.clear();
     state_ = Picture;
     zoom_ = fitZoom(kLoadZoom);
     setVirtualArea(false);
     fastDraw_ = true;
 }
 
-void ImageCanvas::loadPicture(FileEntry* entry) {
+void ImageCanvas::loadPicture(FileEntry* entry, std::string& reason) {
     const image_view::PictureKey key = keyOf(*entry);
     CanvasBitmaps::Bitmap picture = prefetcher().take(key);
     if (!picture) {
-        picture = image_view::loadPicture(key.path, key.orientation, false);
+        picture = image_view::loadPicture(key.path, key.orientation, reason);
         if (picture) prefetcher().keep(key, picture);
     }
     bitmaps_->slots[CanvasBitmaps::kCurrent] = std::move(picture);
@@ -206,11 +214,21 @@ const CanvasBitmaps::Bitmap& ImageCanvas::shownBitmap() const {
 
 void ImageCanvas::drawView(wxDC& dc, gfx::Sampling sampling) {
     const CanvasBitmaps::Bitmap& bitmap = shownBitmap();
+    if (state_ == NoPicture) drawFailure(dc);
     if (state_ == NoPicture || !bitmap) return;
     const gfx::ScrolledView view{GetSize(), GetViewStart(), GetClientSize()};
     const gfx::PicturePlacement placement =
         gfx::placePicture(bitmap->width(), bitmap->height(), float(zoom_), view.window);
     bitmaps_->renderer.draw(dc, bitmap, placement, view, sampling, gfx::panelColour());
+}
+
+void ImageCanvas::drawFailure(wxDC& dc) {
+    if (failure_.empty()) return;
+    const wxString text = gfx::pathText(failure_);
+    const wxSize client = GetClientSize(), extent = dc.GetTextExtent(text);
+    dc.SetTextForeground(kFailureColour);
+    dc.DrawText(text, std::max(0, (client.GetWidth() - extent.GetWidth()) / 2),
+                std::max(0, (client.GetHeight() - extent.GetHeight()) / 2));
 }
 
 void ImageCanvas::onEraseBackground(wxEraseEvent& event) {

@@ -81,6 +81,7 @@ public:
     void zoomAround(double zoom, const wxPoint& anchor);
 
     // Paints the view as it stands on dc, in window coordinates: the paint handler's drawing.
+    // Without a picture that is the failure's message, if there is one.
     void drawView(wxDC& dc, gfx::Sampling sampling);
 
     // Read access for the frame and the tests.
@@ -89,6 +90,8 @@ public:
     bool fastDraw() const { return fastDraw_; }
     bool dragging() const { return dragging_; }
     FileEntry* picture() const { return lastPicture_; }
+    // "Cannot show NAME: REASON" when the picture last given could not be shown; else empty.
+    const std::string& failure() const { return failure_; }
     // Size of the current picture; 0 x 0 without one.
     wxSize pictureSize() const;
     // The pictures decoded ahead, made on first use.
@@ -103,7 +106,9 @@ private:
     void onWheel(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
 
-    void loadPicture(FileEntry* entry);
+    void loadPicture(FileEntry* entry, std::string& reason);
+    // The failure's message, centred on the empty view.
+    void drawFailure(wxDC& dc);
     // Says in the status bar that the kept changes of the picture shown go unsaved.
     void tellChangesDropped();
     // No picture: nothing shown, nothing remembered.
@@ -134,6 +139,7 @@ private:
     // the old one.
     FileEntry* lastPicture_ = nullptr;
     std::string lastPath_;
+    std::string failure_;
     unsigned generation_ = 0;
     bool unsavedChanges_ = false;
     ImageHost* host_ = nullptr;

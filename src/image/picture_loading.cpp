@@ -1,21 +1,41 @@
 #include "image/picture_loading.h"
 
-#include <wx/log.h>
+#include <vector>
+
+#include "browser/picture_file.h"
+#include "decode/pictures/picture_reader.h"
 
 namespace image_view {
+namespace {
 
-wxString fileNameOf(const std::string& path) { return wxString(path.c_str(), *wxConvFileName); }
-
-wxImage loadUprightImage(const std::string& path, int32_t orientation, bool quiet) {
-    // Logging is switched off for the calling thread only.
-    std::unique_ptr<wxLogNull> silence(quiet ? new wxLogNull : nullptr);
+// The picture is read straight into the pixels of a toolkit image.
+class ImageStorage : public pictures::PixelStorage {
+public:
+    uint8_t* allocate(int32_t width, int32_t height) override {
+        return image.Create(width, height, false) ? image.GetData() : nullptr;
+    }
     wxImage image;
-    if (!image.LoadFile(fileNameOf(path), wxBITMAP_TYPE_JPEG)) return wxImage();
-    return gfx::uprightImage(std::move(image), orientation);
+};
+
+}  // namespace
+
+wxImage loadUprightImage(const std::string& path, int32_t orientation, std::string& reason) {
+    std::vector<uint8_t> bytes;
+    if (!browser::readWholeFile(path, bytes, reason)) return wxImage();
+    // The catalogue's pictures are JPEG files, whatever else their names could hide.
+    const pictures::PictureReader& jpeg = pictures::jpegReader();
+    if (!jpeg.recognises(bytes.data(), bytes.size())) {
+        reason = "not a JPEG picture";
+        return wxImage();
+    }
+    ImageStorage storage;
+    if (!jpeg.read(bytes.data(), bytes.size(), storage, reason)) return wxImage();
+    return gfx::uprightImage(std::move(storage.image), orientation);
 }
 
-std::shared_ptr<const gfx::PictureBitmap> loadPicture(const std::string& path, int32_t orientation, bool quiet) {
-    wxImage image = loadUprightImage(path, orientation, quiet);
+std::shared_ptr<const gfx::PictureBitmap> loadPicture(const std::string& path, int32_t orientation,
+                                                      std::string& reason) {
+    wxImage image = loadUprightImage(path, orientation, reason);
     if (!image.IsOk()) return nullptr;
     auto picture = std::make_shared<const gfx::PictureBitmap>(std::move(image));
     image = wxImage();  // the picture's reference to the pixels is now the only one

@@ -92,7 +92,8 @@ void PicturePrefetch::run() {
         Held held{key, {}, nullptr};
         // The status is taken first: a file changed while it is decoded then counts as changed.
         common::fileStatus(key.path, held.status);
-        held.picture = loadPicture(key.path, key.orientation, true);
+        std::string reason;  // the view reads a file that failed again, for the reason to show
+        held.picture = loadPicture(key.path, key.orientation, reason);
         lock.lock();
         store(std::move(held));
         decoding_ = false;

@@ -1,9 +1,9 @@
 #include "info/exif_page.h"
 
-#include <algorithm>
-#include <fstream>
 #include <new>
+#include <vector>
 
+#include "browser/picture_file.h"
 #include "catalog/file_entry.h"
 #include "decode/exif/read_exif.h"
 
@@ -21,19 +21,16 @@ const wxFont& exifFont() {
     return font;
 }
 
-// Reads the entry's file into its file data and groups its properties; false when the file
-// cannot be opened. The file data goes once the groups hold their copies of the texts.
+// Reads the head of the entry's file, as far as its EXIF segment and frame header go, and
+// groups its properties; false when the file cannot be opened or is no regular file.
 bool readExifProperties(FileEntry& entry) {
-    std::ifstream file(entry.path, std::ios::binary);
-    if (!file) return false;
-    const size_t size = size_t(std::max<int32_t>(entry.fileSize, 0));
-    // Zeroed, so that a file that has shrunk since indexing leaves no unread bytes; a size the
-    // memory cannot hold counts as a file that is not available.
-    entry.fileData.reset(new (std::nothrow) uint8_t[size + FileEntry::kFileDataPadding]());
-    if (!entry.fileData) return false;
-    file.read(reinterpret_cast<char*>(entry.fileData.get()), std::streamsize(size));
-    ReadExif(entry);
-    entry.fileData.reset();
+    std::vector<uint8_t> head;
+    try {
+        if (!browser::readPictureHead(entry.path, head)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // a head the memory cannot hold counts as a file that is not available
+    }
+    ReadExif(entry, head.data(), head.size());
     return true;
 }
 

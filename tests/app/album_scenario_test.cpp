@@ -128,11 +128,13 @@ protected:
         mouse(wxEVT_LEFT_DOWN, point, control);
         mouse(wxEVT_LEFT_UP, point, control);
     }
-    void key(int code) {
+    // A key for the album view, or for another window that has the focus.
+    void key(int code, wxWindow* target = nullptr) {
+        if (!target) target = &canvas();
         wxKeyEvent event(wxEVT_KEY_DOWN);
         event.m_keyCode = code;
-        event.SetEventObject(&canvas());
-        canvas().GetEventHandler()->ProcessEvent(event);
+        event.SetEventObject(target);
+        target->GetEventHandler()->ProcessEvent(event);
     }
     // A command of the context menu, through the canvas's handler chain as the menu sends it.
     void menuCommand(wxWindowID id) {
@@ -257,6 +259,43 @@ TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
     EXPECT_TRUE(fifth.entry->tagged);
     EXPECT_FALSE(forest.items[6]->entry->tagged);
     EXPECT_TRUE(sameColour(shownPixel(onMark), markColour, 2)) << describe(shownPixel(onMark));
+}
+
+// A picture that cannot be shown any more (its file broken after indexing) is said in the view
+// and the status bar, no dialog waits for the user, and Right steps on past it.
+TEST_F(AlbumScenarioTest, SteppingOverAPictureThatCannotBeShownGoesOnWithoutADialog) {
+    addFolderWithTheNewTool();
+    AlbumGroup& forest = *groupOf("Forest");
+    FileEntry* broken = forest.items[1]->entry;
+    test_support::writeFile(broken->path, std::string("\xFF\xD8\xFF\xE0 no longer a picture"));
+    gui_test::DialogAnswers dialogs([](wxDialog&) { return wxID_OK; });
+    gui_test::LogCapture log;
+    clickAt(centre(forest, 0));
+    mouse(wxEVT_LEFT_DCLICK, centre(forest, 0));
+    ASSERT_EQ(frame_->currentView(), MyFrame::kImageView);
+    ImageCanvas& view = *frame_->imageCanvas();
+
+    key(WXK_RIGHT, &view);
+    EXPECT_EQ(view.picture(), nullptr);
+    EXPECT_EQ(view.displayState(), ImageCanvas::NoPicture);
+    const std::string message = "Cannot show " + broken->name + ": not a readable JPEG picture: ";
+    EXPECT_EQ(view.failure().rfind(message, 0), 0u) << view.failure();
+    EXPECT_EQ(frame_->statusBar()->GetStatusText(StatusBar::kTextField), wxString(view.failure()));
+    settle();
+    EXPECT_EQ(log.text, "") << "a logged error would come up as a dialog";
+    EXPECT_EQ(dialogs.shown(), 0);
+
+    key(WXK_RIGHT, &view);
+    EXPECT_EQ(view.picture(), forest.items[2]->entry) << "stepping goes on";
+    EXPECT_EQ(view.displayState(), ImageCanvas::Picture);
+    EXPECT_EQ(view.failure(), "");
+    EXPECT_EQ(frame_->statusBar()->GetStatusText(StatusBar::kTextField), "Idle.") << "the message goes with it";
+    key(WXK_LEFT, &view);
+    key(WXK_LEFT, &view);
+    EXPECT_EQ(view.picture(), forest.items[0]->entry) << "and back over it";
+    settle();
+    EXPECT_EQ(log.text, "");
+    EXPECT_EQ(dialogs.shown(), 0);
 }
 
 // Scrolling by the knob, the album buttons, the wheel and the keys, and the menu commands for

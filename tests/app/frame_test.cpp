@@ -3,7 +3,6 @@
 #include <wx/sizer.h>
 
 #include <wx/image.h>
-#include <wx/log.h>
 
 #include <chrono>
 
@@ -189,12 +188,9 @@ TEST_F(FrameTest, APictureHandedToTheImageViewIsShownOrNamedInTheStatusBar) {
     EXPECT_EQ(canvas->pictureSize(), wxSize(120, 80));
 
     FileEntry* missing = picture("missing.jpg", 0, 0);
-    {
-        wxLogNull quiet;  // the toolkit's own message would open a dialog here
-        frame_->showPicture(missing);
-    }
+    frame_->showPicture(missing);
     EXPECT_EQ(canvas->displayState(), ImageCanvas::NoPicture);
-    EXPECT_EQ(statusText(), "Cannot show " + missing->path);
+    EXPECT_EQ(statusText(), "Cannot show missing.jpg: No such file or directory");
 }
 
 TEST_F(FrameTest, KeysOfTheImageViewReachTheFrame) {

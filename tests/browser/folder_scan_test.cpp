@@ -6,6 +6,7 @@
 
 #include "browser/folder_scan.h"
 #include "browser/picture_file.h"
+#include "decode/exif/read_exif.h"
 #include "browser_test_support.h"
 
 namespace {
@@ -155,6 +156,32 @@ TEST_F(PictureFileTest, WhatCannotBeOpenedOrIsNoFileGivesZeros) {
     ASSERT_EQ(mkdir(entry_.path.c_str(), 0755), 0);
     browser::readPictureFile(entry_);
     expectFileData(bytes_, false);
+}
+
+// The head of a picture holds what the EXIF layer reads, the frame header and the EXIF segment,
+// and stops at the first scan: the compressed data after it is not read.
+TEST_F(PictureFileTest, AHeadIsReadAsFarAsTheFirstScan) {
+    const browser_test::Bytes photo = browser_test::withExifDate(browser_test::makeJpeg(1200, 900, 7), "2005:01:05 14:03:00");
+    test_support::writeFile(folder_.file("photo.jpg"), photo);
+    std::vector<uint8_t> head;
+    ASSERT_TRUE(browser::readPictureHead(folder_.file("photo.jpg"), head));
+    ASSERT_LT(head.size(), photo.size() / 2) << "the scan's data stays unread";
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), photo.begin()));
+    FileEntry fromHead, fromFile;
+    ReadExif(fromHead, head.data(), head.size());
+    ReadExif(fromFile, photo.data(), photo.size());
+    EXPECT_EQ(fromHead.width, 1200);
+    EXPECT_EQ(fromHead.height, 900);
+    EXPECT_EQ(fromHead.pictureDate, browser_test::localTime("2005:01:05 14:03:00"));
+    EXPECT_EQ(fromHead.exifProperties.size(), fromFile.exifProperties.size());
+
+    test_support::writeFile(folder_.file("text.jpg"), std::string(1000, 'x'));
+    EXPECT_TRUE(browser::readPictureHead(folder_.file("text.jpg"), head));
+    EXPECT_TRUE(head.empty()) << "no JPEG, no head";
+    ASSERT_EQ(mkfifo(folder_.file("pipe.jpg").c_str(), 0644), 0);
+    EXPECT_FALSE(browser::readPictureHead(folder_.file("pipe.jpg"), head)) << "a pipe is refused, not waited on";
+    EXPECT_FALSE(browser::readPictureHead(folder_.path(), head));
+    EXPECT_FALSE(browser::readPictureHead(folder_.file("missing.jpg"), head));
 }
 
 TEST_F(PictureFileTest, AFileWithoutReadPermissionGivesZeros) {

@@ -379,6 +379,27 @@ TEST_F(CliTest, FilesThatAreNoPicturesFailWithTheirReason) {
     }
 }
 
+// Pictures are read only from regular files, and never past their size: a folder named like a
+// picture, a pipe (which would wait for a writer) and a device (which never ends) are refused at
+// once by every command that reads a picture.
+TEST_F(CliTest, OnlyRegularFilesAreReadAsPictures) {
+    const std::string folder = photos_.file("folder.jpg"), pipe = photos_.file("pipe.jpg");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string out = photos_.file("out.png");
+    const std::vector<std::pair<std::string, std::string>> inputs = {
+        {folder, "Is a directory"}, {pipe, "not a regular file"}, {"/dev/zero", "not a regular file"}};
+    for (const auto& [input, reason] : inputs) {
+        for (std::vector<std::string> arguments :
+             {std::vector<std::string>{"filter", "Blur", input, out}, {"thumb", input, out}, {"exif", input}}) {
+            CliRun result = run(arguments);
+            EXPECT_EQ(result.status, 1) << arguments[0] << " " << input;
+            EXPECT_EQ(result.err, "lumavista-cli: cannot read " + input + ": " + reason + "\n") << arguments[0];
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput) {
     for (std::string word : {"--help", "-h", "help"}) {
         CliRun result = run({word});
@@ -659,6 +680,7 @@ std::vector<uint8_t> decodedWithDefaults(const std::string& path, int& width, in
 }
 
 constexpr const char* kToneFilter = "Brightness / Contrast";
+constexpr uint8_t kFrameMarker[] = {0xFF, 0xC0};
 
 TEST_F(CliTest, TheFilterReadsAJpegAsLibjpegTurboDecodesItByDefault) {
     test_support::writeFile(photos_.file("colour.jpg"), test_support::makeJpeg(61, 47, 5));
@@ -727,6 +749,37 @@ TEST_F(CliTest, AGifIsReadWithItsPaletteAndTransparentPixelsInTheMaskColour) {
                                            255, 0, 255, 200, 100, 50, 10, 20, 30};
     int width = 0, height = 0;
     EXPECT_TRUE(ppmPixels(photos_.file("out.ppm"), width, height) == filtered(kToneFilter, expected, 3, 2));
+}
+
+// giflib has no text for a frame of no pixels, or of more than it can count: the reason is
+// still a sentence, not a crash.
+TEST_F(CliTest, AGifFrameOfNoSizeOrOfTooManyPixelsIsRefusedWithAReason) {
+    const std::string screen("GIF87a\x01\x00\x01\x00\x00\x00\x00", 13);
+    const std::string rest("\x00\x02\x02\x44\x01\x00;", 7);
+    for (const std::string& frame : {std::string("\x2c\0\0\0\0\0\0\x01\0", 9), std::string("\x2c\0\0\0\0\xff\xff\xff\xff", 9)}) {
+        test_support::writeFile(photos_.file("frame.gif"), screen + frame + rest);
+        CliRun result = run({"filter", kToneFilter, photos_.file("frame.gif"), photos_.file("out.ppm")});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "lumavista-cli: cannot read " + photos_.file("frame.gif") +
+                                  ": not a readable GIF picture: damaged data\n");
+    }
+}
+
+// A few bytes claiming a huge picture would cost its memory and decoding time for a grey field:
+// every 8 x 8 block needs a bit of data at least. A small picture of few bytes is still read.
+TEST_F(CliTest, AJpegOfFarTooLittleDataForItsSizeIsRefused) {
+    std::vector<uint8_t> jpeg = test_support::makeJpeg(16, 16, 3);
+    ASSERT_EQ(run({"filter", "Blur", photos_.file("a.jpg"), photos_.file("small.ppm")}).status, 0);
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), std::begin(kFrameMarker), std::end(kFrameMarker));
+    ASSERT_NE(frame, jpeg.end());
+    const size_t at = size_t(frame - jpeg.begin()) + 5;  // after the marker, length and precision
+    jpeg[at] = 0x03, jpeg[at + 1] = 0x84;                  // 900 rows
+    jpeg[at + 2] = 0xEA, jpeg[at + 3] = 0x60;              // of 60,000 pixels
+    test_support::writeFile(photos_.file("claims.jpg"), jpeg);
+    CliRun result = run({"filter", "Blur", photos_.file("claims.jpg"), photos_.file("out.ppm")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "lumavista-cli: cannot read " + photos_.file("claims.jpg") +
+                              ": not a readable JPEG picture: far too little data for a picture of its size\n");
 }
 
 // Without saturation a pure colour keeps its share of the luma: red weighs 0.299, green 0.587

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/log.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "catalog/library.h"
 #include "image/image_host.h"
 #include "image_test_support.h"
+#include "support/gui_test_support.h"
 
 using image_test::CanvasWindow;
 using image_test::entryFor;
@@ -18,19 +20,7 @@ namespace {
 
 const wxColour kMargin(247, 247, 255);
 
-// Collects what the toolkit logs while it lives.
-class LogCapture : public wxLog {
-public:
-    LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
-    wxString text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
-
-private:
-    wxLog* previous_;
-};
+using gui_test::LogCapture;
 
 class RecordingHost : public ImageHost {
 public:
@@ -318,28 +308,50 @@ TEST_F(ImageCanvasTest, CurrentPictureIsAnOwnedPackedRedGreenBlueCopy) {
     EXPECT_EQ(currentPixels(), before) << "changing the copy leaves the picture alone";
 }
 
-TEST_F(ImageCanvasTest, AFileThatCannotBeShownLeavesNoPictureAndTheToolkitSaysWhy) {
-    canvas().setPicture(picture(64, 48));
-    const std::string broken = dir_.file("broken.jpg");
-    test_support::writeFile(broken, std::string("not a picture at all"));
-    entries_.push_back(entryFor(broken));
-    FileEntry* brokenEntry = entries_.back().get();
-    entries_.push_back(entryFor(dir_.file("missing.jpg")));
-    FileEntry* missingEntry = entries_.back().get();
-    for (FileEntry* entry : {brokenEntry, missingEntry}) {
-        SCOPED_TRACE(entry->path);
+// A file that cannot be shown leaves no picture and the view says why in the middle of the
+// window, in words of its own: nothing goes to the toolkit's log, whose messages would wait in
+// a dialog. A pipe in the picture's place is refused, not waited on.
+TEST_F(ImageCanvasTest, AFileThatCannotBeShownLeavesNoPictureAndTheViewSaysWhy) {
+    test_support::writeFile(dir_.file("broken.jpg"), std::string("not a picture at all"));
+    test_support::writeFile(dir_.file("cut.jpg"), std::string("\xFF\xD8\xFF\xE0 and then nothing of use"));
+    ASSERT_EQ(mkdir(dir_.file("folder.jpg").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(dir_.file("pipe.jpg").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* reason;  // the start of it
+    } cases[] = {
+        {"broken.jpg", "not a JPEG picture"},
+        {"cut.jpg", "not a readable JPEG picture: "},
+        {"missing.jpg", "No such file or directory"},
+        {"folder.jpg", "Is a directory"},
+        {"pipe.jpg", "not a regular file"},
+    };
+    FileEntry* missing = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas().setPicture(picture(64, 48));
+        entries_.push_back(entryFor(dir_.file(c.name)));
+        if (entries_.back()->name == "missing.jpg") missing = entries_.back().get();
         LogCapture log;
-        canvas().setPicture(entry);
+        canvas().setPicture(entries_.back().get());
         EXPECT_EQ(canvas().displayState(), ImageCanvas::NoPicture);
         EXPECT_EQ(canvas().currentPicture(), nullptr);
-        EXPECT_FALSE(log.text.empty()) << "the toolkit's own message";
-        canvas().setPicture(picture(64, 48));
+        EXPECT_EQ(canvas().failure().rfind(std::string("Cannot show ") + c.name + ": " + c.reason, 0), 0u)
+            << canvas().failure();
+        EXPECT_EQ(log.text, "");
+        const wxImage shown = window_.render();
+        int lit = 0;
+        for (int x = 0; x < shown.GetWidth(); ++x) lit += image_test::pixelAt(shown, x, shown.GetHeight() / 2) != *wxBLACK;
+        EXPECT_GT(lit, 0) << "the message across the middle";
+        EXPECT_EQ(image_test::pixelAt(shown, 2, 2), *wxBLACK) << "and nothing else";
     }
-    // Once the file is there, the same entry is shown.
-    image_test::writeQuadrantJpeg(missingEntry->path, 40, 40);
-    canvas().setPicture(missingEntry);
+    // Once the file is there, the same entry is shown, and the message is gone.
+    ASSERT_NE(missing, nullptr);
+    image_test::writeQuadrantJpeg(missing->path, 40, 40);
+    canvas().setPicture(missing);
     EXPECT_EQ(canvas().displayState(), ImageCanvas::Picture);
     EXPECT_EQ(canvas().pictureSize(), wxSize(40, 40));
+    EXPECT_EQ(canvas().failure(), "");
 }
 
 // When the library lets the shown picture go, the view lets it go too and the album view comes

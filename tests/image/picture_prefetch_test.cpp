@@ -41,7 +41,8 @@ TEST_F(PicturePrefetchTest, PicturesDecodedAheadAreThePicturesTheViewLoads) {
         SCOPED_TRACE(key.path);
         ASSERT_TRUE(prefetch.holds(key));
         std::shared_ptr<const gfx::PictureBitmap> ahead = prefetch.take(key);
-        std::shared_ptr<const gfx::PictureBitmap> loaded = image_view::loadPicture(key.path, key.orientation, false);
+        std::string reason;
+        std::shared_ptr<const gfx::PictureBitmap> loaded = image_view::loadPicture(key.path, key.orientation, reason);
         ASSERT_NE(ahead, nullptr);
         ASSERT_NE(loaded, nullptr);
         ASSERT_EQ(ahead->width(), loaded->width());

@@ -5,6 +5,7 @@
 #include <wx/dc.h>
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
+#include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
 
@@ -33,6 +34,21 @@ void runFor(std::chrono::milliseconds time);
 
 // Lets the toolkit handle what it has queued, until nothing is left (a second at most).
 void settle();
+
+// Collects what the toolkit logs while it lives, instead of showing it; in a program with
+// windows a logged error would otherwise come up as a dialog.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
+    wxString text;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
+
+private:
+    wxLog* previous_;
+};
 
 // Moves the X server's pointer to a point of the screen and waits until the toolkit sees it
 // there; whether it got there. Only tests of a suite named ...PointerTest may move it: those

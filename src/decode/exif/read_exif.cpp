@@ -178,15 +178,26 @@ const char* exifGroupLabel(int level) {
 
 void ReadExif(FileEntry& entry) { ReadExif(entry, nullptr); }
 
-void ReadExif(FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse) {
-    if (!entry.fileData || entry.fileSize < 0) return;
-    MarkerScan scan(entry.fileData.get(), size_t(entry.fileSize));
+namespace {
+
+void scanFile(FileEntry& entry, const uint8_t* data, size_t size,
+              const std::function<void(const exif::ExifData&)>& onParse) {
+    MarkerScan scan(data, size);
     try {
         scanMarkers(scan, entry, onParse);
     } catch (const ExifException& exception) {
         common::console().writeLine(exception.message());
     }
 }
+
+}  // namespace
+
+void ReadExif(FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse) {
+    if (!entry.fileData || entry.fileSize < 0) return;
+    scanFile(entry, entry.fileData.get(), size_t(entry.fileSize), onParse);
+}
+
+void ReadExif(FileEntry& entry, const uint8_t* data, size_t size) { scanFile(entry, data, size, nullptr); }
 
 void AddExifGroup(const exif::ExifProperty* first, FileEntry& entry, int level) {
     ExifGroup group;

@@ -37,6 +37,10 @@ void ReadExif(FileEntry& entry);
 // The same, also handing each parse result to onParse before it is freed.
 void ReadExif(FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse);
 
+// The same from size bytes of the picture file held elsewhere, such as its head up to its first
+// scan, instead of the entry's file data.
+void ReadExif(FileEntry& entry, const uint8_t* data, size_t size);
+
 // Appends one group with the properties of exactly this level and updates the entry from them.
 void AddExifGroup(const exif::ExifProperty* first, FileEntry& entry, int level);
 
