@@ -5,9 +5,8 @@
 #include <wx/mstream.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "browser/picture_file.h"
 #include "common/ascii.h"
 #include "common/whole_file.h"
 #include "decode/exif/exif_segment.h"
@@ -24,10 +23,10 @@ constexpr Extension kExtensions[] = {{".jpg", Format::Jpeg}, {".jpeg", Format::J
 constexpr uint16_t kUpright = 1;
 
 // The original file's EXIF segment with the orientation of upright pixels; empty when the file
-// has none that can be read.
+// has none that can be read. Only the file's head is read, as far as its first scan.
 std::vector<uint8_t> uprightExifSegment(const std::string& originalPath) {
-    std::ifstream file(originalPath, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    if (!browser::readPictureHead(originalPath, bytes)) return {};
     std::vector<uint8_t> segment = exif::findExifSegment(bytes.data(), bytes.size());
     if (!segment.empty() && !exif::setOrientation(segment, kUpright)) segment.clear();
     return segment;
