@@ -66,18 +66,23 @@ AlbumCanvas::PictureOrder entryOrder(wxWindowID order) {
     return [](const FileEntry* a, const FileEntry* b) { return uint32_t(a->fileSize) < uint32_t(b->fileSize); };
 }
 
-wxMenu* makeSizeMenu() {
+// The size in force marked. Check items, not radio items: before a size is chosen the groups
+// have one of their own, and GTK would mark the first radio item for it.
+wxMenu* makeSizeMenu(uint32_t current) {
     auto* menu = new wxMenu;
     for (size_t i = 0; i < std::size(kThumbnailSizes); ++i)
-        menu->Append(AlbumController::kSizeTiny + int(i), kThumbnailSizes[i].label);
+        menu->AppendCheckItem(AlbumController::kSizeTiny + int(i), kThumbnailSizes[i].label)
+            ->Check(kThumbnailSizes[i].size == current);
     return menu;
 }
 
-wxMenu* makeSortMenu() {
+// The order in force marked; there always is one.
+
+wxMenu* makeSortMenu(wxWindowID current) {
     auto* menu = new wxMenu;
-    menu->Append(AlbumController::kSortByDate, "Date");
-    menu->Append(AlbumController::kSortByName, "Name");
-    menu->Append(AlbumController::kSortBySize, "Size");
+    const std::pair<wxWindowID, const char*> orders[] = {
+        {AlbumController::kSortByDate, "Date"}, {AlbumController::kSortByName, "Name"}, {AlbumController::kSortBySize, "Size"}};
+    for (const auto& [id, label] : orders) menu->AppendRadioItem(id, label)->Check(id == current);
     return menu;
 }
 
@@ -162,8 +167,8 @@ std::unique_ptr<wxMenu> AlbumController::makePopupMenu() const {
     menu->Append(kNoCommand, "Batch Convert")->Enable(false);
     menu->Append(kNoCommand, "Correct Date")->Enable(false);
     menu->AppendSeparator();
-    menu->Append(kNoCommand, "Thumbnail Size", makeSizeMenu());
-    menu->Append(kNoCommand, "Sort by", makeSortMenu());
+    menu->Append(kNoCommand, "Thumbnail Size", makeSizeMenu(canvas_->thumbnailSize()));
+    menu->Append(kNoCommand, "Sort by", makeSortMenu(pictureOrder_));
     menu->AppendCheckItem(kAlbumsByMonth, "Albums by Month")->Check(showingMonths());
     menu->AppendSeparator();
     menu->Append(kRefreshAll, "Refresh All Albums")->Enable(browser_ && !isIndexing());
@@ -196,7 +201,7 @@ void AlbumController::onSortCommand(wxCommandEvent& event) {
 }
 
 void AlbumController::setPictureOrder(wxWindowID order) {
-    pictureOrder_ = order;
+    pictureOrder_ = order == kLastSortId ? kSortBySize : order;
     canvas_->setPictureOrder(entryOrder(order));
 }
 

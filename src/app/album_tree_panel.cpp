@@ -6,6 +6,8 @@
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+
 #include "album/album_controller.h"
 #include "app/info_book_link.h"
 #include "catalog/library.h"
@@ -54,6 +56,11 @@ wxToolBar* buildToolBar(AlbumController& controller, wxWindow* panel) {
     toolBar->AddTool(kOptionsTool, "Options", gfx::loadIconBitmap(kOptionsToolPicture), wxEmptyString,
                      wxITEM_NORMAL);
     toolBar->Realize();
+    // GTK draws a label below its picture only in a bar as high as both need, which is more
+    // than the bar's first height.
+    toolBar->SetMinSize(wxDefaultSize);
+    const wxSize best = toolBar->GetBestSize();
+    toolBar->SetMinSize(wxSize(std::max(kToolBarSize.x, best.x), std::max(kToolBarSize.y, best.y)));
     toolBar->Bind(wxEVT_TOOL, [&controller](wxCommandEvent&) { controller.runNewAlbumCommand(); }, kNewAlbumTool);
     toolBar->Bind(wxEVT_TOOL, [&controller](wxCommandEvent&) { controller.showPopupMenu(); }, kOptionsTool);
     return toolBar;
@@ -75,7 +82,8 @@ wxWindow* buildAlbumTreePanel(AlbumController& controller, wxWindow* parent) {
                                         wxCLIP_CHILDREN | wxNO_BORDER);
     controller.setInfoBook(infoBook);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(toolBar, 0, wxALL, 0);
+    // The bar's band runs the panel's whole width, however wide the side panel is made.
+    sizer->Add(toolBar, 0, wxALL | wxEXPAND, 0);
     sizer->Add(tree, kTreeProportion, wxEXPAND | wxALL, kBorder);
     sizer->Add(infoBook, 0, wxEXPAND | wxALL, kBorder);
     panel->SetSizer(sizer);

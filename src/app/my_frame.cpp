@@ -4,8 +4,11 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "app/album_tree_panel.h"
 #include "app/info_book_link.h"
+#include "app/side_panel_sash.h"
 #include "common/paths.h"
 #include "gfx/button_pictures.h"
 #include "gfx/colours.h"
@@ -36,6 +39,11 @@ constexpr int kViewRow = 1;
 constexpr int kViewColumn = 1;
 constexpr int kViewCell = kViewRow * kGridColumns + kViewColumn;
 
+// The side panel's content is never narrower than the panels it holds are made, and the sash
+// leaves the view at least this wide.
+constexpr int kNarrowestSideContent = 205;
+constexpr int kNarrowestView = 300;
+
 wxPanel* makeSmallPanel(wxWindow* parent, const wxPoint& position, const wxSize& size, long style) {
     auto* panel = new wxPanel(parent, wxID_ANY, position, size, style);
     panel->SetBackgroundColour(gfx::panelColour());
@@ -53,6 +61,7 @@ wxWindow* addButton(wxWindow* panel, const ButtonPicture& picture, wxWindowID id
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_CLOSE(MyFrame::onClose)
+    EVT_SIZE(MyFrame::onSize)
     EVT_BUTTON(MyFrame::kAlbumViewButton, MyFrame::onViewSwitch)
     EVT_BUTTON(MyFrame::kImageViewButton, MyFrame::onViewSwitch)
     EVT_BUTTON(MyFrame::kPreviousButton, MyFrame::onStepPicture)
@@ -143,9 +152,38 @@ wxWindow* MyFrame::createSidePanel() {
     if (auto* book = dynamic_cast<AlbumInfoBook*>(albumController_->infoBook())) book->setSettings(settings_.get());
     sideSizer_ = new wxBoxSizer(wxVERTICAL);
     sideSizer_->Add(albumTreePanel_, 1, wxEXPAND, 0);
-    panel->SetSizer(sideSizer_);
+    // The content beside the sash that widens it.
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(sideSizer_, 1, wxEXPAND, 0);
+    sash_ = new SidePanelSash(panel, [this] { return sidePanelWidth(); }, [this](int width) { setSidePanelWidth(width); });
+    row->Add(sash_, 0, wxEXPAND, 0);
+    panel->SetSizer(row);
     panel->Layout();
     return panel;
+}
+
+int MyFrame::sidePanelWidth() const { return sidePanel()->GetSize().GetWidth() - SidePanelSash::kWidth; }
+
+void MyFrame::setSidePanelWidth(int width) {
+    chosenSideWidth_ = std::max(width, kNarrowestSideContent);
+    fitSidePanelWidth();
+    mainSizer_->Layout();
+}
+
+// The width chosen, as far as the frame's width allows: the view keeps its narrowest width, and
+// gives the side panel what the panel takes from it.
+void MyFrame::fitSidePanelWidth() {
+    if (chosenSideWidth_ <= 0) return;
+    const int widest = GetClientSize().GetWidth() - SidePanelSash::kWidth - kNarrowestView;
+    const int width = std::max(kNarrowestSideContent, std::min(chosenSideWidth_, widest));
+    sidePanel()->SetMinSize(wxSize(width + SidePanelSash::kWidth, -1));
+    const int viewWidth = std::max(kNarrowestView, kAlbumCanvasSize.GetWidth() - (width - kNarrowestSideContent));
+    albumCanvas_->SetMinSize(wxSize(viewWidth, kAlbumCanvasSize.GetHeight()));
+}
+
+void MyFrame::onSize(wxSizeEvent& event) {
+    if (mainSizer_) fitSidePanelWidth();
+    event.Skip();  // the default handling lays the grid out
 }
 
 void MyFrame::layOut(wxWindow* viewSwitchPanel, wxWindow* navigationPanel, wxWindow* sidePanel) {

@@ -11,6 +11,7 @@
 #include "album/album_host.h"
 #include "app/copy_target.h"
 #include "app/settings_file.h"
+#include "app/side_panel_sash.h"
 #include "app/status_bar.h"
 #include "app/window_placement.h"
 #include "browser/browser.h"
@@ -76,6 +77,12 @@ public:
     AlbumController* albumController() const { return albumController_.get(); }
     wxWindow* albumTreePanel() const { return albumTreePanel_; }
     wxWindow* sidePanel() const { return albumTreePanel_->GetParent(); }
+    // The width of the side panel's content, left of the sash; setting it clamps it so that the
+    // side panel keeps the width of its panels and the view a width of its own. The frame keeps
+    // the width chosen and gives it again as far as a later frame size allows.
+    int sidePanelWidth() const;
+    void setSidePanelWidth(int width);
+    SidePanelSash* sidePanelSash() const { return sash_; }
     // The view in the bottom right cell of the grid, and what the side panel shows.
     wxWindow* shownView() const;
     wxWindow* sidePanelContent() const;
@@ -86,6 +93,8 @@ private:
     wxWindow* createNavigationPanel();
     wxWindow* createSidePanel();
     void layOut(wxWindow* viewSwitchPanel, wxWindow* navigationPanel, wxWindow* sidePanel);
+    void fitSidePanelWidth();
+    void onSize(wxSizeEvent& event);
 
     // A close while a folder is being indexed waits until the work has ended: events run inside
     // it, and destroying the views would pull them from under it.
@@ -118,6 +127,8 @@ private:
     wxWindow* imageViewButton_ = nullptr;
     FilterPanel* filterPanel_ = nullptr;
     wxWindow* albumTreePanel_ = nullptr;
+    SidePanelSash* sash_ = nullptr;
+    int chosenSideWidth_ = 0;  // 0: the width the panels are made with
     // Deleted after the album canvas, which holds it as a pushed event handler.
     std::unique_ptr<AlbumController> albumController_;
     AlbumCanvas* albumCanvas_ = nullptr;

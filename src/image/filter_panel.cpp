@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
@@ -16,17 +17,23 @@
 namespace {
 
 constexpr int kPanelWidth = 205;
-const wxPoint kTreePosition{1, 25};
-const wxSize kTreeSize{200, 140};
+constexpr int kTreeLeft = 1;
+constexpr int kTreeTop = 25;
+constexpr int kTreeWidth = 200;
+constexpr int kTreeHeight = 140;
 constexpr int kTreeIndent = 10;
 constexpr const char* kLastFilterKey = "filters/lastFilter";
-constexpr int kButtonTop = 170;
+// The tree keeps this much of the panel's width free at its right, as at the panel's first width.
+constexpr int kTreeRightMargin = kPanelWidth - kTreeLeft - kTreeWidth;
+// Below the tree, the buttons; below them, the parameter panel.
+constexpr int kButtonsBelowTree = 170 - (kTreeTop + kTreeHeight);
+constexpr int kParametersBelowButtons = 210 - 170;
 constexpr int kTryLeft = 50;
 constexpr int kKeepLeft = 90;
 constexpr int kCancelLeft = 130;
 
 // The parameter panel: one label and one slider per parameter, 40 pixels apart.
-const wxPoint kParameterPanelPosition{1, 210};
+constexpr int kParameterPanelLeft = 1;
 constexpr int kParameterPanelWidth = 200;
 constexpr int kParameterRowHeight = 40;
 constexpr int kParameterPanelExtra = 20;
@@ -94,6 +101,10 @@ FilterPanel::FilterPanel(wxWindow* parent, FilterPreview* preview, GaugeControle
     buildTree();
     buildParameterPanel();
     createButtons();
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        tree_->SetSize(GetClientSize().GetWidth() - kTreeLeft - kTreeRightMargin, -1);
+        event.Skip();
+    });
     Bind(wxEVT_TREE_SEL_CHANGED, &FilterPanel::onSelectionChanged, this, kTreeId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { tryFilter(); }, kTryButton);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { keepChanges(); }, kKeepButton);
@@ -109,7 +120,7 @@ FilterPanel::~FilterPanel() {
 }
 
 void FilterPanel::buildTree() {
-    tree_ = new wxTreeCtrl(this, kTreeId, kTreePosition, kTreeSize,
+    tree_ = new wxTreeCtrl(this, kTreeId, wxPoint(kTreeLeft, kTreeTop), wxSize(kTreeWidth, kTreeHeight),
                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT, wxDefaultValidator, "treeCtrl");
     tree_->SetIndent(kTreeIndent);
     const wxTreeItemId root = tree_->AddRoot("Filters");
@@ -124,6 +135,18 @@ void FilterPanel::buildTree() {
             if (category.first == entry.category)
                 filters_.back()->treeItem = tree_->AppendItem(category.second, entry.label).GetID();
     }
+    fitTreeHeight(categories);
+}
+
+// As high as every filter needs with both categories open, and at least as made: the toolkit's
+// rows are taller than the ones the tree's first height was measured for.
+void FilterPanel::fitTreeHeight(const std::vector<std::pair<std::string, wxTreeItemId>>& categories) {
+    for (const auto& category : categories) tree_->Expand(category.second);
+    tree_->InvalidateBestSize();
+    const int needed = tree_->GetBestSize().GetHeight();
+    for (const auto& category : categories) tree_->Collapse(category.second);
+    tree_->SetSize(-1, -1, -1, std::max(kTreeHeight, needed));
+    buttonTop_ = tree_->GetRect().GetBottom() + 1 + kButtonsBelowTree;
 }
 
 void FilterPanel::buildParameterPanel() {
@@ -132,7 +155,7 @@ void FilterPanel::buildParameterPanel() {
     const int n = int(parameters.size());
     if (parameterPanel_) parameterPanel_->Destroy();
     sliders_.clear();
-    parameterPanel_ = new wxPanel(this, wxID_ANY, kParameterPanelPosition,
+    parameterPanel_ = new wxPanel(this, wxID_ANY, wxPoint(kParameterPanelLeft, buttonTop_ + kParametersBelowButtons),
                                   wxSize(kParameterPanelWidth, kParameterRowHeight * n + kParameterPanelExtra),
                                   wxSTATIC_BORDER, "panel");
     parameterPanel_->SetBackgroundColour(kParameterPanelColour);
@@ -162,7 +185,7 @@ void FilterPanel::createButtons() {
         {button_pictures::kCancelChanges, kCancelButton, kCancelLeft, "Cancel the changes"},
     };
     for (const Button& b : buttons) {
-        makeImageButton(b.picture, this, b.id, b.left, kButtonTop)->SetToolTip(b.toolTip);
+        makeImageButton(b.picture, this, b.id, b.left, buttonTop_)->SetToolTip(b.toolTip);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <wx/weakref.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -63,6 +65,7 @@ private:
     class RunProgress;
 
     void buildTree();
+    void fitTreeHeight(const std::vector<std::pair<std::string, wxTreeItemId>>& categories);
     void buildParameterPanel();
     void createButtons();
     void onSelectionChanged(wxTreeEvent& event);
@@ -84,6 +87,7 @@ private:
     wxTreeCtrl* tree_ = nullptr;
     int selectedIndex_ = 0;
     common::Settings* settings_ = nullptr;
+    int buttonTop_ = 0;  // below the tree
     // The window whose key events reach the panel's Escape, wherever the focus is.
     wxWeakRef<wxWindow> topLevel_;
     std::shared_ptr<Run> run_;

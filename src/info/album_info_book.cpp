@@ -35,6 +35,12 @@ AlbumInfoBook::AlbumInfoBook(wxWindow* parent, std::unique_ptr<InfoSource> sourc
     buildPages();
     Bind(wxEVT_TOOL, [this](wxCommandEvent& event) { selectPage(size_t(event.GetId() - kFirstPageTool)); },
          kFirstPageTool, kFirstPageTool + int(std::size(kPageTools)) - 1);
+    // The side panel can be widened: the tool band and the page shown take the book's new width.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        toolBar_->SetSize(std::max(kToolBarSize.GetWidth(), GetSize().GetWidth()), -1);
+        fitPage(selectedPage_);
+        event.Skip();
+    });
 }
 
 // The calendar holds on to the source, which goes with the book.
@@ -86,8 +92,7 @@ void AlbumInfoBook::addPage(wxWindow* page, const wxString& label, const wxBitma
 void AlbumInfoBook::selectPage(size_t n) {
     if (n >= pages_.size()) return;
     pages_[selectedPage_]->Hide();
-    const wxSize size = GetSize();
-    pages_[n]->SetSize(0, kToolBand, size.GetWidth(), size.GetHeight() - kToolBand);
+    fitPage(n);
     pages_[n]->Show();
     selectedPage_ = n;
     // Also when the page is chosen other than by its tool.
@@ -100,6 +105,13 @@ void AlbumInfoBook::setSettings(common::Settings* settings) {
     settings_ = nullptr;
     if (settings && !pages_.empty()) selectPage(size_t(settings->number(kPageKey, 0, 0, long(pages_.size()) - 1)));
     settings_ = settings;
+}
+
+void AlbumInfoBook::fitPage(size_t n) {
+    if (n >= pages_.size()) return;
+    const wxSize size = GetSize();
+    // A book not yet laid out can be lower than its tool band.
+    pages_[n]->SetSize(0, kToolBand, size.GetWidth(), std::max(0, size.GetHeight() - kToolBand));
 }
 
 wxSize AlbumInfoBook::DoGetBestSize() const {

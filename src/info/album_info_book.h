@@ -54,6 +54,8 @@ protected:
 private:
     void buildToolBar();
     void buildPages();
+    // Page n below the tool band, with the book's width and the rest of its height.
+    void fitPage(size_t n);
 
     std::unique_ptr<InfoSource> source_;
     InfosPage* infosPage_ = nullptr;

@@ -10,6 +10,7 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -37,141 +38,19 @@
 #include "image/image_canvas.h"
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
+#include "frame_scenario.h"
 
 namespace {
 
+using frame_scenario::describe;
+using frame_scenario::kFolders;
+using frame_scenario::kPicturesPerFolder;
+using frame_scenario::sameColour;
 using gui_test::FolderChoice;
 using gui_test::settle;
 using gui_test::waitUntil;
 
-constexpr int kPicturesPerFolder = 14;
-const char* const kFolders[] = {"Beach", "Forest", "Harbour", "Meadow"};
-
-bool sameColour(const wxColour& a, const wxColour& b, int tolerance = 8) {
-    return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&
-           std::abs(a.Blue() - b.Blue()) <= tolerance;
-}
-
-std::string describe(const wxColour& colour) {
-    return std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," + std::to_string(colour.Blue());
-}
-
-class AlbumScenarioTest : public testing::Test {
-protected:
-    void SetUp() override {
-        frame_ = new MyFrame;
-        frame_->Show();
-        frame_->Raise();
-        settle();
-        writeFolders();
-    }
-    void TearDown() override {
-        if (frame_) {
-            canvas().rebuildGroups({});  // the albums go before the view
-            gui_test::destroyNow(frame_);
-        }
-    }
-
-    AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
-    AlbumController& controller() const { return *frame_->albumController(); }
-    AlbumInfoBook& book() const { return *dynamic_cast<AlbumInfoBook*>(controller().infoBook()); }
-    wxString infoText(size_t i) const { return book().infosPage()->texts()[i]->GetLabel(); }
-
-    // Folders of small JPEG pictures below the temporary folder, each picture of its own colour.
-    void writeFolders() {
-        for (const char* folder : kFolders) {
-            const std::string path = photos_.path() + "/" + folder;
-            ASSERT_TRUE(wxFileName::Mkdir(path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-            for (int i = 0; i < kPicturesPerFolder; ++i) {
-                wxImage picture(64, 48);
-                picture.SetRGB(wxRect(0, 0, 64, 48), 15 * i, 120, 200 - 10 * i);
-                ASSERT_TRUE(picture.SaveFile(path + "/P" + std::to_string(100 - i) + ".jpg", wxBITMAP_TYPE_JPEG));
-            }
-        }
-    }
-    // The "New" tool clicked and the chooser answered with the temporary folder.
-    void addFolderWithTheNewTool() {
-        auto* tools = wxDynamicCast(frame_->albumTreePanel()->FindWindow("toolbar"), wxToolBar);
-        ASSERT_NE(tools, nullptr);
-        FolderChoice choice(photos_.path());
-        wxCommandEvent click(wxEVT_TOOL, kNewAlbumTool);
-        click.SetEventObject(tools);
-        tools->GetEventHandler()->ProcessEvent(click);
-        ASSERT_TRUE(choice.answered());
-        settle();
-    }
-    AlbumGroup* groupOf(const char* folder) const {
-        for (const auto& group : canvas().groups())
-            if (group->album && group->album->path == photos_.path() + "/" + folder) return group.get();
-        return nullptr;
-    }
-
-    // The middle of a thumbnail box, in window coordinates: on the picture whatever its size.
-    wxPoint centre(const AlbumGroup& group, size_t index) const {
-        const int column = int(index % group.columns), row = int(index / group.columns);
-        return wxPoint(int(AlbumGroup::kLeftMargin + column * group.cellWidth + group.thumbWidth / 2),
-                       group.top - canvas().scrollPosition() + group.headerHeight + row * group.rowHeight +
-                           int(group.thumbHeight / 2));
-    }
-    // Where an unselected picture has its top-left corner, in window coordinates.
-    wxPoint pictureCorner(const AlbumGroup& group, const AlbumItem& item) const {
-        return itemPicturePosition(group, item, group.top - canvas().scrollPosition());
-    }
-    void mouse(wxEventType type, const wxPoint& point, bool control = false) {
-        wxMouseEvent event(type);
-        event.SetPosition(point);
-        event.SetControlDown(control);
-        event.SetEventObject(&canvas());
-        canvas().GetEventHandler()->ProcessEvent(event);
-    }
-    void clickAt(const wxPoint& point, bool control = false) {
-        mouse(wxEVT_LEFT_DOWN, point, control);
-        mouse(wxEVT_LEFT_UP, point, control);
-    }
-    // A key for the album view, or for another window that has the focus.
-    void key(int code, wxWindow* target = nullptr) {
-        if (!target) target = &canvas();
-        wxKeyEvent event(wxEVT_KEY_DOWN);
-        event.m_keyCode = code;
-        event.SetEventObject(target);
-        target->GetEventHandler()->ProcessEvent(event);
-    }
-    // A command of the context menu, through the canvas's handler chain as the menu sends it.
-    void menuCommand(wxWindowID id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(&canvas());
-        canvas().GetEventHandler()->ProcessEvent(event);
-    }
-    void button(wxWindowID id) {
-        wxWindow* window = frame_->FindWindow(id);
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(click);
-    }
-    // The window's content as the canvas paints it now, one pixel of it.
-    wxColour shownPixel(const wxPoint& point) {
-        const wxSize size = canvas().GetClientSize();
-        return gui_test::paintedPixel(size, [&](wxDC& dc) { canvas().paintRange(dc, 0, size.GetHeight()); }, point);
-    }
-    bool waitForIdleScrolling() {
-        return waitUntil([this] { return canvas().scrollMode() == ScrollIdle; });
-    }
-    wxTreeItemId treeItem(const wxTreeItemId& parent, const wxString& text) const {
-        wxTreeCtrl& tree = *controller().tree();
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
-             child = tree.GetNextChild(parent, cookie)) {
-            if (tree.GetItemText(child) == text) return child;
-            wxTreeItemId below = treeItem(child, text);
-            if (below.IsOk()) return below;
-        }
-        return wxTreeItemId();
-    }
-
-    MyFrame* frame_ = nullptr;
-    test_support::TempDir photos_;
-};
-
+using AlbumScenarioTest = frame_scenario::FrameScenarioTest;
 // The scenarios that move the X server's pointer, which run alone.
 class AlbumScenarioPointerTest : public AlbumScenarioTest {};
 
@@ -515,4 +394,39 @@ TEST_F(AlbumScenarioPointerTest, ClosingDuringIndexingTakesTheWindowAwayWithinAS
         ASSERT_NE(groupOf(folder), nullptr) << folder;
         EXPECT_EQ(groupOf(folder)->items.size(), size_t(kPicturesPerFolder)) << folder << " is complete";
     }
+}
+
+// The Options menu marks the size and the order in force; month albums keep the size chosen.
+TEST_F(AlbumScenarioTest, TheOptionsMenuShowsTheSizeAndOrderInForce) {
+    addFolderWithTheNewTool();
+    // Sizes are check items: the first size has no entry, and GTK marks the first radio item.
+    auto checked = [this](std::initializer_list<wxWindowID> ids) {
+        std::unique_ptr<wxMenu> menu = controller().makePopupMenu();
+        std::vector<wxWindowID> marked;
+        for (wxWindowID id : ids) {
+            wxMenuItem* item = menu->FindItem(id);
+            EXPECT_TRUE(item && item->IsCheckable()) << id;
+            if (item && item->IsChecked()) marked.push_back(id);
+        }
+        return marked;
+    };
+    const auto sizes = {AlbumController::kSizeTiny, AlbumController::kSizeTiny + 1, AlbumController::kSizeTiny + 2,
+                        AlbumController::kSizeTiny + 3, AlbumController::kSizeHuge};
+    const auto orders = {AlbumController::kSortByDate, AlbumController::kSortByName, AlbumController::kSortBySize};
+    EXPECT_EQ(checked(orders), std::vector<wxWindowID>{AlbumController::kSortByDate});
+    EXPECT_EQ(checked(sizes), std::vector<wxWindowID>{}) << "the first size has no entry";
+
+    menuCommand(AlbumController::kSizeHuge);
+    menuCommand(AlbumController::kSortByName);
+    EXPECT_EQ(checked(sizes), std::vector<wxWindowID>{AlbumController::kSizeHuge});
+    EXPECT_EQ(checked(orders), std::vector<wxWindowID>{AlbumController::kSortByName});
+    menuCommand(AlbumController::kSizeTiny + 1);
+    EXPECT_EQ(checked(sizes), std::vector<wxWindowID>{AlbumController::kSizeTiny + 1});
+
+    menuCommand(AlbumController::kAlbumsByMonth);
+    ASSERT_FALSE(canvas().groups().empty());
+    for (const auto& group : canvas().groups()) EXPECT_EQ(group->thumbWidth, 80u) << "Small, as chosen";
+    EXPECT_EQ(checked(sizes), std::vector<wxWindowID>{AlbumController::kSizeTiny + 1});
+    menuCommand(AlbumController::kAlbumsByMonth);
+    for (const auto& group : canvas().groups()) EXPECT_EQ(group->thumbWidth, 80u);
 }

@@ -104,7 +104,7 @@ TEST_F(FrameTest, StartsInTheAlbumViewWithTheViewInTheBottomRightCell) {
     EXPECT_EQ(frame_->albumCanvas()->gauge(), static_cast<GaugeControler*>(frame_->statusBar()));
     // The top row is as high as the navigation panel's minimum, the left column as wide as
     // the side panel; the album view keeps its own size.
-    EXPECT_EQ(frame_->albumCanvas()->GetRect(), wxRect(205, 70, 600, 400));
+    EXPECT_EQ(frame_->albumCanvas()->GetRect(), wxRect(205 + SidePanelSash::kWidth, 70, 600, 400));
     EXPECT_EQ(frame_->GetMinSize(), frame_->GetSize()) << "the first size is the smallest";
 }
 
@@ -116,7 +116,7 @@ TEST_F(FrameTest, SwitchingViewsSwapsTheViewsThePanelsAndTheButtons) {
     EXPECT_TRUE(frame_->imageCanvas()->IsShown());
     EXPECT_FALSE(frame_->albumCanvas()->IsShown());
     EXPECT_EQ(frame_->GetSizer()->GetItem(frame_->albumCanvas()), nullptr);
-    EXPECT_EQ(frame_->imageCanvas()->GetRect(), wxRect(205, 70, 600, 400));
+    EXPECT_EQ(frame_->imageCanvas()->GetRect(), wxRect(205 + SidePanelSash::kWidth, 70, 600, 400));
     FilterPanel* filterPanel = frame_->filterPanel();
     ASSERT_NE(filterPanel, nullptr);
     EXPECT_EQ(sideContent(), filterPanel);
