@@ -43,6 +43,8 @@ constexpr int kViewCell = kViewRow * kGridColumns + kViewColumn;
 // leaves the view at least this wide.
 constexpr int kNarrowestSideContent = 205;
 constexpr int kNarrowestView = 300;
+constexpr const char* kSidePanelWidthKey = "window/sidePanelWidth";
+constexpr long kWidestSidePanel = 10000;
 
 wxPanel* makeSmallPanel(wxWindow* parent, const wxPoint& position, const wxSize& size, long style) {
     auto* panel = new wxPanel(parent, wxID_ANY, position, size, style);
@@ -92,6 +94,8 @@ MyFrame::MyFrame()
     SetAcceleratorTable(wxAcceleratorTable(1, &saveCopyKey));
     placement_ = std::make_unique<WindowPlacement>(*this, *settings_);
     placement_->restore();
+    // 0: the width the panels are made with.
+    if (long width = settings_->number(kSidePanelWidthKey, 0, 0, kWidestSidePanel)) setSidePanelWidth(int(width));
     // A catalogue that cannot be used says so at once, not when the first folder fails.
     albumController_->reportCatalogue();
 }
@@ -168,6 +172,8 @@ void MyFrame::setSidePanelWidth(int width) {
     chosenSideWidth_ = std::max(width, kNarrowestSideContent);
     fitSidePanelWidth();
     mainSizer_->Layout();
+    // Written once a drag is over, not at every move of it.
+    if (!sash_->dragging()) settings_->setNumber(kSidePanelWidthKey, chosenSideWidth_);
 }
 
 // The width chosen, as far as the frame's width allows: the view keeps its narrowest width, and

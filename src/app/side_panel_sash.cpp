@@ -49,10 +49,12 @@ void SidePanelSash::onMotion(wxMouseEvent& event) {
     if (dragging_) follow(event.GetPosition());
 }
 
-// The toolkit drops pointer moves while the frame lays itself out: the release brings the last.
+// The toolkit drops pointer moves while the frame lays itself out: the release brings the last,
+// as the drag's end.
 void SidePanelSash::onLeftUp(wxMouseEvent& event) {
-    if (dragging_) follow(event.GetPosition());
+    const bool wasDragging = dragging_;
     endDrag();
+    if (wasDragging) follow(event.GetPosition());
 }
 
 void SidePanelSash::follow(const wxPoint& position) {

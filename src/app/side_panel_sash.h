@@ -13,6 +13,7 @@ public:
     // currentWidth tells the side panel's width when a drag starts; resize asks for a new one.
     SidePanelSash(wxWindow* parent, std::function<int()> currentWidth, std::function<void(int)> resize);
 
+    // From the press to the release; the release's width request comes after it.
     bool dragging() const { return dragging_; }
 
 private:

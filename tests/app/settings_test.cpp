@@ -222,10 +222,13 @@ TEST_F(FrameSettingsTest, TheFrameStartsAgainAsTheUserLeftIt) {
     frame_->SetSize(wxRect(30, 20, 1000, 760));
     ASSERT_TRUE(gui_test::waitUntil([&] { return frame_->GetRect() == wxRect(30, 20, 1000, 760); }))
         << "the X server placed the window elsewhere";
+    frame_->setSidePanelWidth(340);
     closeFrame();
 
     MyFrame& again = start();
     EXPECT_EQ(again.GetRect(), wxRect(30, 20, 1000, 760));
+    gui_test::settle();
+    EXPECT_EQ(again.sidePanelWidth(), 340);
     EXPECT_EQ(again.albumController()->pictureOrder(), AlbumController::kSortByName);
     EXPECT_TRUE(again.albumController()->showingMonths());
     EXPECT_EQ(again.albumCanvas()->shownList(), &again.months());
