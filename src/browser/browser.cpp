@@ -8,6 +8,7 @@
 
 #include "browser/picture_file.h"
 #include "browser/picture_warnings.h"
+#include "common/local_time.h"
 #include "decode/jpeg_decoder.h"
 
 namespace browser {
@@ -104,6 +105,8 @@ void Browser::beginBrowse() {
     storeFailure_.reset();
     walkedAlbums_.clear();
     cancelled_ = false;
+    // Picture dates follow the time zone of the moment the folder is added.
+    common::forgetLocalTimeOffsets();
     // New album ids follow the largest one in the catalogue only once its albums are read,
     // also those another program added meanwhile.
     library_.load();

@@ -2,10 +2,10 @@
 #include "decode/exif/read_exif.h"
 
 #include <cctype>
-#include <climits>
-#include <ctime>
+#include <optional>
 
 #include "common/console.h"
+#include "common/local_time.h"
 #include "decode/exif/exif_reader.h"
 #include "decode/exif/exif_internal.h"
 #include "decode/exif/maker_notes.h"
@@ -233,17 +233,10 @@ void AddExifGroup(const exif::ExifProperty* first, FileEntry& entry, int level) 
 void ParseExifDate(const char* text, int32_t& pictureDate) {
     int fields[6];
     if (!text || !scanDate(text, fields)) return;
-    std::tm broken{};
-    broken.tm_year = fields[0] - 1900;
-    broken.tm_mon = fields[1] - 1;
-    broken.tm_mday = fields[2];
-    broken.tm_hour = fields[3];
-    broken.tm_min = fields[4];
-    broken.tm_sec = fields[5];
-    broken.tm_isdst = 0;
-    std::time_t seconds = std::mktime(&broken);
-    if (seconds < 0 || seconds > INT32_MAX) return;
-    pictureDate = int32_t(seconds);
+    // As mktime reads the date, daylight saving marked as not in effect, without its lock.
+    if (std::optional<int32_t> seconds = common::standardLocalTime(fields[0], fields[1], fields[2], fields[3],
+                                                                   fields[4], fields[5]))
+        pictureDate = *seconds;
 }
 
 namespace {
