@@ -1,11 +1,14 @@
-// Indexing a folder of camera-sized JPEGs: photos per second with 1, 2, 4, 8 workers and the
-// default, each beside libjpeg-turbo's djpeg -scale 1/8 run in as many processes on the same
-// files; adding the folder again, and refreshing it, beside a walk of the files' status (the
-// refresh bench does the same on a library of 100,000 pictures); and the peak memory of
-// indexing 300 and 3,000 photos. The photos are made here from the fixture photos: each scaled
-// to 4000 x 3000 with grain (so that it codes to a camera's size), coded by cjpeg, and given its
-// fixture's EXIF segment. All files are read once before timing, so they come from the page
-// cache, as in the measurements this bench answers.
+// Indexing camera-sized JPEGs: photos per second in one folder with 1, 2, 4, 8 workers and the
+// default, and in six folders with one worker and the default, each beside libjpeg-turbo's
+// djpeg -scale 1/8 run in as many processes on the same files, with the share of the wall time
+// the writing thread was busy; the same with every file evicted from the page cache first;
+// adding the folder again, and refreshing it, beside a walk of the files' status (the refresh
+// bench does the same on a library of 100,000 pictures); the peak memory of indexing 300 and
+// 3,000 photos; and the companion indexing the fixture photos themselves, copied into 12
+// folders, beside djpeg in as many processes as cores. The photos are made here from the
+// fixture photos: each scaled to 4000 x 3000 with grain (so that it codes to a camera's size),
+// coded by cjpeg, and given its fixture's EXIF segment. Except in the evicted runs the files
+// come from the page cache, read once before timing.
 // usage: index_bench [FIXTURE_FOLDER]
 #include <fcntl.h>
 #include <malloc.h>
@@ -40,6 +43,11 @@ namespace {
 constexpr int kWidth = 4000;  // 12 megapixels
 constexpr int kHeight = 3000;
 constexpr int kPhotos = 300;
+constexpr int kFolders = 6;  // the photos spread over this many folders
+constexpr int kMixedFolders = 12;
+constexpr int kMixedPhotos = 240;
+constexpr int kMixedRounds = 5;
+constexpr int kColdRounds = 2;
 constexpr int kManyPhotos = 3000;  // hard links to the 300, for the memory comparison
 constexpr int kDistinctPictures = 24;
 constexpr int kGrain = 11;  // noise amplitude that brings a 12 MP picture to a camera's 3-4 MB
@@ -47,7 +55,10 @@ constexpr const char* kQuality = "92";
 constexpr int kRounds = 2;
 constexpr int kWalkRounds = 5;
 constexpr int kMemoryRounds = 3;
-constexpr double kTargetSpeedUp = 6.0;
+constexpr double kTargetSpeedUp = 12.0;
+constexpr double kTargetOverDjpeg = 2.0;
+constexpr double kTargetColdOverDjpeg = 1.3;
+constexpr double kTargetMixedOverDjpeg = 1.0;
 // Adding an indexed folder again refreshes its album: both read only the files' status.
 constexpr double kTargetReAddRatio = 2.0;
 constexpr double kTargetMemoryGrowth = 0.10;
@@ -79,14 +90,16 @@ std::string makeTempFolder(const char* name) {
     return pattern;
 }
 
-// Runs a program with its arguments, standard output to out (null: inherited); its pid.
-pid_t spawn(const std::vector<std::string>& arguments, const char* out = nullptr) {
+// Runs a program with its arguments, standard output to out and standard error to err (null:
+// inherited); its pid.
+pid_t spawn(const std::vector<std::string>& arguments, const char* out = nullptr, const char* err = nullptr) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (out) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -221,12 +234,55 @@ std::vector<std::string> makePhotoSet(const std::vector<Fixture>& fixtures, cons
     return photos;
 }
 
-// kManyPhotos names in folder, hard links to the photos in turn: new paths, so new pictures.
-void linkManyPhotos(const std::vector<std::string>& photos, const std::string& folder) {
-    for (int i = 0; i < kManyPhotos; ++i) {
+// count names spread over folders subfolders of folder (or in folder itself, for one), hard
+// links to the photos in turn: new paths, so new pictures. The paths, in the order made.
+std::vector<std::string> linkPhotos(const std::vector<std::string>& photos, const std::string& folder, int count,
+                                    int folders) {
+    std::vector<std::string> links;
+    for (int i = 0; i < count; ++i) {
+        std::string below = folder;
+        if (folders > 1) {
+            below += "/part" + std::to_string(i * folders / count);
+            std::filesystem::create_directories(below);
+        }
         char name[32];
         std::snprintf(name, sizeof name, "/IMG_%05d.JPG", i);
-        if (link(photos[size_t(i) % photos.size()].c_str(), (folder + name).c_str()) != 0) fail("cannot link");
+        links.push_back(below + name);
+        if (link(photos[size_t(i) % photos.size()].c_str(), links.back().c_str()) != 0) fail("cannot link");
+    }
+    return links;
+}
+
+// Every JPEG below the fixture folder, copied in turn into folders subfolders of root, count in
+// all: real camera files of many sizes.
+std::vector<std::string> copyFixturePhotos(const std::string& fixtures, const std::string& root, int count,
+                                           int folders) {
+    std::vector<std::string> sources;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(fixtures)) {
+        std::string extension = item.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+        if (item.is_regular_file() && (extension == ".jpg" || extension == ".jpeg")) sources.push_back(item.path());
+    }
+    if (sources.empty()) fail("no fixture photos in " + fixtures);
+    std::sort(sources.begin(), sources.end());
+    std::vector<std::string> copies;
+    for (int i = 0; i < count; ++i) {
+        std::string folder = root + "/folder" + std::to_string(i % folders);
+        std::filesystem::create_directories(folder);
+        copies.push_back(folder + "/IMG_" + std::to_string(i) + ".jpg");
+        std::filesystem::copy_file(sources[size_t(i) % sources.size()], copies.back());
+    }
+    return copies;
+}
+
+// Writes the files back and drops them from the page cache, so that the next read goes to disk.
+void evict(const std::vector<std::string>& photos) {
+    for (const std::string& photo : photos) {
+        int file = open(photo.c_str(), O_RDONLY);
+        if (file < 0) fail("cannot open " + photo);
+        fdatasync(file);
+        posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
+        close(file);
     }
 }
 
@@ -244,8 +300,15 @@ void ignoreWarning(const FileEntry&, const std::string&) {}
 
 struct IndexRun {
     double seconds = 0;
+    double writerSeconds = 0;  // processor time of the thread that browses and writes
     browser::BrowseCounts counts;
 };
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 // What a second look at the indexed folder costs: adding it again, and refreshing the library.
 struct SecondLook {
@@ -269,18 +332,19 @@ IndexRun indexFolder(const std::string& folder, uint32_t workers, SecondLook* ag
         indexing.setReadHook([&](const FileEntry& entry) { bytesRead += entry.fileSize; });
         SilentReport report;
         Clock::time_point start = Clock::now();
+        double cpuStart = threadSeconds();
         indexing.browse(report, folder, nullptr);
-        run = {secondsSince(start), indexing.counts()};
+        run = {secondsSince(start), threadSeconds() - cpuStart, indexing.counts()};
         const int64_t indexedBytes = bytesRead;
         for (int round = 0; again && round < kWalkRounds; ++round) {
             start = Clock::now();
             indexing.browse(report, folder, nullptr);
             double seconds = secondsSince(start);
-            if (round == 0 || seconds < again->reAdd.seconds) again->reAdd = {seconds, indexing.counts()};
+            if (round == 0 || seconds < again->reAdd.seconds) again->reAdd = {seconds, 0, indexing.counts()};
             start = Clock::now();
             indexing.refresh(report);
             seconds = secondsSince(start);
-            if (round == 0 || seconds < again->refresh.seconds) again->refresh = {seconds, indexing.counts()};
+            if (round == 0 || seconds < again->refresh.seconds) again->refresh = {seconds, 0, indexing.counts()};
         }
         if (again) again->bytes = bytesRead - indexedBytes;
     }
@@ -372,32 +436,69 @@ int indexChild(const std::string& folder, const std::string& catalogueFolder) {
     return indexing.counts().indexed == 0 ? 1 : 0;
 }
 
-void compareRates(const std::string& folder, const std::vector<std::string>& photos) {
-    std::vector<uint32_t> workerCounts = {1, 2, 4, 8};
+// What one arrangement of the photos gave: photos per second with one worker and the default,
+// djpeg's beside the default, and the writing thread's busy share with the default.
+struct Rates {
+    double oneWorker = 0;
+    double defaults = 0;
+    double djpeg = 0;
+    double writerBusy = 0;
+};
+
+// Indexes the folder with each count of workers (best of kRounds), djpeg on the photos beside.
+Rates compareRates(const char* layout, const std::string& folder, const std::vector<std::string>& photos,
+                   std::vector<uint32_t> workerCounts) {
     uint32_t defaults = browser::PicturePipeline::defaultWorkers();
     if (std::find(workerCounts.begin(), workerCounts.end(), defaults) == workerCounts.end())
         workerCounts.push_back(defaults);
-    double oneWorkerRate = 0, defaultRate = 0, defaultDjpegRate = 0;
-    std::printf("workers  indexing photos/s  djpeg -scale 1/8 photos/s (as many processes)  ratio\n");
+    Rates rates;
     for (uint32_t workers : workerCounts) {
-        double best = 1e30, bestDjpeg = 1e30;
-        IndexRun run;
+        IndexRun best, run;
+        double bestDjpeg = 1e30;
         for (int round = 0; round < kRounds; ++round) {
             run = indexFolder(folder, workers);
-            best = std::min(best, run.seconds);
+            if (round == 0 || run.seconds < best.seconds) best = run;
             bestDjpeg = std::min(bestDjpeg, djpegSeconds(photos, workers));
         }
         if (run.counts.indexed != photos.size()) fail("not every photo was indexed");
-        double rate = photos.size() / best, djpegRate = photos.size() / bestDjpeg;
-        std::printf("%7u%s %17.1f  %45.1f  %5.2f\n", workers, workers == defaults ? "*" : " ", rate, djpegRate,
-                    rate / djpegRate);
-        if (workers == 1) oneWorkerRate = rate;
-        if (workers == defaults) defaultRate = rate, defaultDjpegRate = djpegRate;
+        double rate = photos.size() / best.seconds, djpegRate = photos.size() / bestDjpeg;
+        std::printf("%-12s %7u%s %17.1f  %45.1f  %5.2f  %9.0f %%\n", layout, workers, workers == defaults ? "*" : " ",
+                    rate, djpegRate, rate / djpegRate, 100 * best.writerSeconds / best.seconds);
+        if (workers == 1) rates.oneWorker = rate;
+        if (workers == defaults) rates = {rates.oneWorker, rate, djpegRate, best.writerSeconds / best.seconds};
     }
-    std::printf("* the default (one worker per core, at most %u)\n", browser::PicturePipeline::kMostWorkers);
-    std::printf("default / one worker: %.2f (target at least %.1f with 8 or more cores)\n", defaultRate / oneWorkerRate,
-                kTargetSpeedUp);
-    std::printf("default / djpeg in as many processes: %.2f (target above 1)\n", defaultRate / defaultDjpegRate);
+    return rates;
+}
+
+// The stable lines: each figure the lower of the two arrangements, beside its target.
+void printTargets(const Rates& one, const Rates& six) {
+    const double oneSpeedUp = one.defaults / one.oneWorker, sixSpeedUp = six.defaults / six.oneWorker;
+    const double oneOverDjpeg = one.defaults / one.djpeg, sixOverDjpeg = six.defaults / six.djpeg;
+    std::printf("* the default (one worker per core, at most %u); writer busy: the share of the wall time the\n"
+                "  thread that walks the folders and writes the catalogue was busy\n",
+                browser::PicturePipeline::kMostWorkers);
+    std::printf("default / one worker: %.2f\n", std::min(oneSpeedUp, sixSpeedUp));
+    std::printf("  the lower of one folder %.2f and %d folders %.2f; target at least %.0f with 15 cores\n", oneSpeedUp,
+                kFolders, sixSpeedUp, kTargetSpeedUp);
+    std::printf("default / djpeg in as many processes: %.2f\n", std::min(oneOverDjpeg, sixOverDjpeg));
+    std::printf("  the lower of one folder %.2f and %d folders %.2f; target at least %.0f\n", oneOverDjpeg, kFolders,
+                sixOverDjpeg, kTargetOverDjpeg);
+}
+
+// The default workers and djpeg on the photos of the folder, every file evicted before each run.
+void compareCold(const std::string& folder, const std::vector<std::string>& photos) {
+    const uint32_t defaults = browser::PicturePipeline::defaultWorkers();
+    double ours = 1e30, djpeg = 1e30;
+    for (int round = 0; round < kColdRounds; ++round) {
+        evict(photos);
+        ours = std::min(ours, indexFolder(folder, defaults).seconds);
+        evict(photos);
+        djpeg = std::min(djpeg, djpegSeconds(photos, defaults));
+    }
+    std::printf("cold files: default / djpeg on the same evicted files: %.2f\n", djpeg / ours);
+    std::printf("  %.1f photos/s beside djpeg's %.1f in %u processes, one folder, best of %d; target at least %.1f\n",
+                photos.size() / ours, photos.size() / djpeg, defaults, kColdRounds, kTargetColdOverDjpeg);
+    readEveryByte(photos);  // back in the page cache for what follows
 }
 
 void compareReAdd(const std::string& folder, size_t photos) {
@@ -413,6 +514,37 @@ void compareReAdd(const std::string& folder, size_t photos) {
         if (run.counts.known != photos) fail(std::string(what) + " did not find every photo known");
     }
     std::printf("picture bytes read by both: %lld\n", static_cast<long long>(again.bytes));
+}
+
+// The companion program beside this one, as a user runs it: lumavista-cli index FOLDER, with a
+// catalogue of its own.
+double companionSeconds(const std::string& folder) {
+    std::string companion = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lumavista-cli";
+    std::string catalogueFolder = makeTempFolder("index-bench-companion");
+    setenv("XDG_DATA_HOME", catalogueFolder.c_str(), 1);
+    Clock::time_point start = Clock::now();
+    // Its EXIF warnings about the fixture photos are not the bench's to print.
+    int status = waitFor(spawn({companion, "index", folder}, "/dev/null", "/dev/null"));
+    double seconds = secondsSince(start);
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(catalogueFolder);
+    if (status != 0) fail("the companion failed on " + folder);
+    return seconds;
+}
+
+void compareCompanion(const std::string& fixtures, const std::string& root) {
+    std::vector<std::string> copies = copyFixturePhotos(fixtures, root, kMixedPhotos, kMixedFolders);
+    readEveryByte(copies);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    double ours = 1e30, djpeg = 1e30;
+    for (int round = 0; round < kMixedRounds; ++round) {
+        ours = std::min(ours, companionSeconds(root));
+        djpeg = std::min(djpeg, djpegSeconds(copies, cores));
+    }
+    std::printf("companion on %d fixture photos in %d folders: %.1f ms; djpeg -scale 1/8 in %u processes %.1f ms; "
+                "ratio %.2f (target above %.0f; best of %d)\n",
+                kMixedPhotos, kMixedFolders, ours * 1e3, cores, djpeg * 1e3, djpeg / ours, kTargetMixedOverDjpeg,
+                kMixedRounds);
 }
 
 void compareMemory(const std::string& folder, const std::string& manyFolder) {
@@ -435,11 +567,11 @@ int main(int argc, char** argv) {
     std::vector<Fixture> cameras = cameraFixtures(fixtures);
     if (cameras.empty()) fail("no fixture photos with EXIF data in " + fixtures);
     std::string root = makeTempFolder("index-bench-photos");
-    std::string folder = root + "/photos", manyFolder = root + "/many";
-    std::filesystem::create_directory(folder);
-    std::filesystem::create_directory(manyFolder);
+    std::string folder = root + "/photos", sixFolder = root + "/six", manyFolder = root + "/many";
+    for (const std::string& each : {folder, sixFolder, manyFolder}) std::filesystem::create_directory(each);
     std::vector<std::string> photos = makePhotoSet(cameras, folder, root);
-    linkManyPhotos(photos, manyFolder);
+    std::vector<std::string> sixPhotos = linkPhotos(photos, sixFolder, kPhotos, kFolders);
+    linkPhotos(photos, manyFolder, kManyPhotos, 1);
     int64_t bytes = readEveryByte(photos);
     std::printf("%d photos of %d x %d, %.1f MB (%.2f MB each, EXIF of %zu fixture cameras), in the page cache; "
                 "%u cores\n",
@@ -447,10 +579,16 @@ int main(int argc, char** argv) {
                 std::thread::hardware_concurrency());
     {
         wxInitializer toolkit;
-        compareRates(folder, photos);
+        std::printf("layout       workers  indexing photos/s  djpeg -scale 1/8 photos/s (as many processes)  ratio  "
+                    "writer busy\n");
+        Rates one = compareRates("one folder", folder, photos, {1, 2, 4, 8});
+        Rates six = compareRates((std::to_string(kFolders) + " folders").c_str(), sixFolder, sixPhotos, {1});
+        printTargets(one, six);
+        compareCold(folder, photos);
         compareReAdd(folder, photos.size());
     }
     compareMemory(folder, manyFolder);
+    compareCompanion(fixtures, root + "/mixed");
     std::filesystem::remove_all(root);
     return 0;
 }

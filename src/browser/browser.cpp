@@ -33,19 +33,8 @@ void processPendingEvents() {
     if (wxAppConsole* app = wxAppConsole::GetInstance()) app->Yield(true);
 }
 
-FileEntry* makeFileEntry(Album& album, const std::string& path, const std::string& name,
-                         const common::FileStatus& status) {
-    auto* entry = new FileEntry(&album);
-    entry->setPath(path);
-    entry->name = name;  // a backslash is part of a name here, not a separator
-    entry->fileSize = int32_t(status.size);
-    entry->setFileDates(int32_t(status.creationTime), int32_t(status.modificationTime));
-    return entry;
-}
-
 const char* const kCannotBeReadText = "cannot be read";
 const char* const kNoPictureText = "no picture decoded";
-const char* const kNotAFileText = "not a regular file";
 
 }  // namespace
 
@@ -76,6 +65,8 @@ void Browser::browse(BrowserCallback& callback, const std::string& path, Album* 
             walkFolder(callback, known->path, library_.album(known->parentId), false);
         else
             walkFolder(callback, path, parent, !outermost);
+        // The walk ended before the folder listed ahead: cancelled, or an album not stored.
+        if (outermost) dropPrepared();
     }
     if (outermost) endBrowse();
 }
@@ -116,22 +107,30 @@ void Browser::walkFolder(BrowserCallback& callback, const std::string& path, Alb
     processPendingEvents();
     if (cancelled_) return;
     Album* known = library_.albumAt(path);
-    auto album = std::make_unique<Album>(path, parent);
-    std::vector<std::string> subfolders;
-    if (!scanFolder(path, *album, subfolders)) return;
-    Album* walked = known ? refreshAlbum(callback, *known, std::move(album), fromParent ? parent : nullptr)
-                          : indexAlbum(callback, std::move(album));
+    Listing listing = takeListing(path, parent);
+    if (!enterFolder(listing)) {
+        dropListing(listing);
+        return;
+    }
+    // A known album's folder is compared with the album first: its pictures are not all read.
+    if (known) dropListing(listing);
+    // The subfolders' albums go below the walked album: the known one, else the new one.
+    levels_.push_back({known ? known : listing.album.get(), &listing.subfolders, 0});
+    Album* walked = known ? refreshAlbum(callback, *known, std::move(listing.album), fromParent ? parent : nullptr)
+                          : indexAlbum(callback, std::move(listing.album), std::move(listing.pictures));
     // An album that could not be written ends the browse: its subfolders are left for the next.
-    if (walked) walkSubfolders(callback, *walked, subfolders);
-    if (walked && known && !cancelled_) dropVanishedSubAlbums(*walked, subfolders);
+    if (walked) walkSubfolders(callback, *walked, listing.subfolders);
+    if (walked && known && !cancelled_) dropVanishedSubAlbums(*walked, listing.subfolders);
+    levels_.pop_back();
     walking_.pop_back();
 }
 
 void Browser::walkSubfolders(BrowserCallback& callback, Album& album, const std::vector<std::string>& subfolders) {
-    for (const std::string& subfolder : subfolders) {
+    for (size_t i = 0; i < subfolders.size(); ++i) {
         if (cancelled_) break;
+        levels_.back().next = i + 1;
         walkingSubfolder_ = true;
-        browse(callback, subfolder, &album);
+        browse(callback, subfolders[i], &album);
         walkingSubfolder_ = false;
     }
 }
@@ -141,43 +140,19 @@ void Browser::reportUnreadable(const std::string& path, const std::string& reaso
     failures_.push_back({path, reason});
 }
 
-bool Browser::scanFolder(const std::string& path, Album& album, std::vector<std::string>& subfolders) {
-    FolderListing listing(path);
-    if (!listing.isOpen()) {
-        reportUnreadable(path, std::strerror(listing.error()));
+bool Browser::enterFolder(const Listing& listing) {
+    if (!listing.album) {
+        reportUnreadable(listing.path, std::strerror(listing.error));
         return false;
     }
-    if (std::find(walking_.begin(), walking_.end(), listing.identity()) != walking_.end()) return false;
-    walking_.push_back(listing.identity());
-    album.modificationDate = int32_t(listing.modificationTime());
-    std::string name;
-    while (listing.next(name)) {
-        std::string entryPath = childPath(path, name);
-        common::FileStatus status;
-        if (!common::fileStatus(entryPath, status)) {
-            reportUnreadable(entryPath, std::strerror(errno));  // gone meanwhile, or a broken link
-            continue;
-        }
-        // A pipe or a device named like a picture would hold the reader up, or never end.
-        if (isJpegName(name) && !status.isRegular && !status.isDirectory) {
-            reportUnreadable(entryPath, kNotAFileText);
-            continue;
-        }
-        switch (classifyEntry(name, status)) {
-            case EntryClass::Folder:
-                subfolders.push_back(entryPath);
-                break;
-            case EntryClass::Picture:
-                album.files.push_back(makeFileEntry(album, entryPath, name, status));
-                break;
-            default:
-                break;
-        }
-    }
+    if (std::find(walking_.begin(), walking_.end(), listing.identity) != walking_.end()) return false;
+    walking_.push_back(listing.identity);
+    for (const PictureFailure& entry : listing.unreadable) reportUnreadable(entry.path, entry.reason);
     return true;
 }
 
-Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album) {
+Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album,
+                          std::unique_ptr<std::vector<PictureWork>> pictures) {
     // The write lock for the whole album: another program on the file waits for it, and the
     // album's id, taken under it, cannot be taken by that program meanwhile.
     Transaction transaction(database_, Transaction::Kind::Immediate);
@@ -186,7 +161,7 @@ Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> alb
     callback.albumStarted(album.get());
     ++counts_.albums;
     uint32_t indexedBefore = counts_.indexed;
-    std::vector<Outcome> outcomes = indexPictures(callback, *album);
+    std::vector<Outcome> outcomes = indexPictures(callback, *album, std::move(pictures));
     // In the pictures' own transaction: a process killed at any moment leaves either the album
     // with its pictures or neither, never pictures without their album.
     if (!storeFailed_ && !database_.insertAlbum(*album)) storeFailed_ = true;
@@ -206,24 +181,40 @@ Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> alb
     return added;
 }
 
-std::vector<Browser::Outcome> Browser::indexPictures(BrowserCallback& callback, Album& album) {
+std::vector<Browser::Outcome> Browser::indexPictures(BrowserCallback& callback, Album& album,
+                                                    std::unique_ptr<std::vector<PictureWork>> work) {
     std::vector<Outcome> outcomes(album.files.size(), Outcome::Untouched);
-    if (album.files.empty() || storeFailed_) return outcomes;
-    std::vector<PictureWork> pictures = listWork(album);
-    handOver(pictures);
+    if (album.files.empty() || storeFailed_) {
+        if (work) pipeline_.abandon(*work);
+        return outcomes;
+    }
+    if (!work) {
+        work = listWork(album);
+        handOver(*work);
+    }
+    std::vector<PictureWork>& pictures = *work;
+    bool lookedAhead = !readerRunning_;
     for (size_t i = 0; i < pictures.size(); ++i) {
-        PictureWork& work = takePicture(pictures, i);
+        PictureWork& picture = takePicture(pictures, i);
+        // The reader is done with this album: the next folder is listed now, so that the
+        // workers go on with it while the rest of this album is written.
+        if (!lookedAhead && !cancelled_ && pipeline_.readerCaughtUp()) {
+            lookedAhead = true;
+            prepareNextFolder();
+        }
         // Once cancelled or failed, the rest are only taken, so that the reader ends its album
         // as usual.
         if (cancelled_) {
-            if (work.known) outcomes[i] = Outcome::Known;
+            if (picture.known) outcomes[i] = Outcome::Known;
+            pipeline_.giveBack(picture);
             continue;
         }
-        outcomes[i] = storePicture(work);
-        reportWarnings(work);
+        outcomes[i] = storePicture(picture);
+        pipeline_.giveBack(picture);
+        reportWarnings(picture);
         callback.albumProgress(&album, uint32_t(i));
     }
-    pipeline_.end();
+    pipeline_.end(pictures);
     return outcomes;
 }
 
@@ -237,15 +228,6 @@ void Browser::keepWrittenPicturesByDate(Album& album, const std::vector<Outcome>
     }
     album.files = std::move(kept);
     sortByPictureDate(album.files);
-}
-
-std::vector<PictureWork> Browser::listWork(Album& album) {
-    std::vector<PictureWork> pictures(album.files.size());
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        pictures[i].entry = album.files[i];
-        pictures[i].known = database_.knowsPicture(*album.files[i]);
-    }
-    return pictures;
 }
 
 Browser::Outcome Browser::storePicture(PictureWork& work) {
@@ -262,7 +244,10 @@ Browser::Outcome Browser::storePicture(PictureWork& work) {
     }
     // After a failed write SQLite may have ended the transaction itself: whatever came next
     // would be kept on its own, a picture row perhaps without its thumbnail.
-    if (!database_.insertFileEntry(entry) || !database_.insertThumbnail(entry)) {
+    // The workers made the blob; one whose thumbnail was too large for their buffers is made here.
+    const bool stored = database_.insertFileEntry(entry) && (work.blob.data ? database_.insertThumbnail(entry, work.blob)
+                                                                            : database_.insertThumbnail(entry));
+    if (!stored) {
         storeFailed_ = true;
         cancelled_ = true;
     }
@@ -307,12 +292,12 @@ void Browser::dropAlbum(Transaction& transaction, const Album& album, std::vecto
 }
 
 void Browser::handOver(std::vector<PictureWork>& pictures) {
-    pipeline_.begin(pictures);
+    pipeline_.add(pictures);
     ensureReader();
     if (!readerRunning_) return;
     {
         wxMutexLocker lock(mutex_);
-        pictures_ = &pictures;
+        toRead_.push_back(&pictures);
     }
     condition_.Broadcast();
 }
@@ -321,27 +306,38 @@ PictureWork& Browser::takePicture(std::vector<PictureWork>& pictures, size_t i) 
     if (!readerRunning_) {
         // Without a reader thread the GUI thread reads for itself rather than wait for ever.
         readPicture(pictures, i);
-        if (i + 1 == pictures.size()) pipeline_.passAll();
+        if (i + 1 == pictures.size()) pipeline_.passAll(pictures);
     }
-    return pipeline_.take(i);
+    return pipeline_.take(pictures, i);
 }
 
 wxThread::ExitCode Browser::Entry() {
     wxMutexLocker lock(mutex_);
     for (;;) {
-        // Waiting for the album itself, not just for a wake-up, makes the first hand-over safe
+        // Waiting for an album itself, not just for a wake-up, makes the first hand-over safe
         // however late the thread gets here, and ignores spurious wake-ups.
-        while (!pictures_ && !stop_) condition_.Wait();
+        while (toRead_.empty() && !stop_) condition_.Wait();
         // An album handed over is read to its end even when a stop comes with it.
-        if (!pictures_) return 0;
-        readAlbum(*pictures_);
-        pictures_ = nullptr;
+        if (toRead_.empty()) return 0;
+        std::vector<PictureWork>* pictures = toRead_.front();
+        // Let go while reading, so that the next album can be handed over meanwhile.
+        mutex_.Unlock();
+        readAlbum(*pictures);
+        mutex_.Lock();
+        toRead_.pop_front();
     }
 }
 
 void Browser::readAlbum(std::vector<PictureWork>& pictures) {
-    for (size_t i = 0; i < pictures.size(); ++i) readPicture(pictures, i);
-    pipeline_.passAll();
+    // Files of the album asked of the system ahead of their reads: read one after the other,
+    // files that are not in memory would each wait for the disk in turn.
+    size_t advised = 0;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        for (; !cancelled_ && advised < std::min(pictures.size(), i + pipeline_.heldFilesLimit()); ++advised)
+            if (!pictures[advised].known) adviseReadSoon(pictures[advised].entry->path);
+        readPicture(pictures, i);
+    }
+    pipeline_.passAll(pictures);
 }
 
 void Browser::readPicture(std::vector<PictureWork>& pictures, size_t i) {
@@ -349,11 +345,12 @@ void Browser::readPicture(std::vector<PictureWork>& pictures, size_t i) {
     if (work.known) return;
     bool wanted = !cancelled_;
     if (wanted) {
-        std::unique_ptr<uint8_t[]> buffer = pipeline_.waitForRoom(i);
-        if (readHook_) readHook_(*work.entry);
-        work.readWhole = buffer && readPictureFileInto(*work.entry, std::move(buffer));
+        std::unique_ptr<uint8_t[]> buffer;
+        wanted = pipeline_.waitForRoom(pictures, i, buffer);
+        if (wanted && readHook_) readHook_(*work.entry);
+        if (wanted) work.readWhole = buffer && readPictureFileInto(*work.entry, std::move(buffer));
     }
-    pipeline_.passRead(i, wanted);
+    pipeline_.passRead(pictures, i, wanted);
 }
 
 void Browser::cancel() {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -127,6 +128,27 @@ protected:
     wxThread::ExitCode Entry() override;
 
 private:
+    // A folder listed for the walk: its album with the pictures found, its subfolders, what of
+    // it could not be read (reported when the walk gets there), and the work of its pictures
+    // once they have been handed to the reader.
+    struct Listing {
+        std::string path;
+        Album* parent = nullptr;
+        std::unique_ptr<Album> album;  // null when the folder cannot be listed
+        int error = 0;                 // why it cannot
+        std::vector<std::string> subfolders;
+        FolderIdentity identity;
+        std::vector<PictureFailure> unreadable;
+        std::unique_ptr<std::vector<PictureWork>> pictures;
+    };
+    // Where the walk goes next at one level: the subfolders of an album, and the one after the
+    // subfolder being walked.
+    struct WalkLevel {
+        Album* parent = nullptr;
+        const std::vector<std::string>* folders = nullptr;
+        size_t next = 0;
+    };
+
     // The start of a browse or refresh: totals, failures and the cancel cleared, the library
     // up to date with the catalogue.
     void beginBrowse();
@@ -134,16 +156,20 @@ private:
     void walkFolder(BrowserCallback& callback, const std::string& path, Album* parent, bool fromParent);
     void walkSubfolders(BrowserCallback& callback, Album& album, const std::vector<std::string>& subfolders);
     void reportUnreadable(const std::string& path, const std::string& reason);
-    // Lists the folder into the album; false when it cannot be listed or is one the walk is in.
-    bool scanFolder(const std::string& path, Album& album, std::vector<std::string>& subfolders);
+    // Enters the listed folder: reports what of it could not be read; false when it cannot be
+    // listed or is one the walk is in.
+    bool enterFolder(const Listing& listing);
     // What became of a picture of the album in hand.
     enum class Outcome { Untouched, Known, Failed, Written };
 
     // Indexes the listed album in one transaction and hands it to the library, which owns it
     // from then on. An album whose writing failed is rolled back whole, reported and destroyed
     // after its albumFinished: then null.
-    Album* indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album);
-    std::vector<Outcome> indexPictures(BrowserCallback& callback, Album& album);
+    // The album's pictures may have been handed to the reader already, when it was listed ahead.
+    Album* indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album,
+                      std::unique_ptr<std::vector<PictureWork>> pictures = {});
+    std::vector<Outcome> indexPictures(BrowserCallback& callback, Album& album,
+                                       std::unique_ptr<std::vector<PictureWork>> pictures = {});
     // Keeps the pictures that were written, in date order, and destroys the others: the known
     // ones, and those that could not be read, decoded or stored.
     static void keepWrittenPicturesByDate(Album& album, const std::vector<Outcome>& outcomes);
@@ -167,8 +193,21 @@ private:
     void mergeDuplicates(Album& album);
     // Removes the album's sub-albums whose folders are no longer in its folder.
     void dropVanishedSubAlbums(Album& album, const std::vector<std::string>& subfolders);
+
+    // Listing folders, also ahead of the walk (browser_listing.cpp).
+    // Lists the folder into a new album below parent.
+    Listing listFolder(const std::string& path, Album* parent);
+    // The listing of the folder: the one made ahead when it is this folder's, else a new one.
+    Listing takeListing(const std::string& path, Album* parent);
     // The album's pictures, each asked of the catalogue, so that known ones are never read.
-    std::vector<PictureWork> listWork(Album& album);
+    std::unique_ptr<std::vector<PictureWork>> listWork(Album& album);
+    // Lists the folder the walk comes to after the album in hand and hands its pictures to the
+    // reader, so that they are read and made while the album in hand is written. Only a folder
+    // that is no album yet: an album's own folder is compared with it first.
+    void prepareNextFolder();
+    // Drops the listing made ahead, and with it what was read of its pictures.
+    void dropPrepared();
+    void dropListing(Listing& listing);
     // Writes a picture's rows when it is new and made a thumbnail, and counts it.
     Outcome storePicture(PictureWork& work);
     void reportFailure(const PictureWork& work);
@@ -191,10 +230,10 @@ private:
     void endBrowse();
 
     // Reader thread state, in the order the hand-over uses it.
-    wxMutex mutex_;  // held by the reader except while it waits on the condition
+    wxMutex mutex_;  // held by the reader except while it waits on the condition or reads
     wxCondition condition_{mutex_};
-    std::vector<PictureWork>* pictures_ = nullptr;  // the album to read; set by the GUI thread,
-                                                    // cleared by the reader
+    // The albums to read, in order: the GUI thread adds them, the reader takes each once read.
+    std::deque<std::vector<PictureWork>*> toRead_;
     bool stop_ = false;
     std::atomic<bool> cancelled_{false};
     bool readerRunning_ = false;  // started and not yet waited for
@@ -208,6 +247,8 @@ private:
     bool walkingSubfolder_ = false;  // the next browse call is this browse's own recursion
     bool stopAfterBrowse_ = false;
     std::vector<FolderIdentity> walking_;  // the folders from the chosen one down to the current
+    std::vector<WalkLevel> levels_;  // the same folders' subfolders, the innermost last
+    std::unique_ptr<Listing> prepared_;  // the folder after the album in hand, listed ahead
     std::unordered_set<int32_t> walkedAlbums_;  // the library's albums this browse has walked
     BrowseCounts counts_;
     std::vector<PictureFailure> failures_;

@@ -165,6 +165,13 @@ bool readPictureHead(const std::string& path, std::vector<uint8_t>& head) {
     return true;
 }
 
+void adviseReadSoon(const std::string& path) {
+    int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file < 0) return;
+    posix_fadvise(file, 0, 0, POSIX_FADV_WILLNEED);
+    close(file);
+}
+
 bool loadPictureFile(const std::string& path, FileEntry& entry) {
     common::FileStatus status;
     if (!common::fileStatus(path, status) || !status.isRegular || status.size > kLargestPictureSize) return false;

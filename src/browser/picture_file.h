@@ -23,6 +23,10 @@ bool readPictureFile(FileEntry& entry);
 // bytes, which becomes the file data (none when null).
 bool readPictureFileInto(FileEntry& entry, std::unique_ptr<uint8_t[]> buffer);
 
+// Asks the system to read the file into memory soon, without waiting for it, so that several
+// files are read at once. Nothing when it cannot be opened.
+void adviseReadSoon(const std::string& path);
+
 // Points the entry at the file at path, with its size, and reads it as above. False when the
 // path is not a regular file small enough to be indexed, or cannot be read whole.
 bool loadPictureFile(const std::string& path, FileEntry& entry);

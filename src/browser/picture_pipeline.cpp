@@ -23,13 +23,18 @@ constexpr uint32_t kReadAheadPerWorker = 2;
 // Without workers the reader stays this far ahead, as it always did.
 constexpr uint32_t kSingleReadAhead = 5;
 
-// Buffers are made in steps of this size, so that files of similar sizes can share them.
+// Buffers are made in steps of these sizes, so that files and blobs of similar sizes can share
+// them.
 constexpr size_t kBufferStep = size_t(1) << 20;
+constexpr size_t kBlobBufferStep = size_t(256) << 10;
+// Blobs of larger thumbnails (panoramas) are not worth keeping buffers for: the writer makes them.
+constexpr size_t kMostBlobBufferSize = size_t(8) << 20;
 
 // glibc raises its mmap threshold to the size of each mapped block freed, so that thumbnails and
 // decoder buffers of hundreds of kilobytes, made on many threads, end up in the threads' arenas,
 // whose free space is fragmented further the longer indexing runs. Its initial threshold, held
-// fixed, keeps them mapped and gives them back to the system as they are freed.
+// fixed, keeps them mapped and gives them back to the system as they are freed. The buffers the
+// pipeline lends are mapped once and lent again and again.
 constexpr int kMmapThreshold = 128 * 1024;
 
 void keepLargeBlocksMapped() {
@@ -37,9 +42,10 @@ void keepLargeBlocksMapped() {
     std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, kMmapThreshold); });
 }
 
+size_t roundUp(size_t bytes, size_t step) { return (bytes + step - 1) / step * step; }
+
 size_t bufferSize(const FileEntry& entry) {
-    size_t bytes = size_t(std::max(entry.fileSize, 0)) + FileEntry::kFileDataPadding;
-    return (bytes + kBufferStep - 1) / kBufferStep * kBufferStep;
+    return roundUp(size_t(std::max(entry.fileSize, 0)) + FileEntry::kFileDataPadding, kBufferStep);
 }
 
 // Makes the thumbnail and reads the EXIF data of a picture read whole, collecting the EXIF
@@ -69,28 +75,33 @@ PicturePipeline::PicturePipeline(uint32_t workers)
 
 PicturePipeline::~PicturePipeline() { stopWorkers(); }
 
-void PicturePipeline::begin(std::vector<PictureWork>& pictures) {
+void PicturePipeline::add(std::vector<PictureWork>& pictures) {
     startWorkers();
     std::lock_guard<std::mutex> lock(mutex_);
-    pictures_ = &pictures;
-    queue_.clear();
-    taken_ = 0;
-    heldFiles_ = 0;
-    heldBytes_ = 0;
-    allPassed_ = false;
     for (PictureWork& work : pictures) work.stage = work.known ? PictureWork::Stage::Done : PictureWork::Stage::Listed;
+    albums_.push_back({&pictures, handedIn_});
+    handedIn_ += pictures.size();
 }
 
-std::unique_ptr<uint8_t[]> PicturePipeline::waitForRoom(size_t i) {
+PicturePipeline::AlbumInHand* PicturePipeline::find(const std::vector<PictureWork>& pictures) {
+    for (AlbumInHand& album : albums_)
+        if (album.pictures == &pictures) return &album;
+    return nullptr;
+}
+
+bool PicturePipeline::waitForRoom(std::vector<PictureWork>& pictures, size_t i, std::unique_ptr<uint8_t[]>& data) {
     std::unique_lock<std::mutex> lock(mutex_);
-    PictureWork& work = (*pictures_)[i];
-    size_t bytes = bufferSize(*work.entry);
+    AlbumInHand& album = *find(pictures);
+    PictureWork& work = pictures[i];
+    const size_t sequence = album.first + i, bytes = bufferSize(*work.entry);
     room_.wait(lock, [&] {
-        return i < taken_ + readAheadLimit_ && heldFiles_ < heldFilesLimit_ &&
-               (heldBytes_ == 0 || heldBytes_ + bytes <= kReadAheadBytes);
+        return album.abandoned || (sequence < taken_ + readAheadLimit_ && heldFiles_ < heldFilesLimit_ &&
+                                   (heldBytes_ == 0 || heldBytes_ + bytes <= kReadAheadBytes));
     });
+    if (album.abandoned) return false;
     ++heldFiles_;
-    Buffer buffer = spareBuffer(bytes);
+    work.holdsFile = true;
+    PipelineBuffer buffer = takeSpare(spares_, spareBytes_, bytes);
     if (!buffer.data) {
         // Within the bound also with the buffers given back, which are then let go.
         if (heldBytes_ + spareBytes_ + bytes > kReadAheadBytes) {
@@ -103,97 +114,189 @@ std::unique_ptr<uint8_t[]> PicturePipeline::waitForRoom(size_t i) {
     }
     work.heldBytes = buffer.data ? buffer.size : 0;
     heldBytes_ += work.heldBytes;
-    return std::move(buffer.data);
+    data = std::move(buffer.data);
+    return true;
 }
 
-PicturePipeline::Buffer PicturePipeline::spareBuffer(size_t size) {
-    auto best = spares_.end();
-    for (auto spare = spares_.begin(); spare != spares_.end(); ++spare)
-        if (spare->size >= size && (best == spares_.end() || spare->size < best->size)) best = spare;
-    if (best == spares_.end()) return {};
-    Buffer buffer = std::move(*best);
-    spares_.erase(best);
-    spareBytes_ -= buffer.size;
+PipelineBuffer PicturePipeline::takeSpare(std::vector<PipelineBuffer>& spares, size_t& spareBytes, size_t size) {
+    auto best = spares.end();
+    for (auto spare = spares.begin(); spare != spares.end(); ++spare)
+        if (spare->size >= size && (best == spares.end() || spare->size < best->size)) best = spare;
+    if (best == spares.end()) return {};
+    PipelineBuffer buffer = std::move(*best);
+    spares.erase(best);
+    spareBytes -= buffer.size;
     return buffer;
 }
 
-void PicturePipeline::passRead(size_t i, bool wanted) {
+void PicturePipeline::passRead(std::vector<PictureWork>& pictures, size_t i, bool wanted) {
+    bool queued = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        PictureWork& work = (*pictures_)[i];
-        if (wanted) {
+        PictureWork& work = pictures[i];
+        if (wanted && !find(pictures)->abandoned) {
             work.stage = PictureWork::Stage::Read;
-            queue_.push_back(i);
+            queue_.push_back(&work);
+            queued = true;
         } else {
+            dropFileData(work);
             work.stage = PictureWork::Stage::Done;
         }
     }
-    if (wanted) queued_.notify_one();
-    passed_.notify_one();
+    if (queued) queued_.notify_one();
+    passed_.notify_all();
+    room_.notify_one();
 }
 
-void PicturePipeline::passAll() {
+void PicturePipeline::passAll(std::vector<PictureWork>& pictures) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        allPassed_ = true;
+        find(pictures)->allPassed = true;
     }
-    passed_.notify_one();
+    passed_.notify_all();
 }
 
-PictureWork& PicturePipeline::take(size_t i) {
+bool PicturePipeline::readerCaughtUp() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::all_of(albums_.begin(), albums_.end(), [](const AlbumInHand& album) { return album.allPassed; });
+}
+
+PictureWork& PicturePipeline::take(std::vector<PictureWork>& pictures, size_t i) {
     std::unique_lock<std::mutex> lock(mutex_);
-    PictureWork& work = (*pictures_)[i];
+    const AlbumInHand& album = *find(pictures);
+    PictureWork& work = pictures[i];
     if (workers_.empty()) {
         passed_.wait(lock, [&] { return work.stage != PictureWork::Stage::Listed; });
-        // Every earlier picture is done, so this one heads the queue.
         if (work.stage == PictureWork::Stage::Read) {
-            queue_.pop_front();
-            processQueued(lock, work);
+            queue_.erase(std::find(queue_.begin(), queue_.end(), &work));
+            if (!writerWorkMemory_) writerWorkMemory_.reset(new uint8_t[thumbnail_blob::workMemorySize()]);
+            processQueued(lock, work, writerWorkMemory_.get());
         }
     }
     passed_.wait(lock, [&] { return work.stage == PictureWork::Stage::Done; });
-    taken_ = i + 1;
+    taken_ = album.first + i + 1;
     lock.unlock();
     room_.notify_one();
     return work;
 }
 
-void PicturePipeline::end() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    passed_.wait(lock, [&] { return allPassed_; });
-    pictures_ = nullptr;
-    spares_.clear();
-    spareBytes_ = 0;
+void PicturePipeline::giveBack(PictureWork& work) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (work.blobBuffer.data) {
+        blobSpareBytes_ += work.blobBuffer.size;
+        blobSpares_.push_back(std::move(work.blobBuffer));
+    }
+    work.blobBuffer = {};
+    work.blob = {};
 }
 
-void PicturePipeline::processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work) {
-    work.stage = PictureWork::Stage::Working;
-    lock.unlock();
-    processPicture(work);
-    lock.lock();
+void PicturePipeline::end(std::vector<PictureWork>& pictures) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    AlbumInHand& album = *find(pictures);
+    passed_.wait(lock, [&] { return album.allPassed; });
+    taken_ = album.first + pictures.size();
+    albums_.pop_front();
+    freeSparesWhenIdle();
+}
+
+void PicturePipeline::abandon(std::vector<PictureWork>& pictures) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    AlbumInHand* album = find(pictures);
+    if (!album) return;
+    album->abandoned = true;
+    // Read and waiting for a worker: no worker needs them now.
+    for (auto queued = queue_.begin(); queued != queue_.end();) {
+        if (*queued < pictures.data() || *queued >= pictures.data() + pictures.size()) {
+            ++queued;
+            continue;
+        }
+        dropFileData(**queued);
+        (*queued)->stage = PictureWork::Stage::Done;
+        queued = queue_.erase(queued);
+    }
+    room_.notify_all();
+    passed_.wait(lock, [&] {
+        return album->allPassed && std::all_of(pictures.begin(), pictures.end(), [](const PictureWork& work) {
+                   return work.stage == PictureWork::Stage::Done;
+               });
+    });
+    for (PictureWork& work : pictures) {
+        work.blobBuffer = {};
+        work.blob = {};
+        work.entry->picture.reset();
+    }
+    handedIn_ = album->first;
+    albums_.erase(std::find_if(albums_.begin(), albums_.end(),
+                               [&](const AlbumInHand& each) { return each.pictures == &pictures; }));
+    freeSparesWhenIdle();
+}
+
+void PicturePipeline::dropFileData(PictureWork& work) {
     // Given back for a later picture rather than freed: buffers of megabytes freed and made
     // again on many threads leave the memory more and more fragmented.
-    if (work.heldBytes > 0) {
+    if (work.holdsFile && work.heldBytes > 0 && work.entry->fileData) {
         spares_.push_back({std::move(work.entry->fileData), work.heldBytes});
         spareBytes_ += work.heldBytes;
     }
     work.entry->fileData.reset();
+    if (work.holdsFile) --heldFiles_;
     heldBytes_ -= work.heldBytes;
     work.heldBytes = 0;
-    --heldFiles_;
+    work.holdsFile = false;
+}
+
+PipelineBuffer PicturePipeline::blobBufferFor(size_t size) {
+    PipelineBuffer buffer = takeSpare(blobSpares_, blobSpareBytes_, size);
+    if (buffer.data) return buffer;
+    const size_t rounded = roundUp(size, kBlobBufferStep);
+    return {std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[rounded]), rounded};
+}
+
+void PicturePipeline::processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work, uint8_t* workMemory) {
+    work.stage = PictureWork::Stage::Working;
+    lock.unlock();
+    processPicture(work);
+    makeBlob(work, workMemory);
+    lock.lock();
+    dropFileData(work);
     work.stage = PictureWork::Stage::Done;
 }
 
+void PicturePipeline::makeBlob(PictureWork& work, uint8_t* workMemory) {
+    FileEntry& entry = *work.entry;
+    if (!entry.thumbnailMade || !entry.picture) return;
+    const PixelBuffer& thumbnail = *entry.picture;
+    const size_t largest = thumbnail_blob::largestSize(size_t(thumbnail.byteCount()));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        work.blobBuffer = largest <= kMostBlobBufferSize ? blobBufferFor(largest) : PipelineBuffer{};
+    }
+    // Without a buffer the thumbnail stays, and the writer compresses it itself.
+    if (!work.blobBuffer.data) return;
+    work.blob = {thumbnail.width, thumbnail.height, work.blobBuffer.data.get(),
+                 thumbnail_blob::compressInto(thumbnail, work.blobBuffer.data.get(), workMemory)};
+    entry.picture.reset();
+}
+
+void PicturePipeline::freeSparesWhenIdle() {
+    if (!albums_.empty()) return;
+    spares_.clear();
+    spareBytes_ = 0;
+    blobSpares_.clear();
+    blobSpareBytes_ = 0;
+}
+
 void PicturePipeline::work() {
+    std::unique_ptr<uint8_t[]> workMemory(new uint8_t[thumbnail_blob::workMemorySize()]);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;
-        PictureWork& work = (*pictures_)[queue_.front()];
+        PictureWork& work = *queue_.front();
         queue_.pop_front();
-        processQueued(lock, work);
+        processQueued(lock, work, workMemory.get());
         // The writer waits for one picture and the reader for room: both may be waiting now.
-        passed_.notify_one();
+        passed_.notify_all();
         room_.notify_one();
     }
 }

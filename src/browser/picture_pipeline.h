@@ -10,8 +10,16 @@
 #include <vector>
 
 #include "catalog/file_entry.h"
+#include "catalog/thumbnail_blob.h"
 
 namespace browser {
+
+// A block of memory the pipeline lends and takes back, so that blocks of megabytes are not
+// made and unmapped again for every picture.
+struct PipelineBuffer {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+};
 
 // One picture of the album in hand, on its way from the listing to the catalogue.
 struct PictureWork {
@@ -22,15 +30,23 @@ struct PictureWork {
     bool readWhole = false;  // the reader got every byte of the file
     int32_t errorCode = 0;   // the decoder's, when no thumbnail was made
     std::vector<std::string> warnings;  // the EXIF reader's lines about this picture, in order
+    // The thumbnail as its catalogue blob, made by a worker; its data lives in blobBuffer until
+    // the writer gives the picture back.
+    thumbnail_blob::Compressed blob;
+    PipelineBuffer blobBuffer;
     // Kept by the pipeline, under its mutex.
     Stage stage = Stage::Listed;
-    size_t heldBytes = 0;  // the size of the file data's buffer
+    bool holdsFile = false;  // counts among the files the reader holds
+    size_t heldBytes = 0;    // the size of the file data's buffer
 };
 
-// The pictures of one album between the reader, the workers and the writer. The reader reads
-// ahead of the writer within a bound of pictures and of bytes; the workers make the thumbnails
-// and read the EXIF data of the pictures read, in any order; the writer takes the pictures back
-// one by one in picture order. Without worker threads the writer does their work itself.
+// The pictures of the albums in hand between the reader, the workers and the writer. Albums
+// follow each other without a pause: the reader goes on to the next album handed over while
+// the writer still takes the last pictures of the one before. The reader reads ahead of the
+// writer within a bound of pictures and of bytes, across albums; the workers make the
+// thumbnails, their blobs and the EXIF data of the pictures read, in any order; the writer
+// takes the pictures back one by one in picture order, album after album. Without worker
+// threads the writer does their work itself.
 class PicturePipeline {
 public:
     // File data the reader may hold at once; a larger file is read when nothing else is held.
@@ -48,38 +64,58 @@ public:
 
     // Pictures the reader may be ahead of the writer.
     uint32_t readAheadLimit() const { return readAheadLimit_; }
+    // Files the reader may hold that no worker has begun: how far ahead reads are worth asking.
+    uint32_t heldFilesLimit() const { return heldFilesLimit_; }
 
-    // Writer: starts the album (the workers too, when they are not running). Known pictures are
-    // done at once. Before the reader is handed the album.
-    void begin(std::vector<PictureWork>& pictures);
-    // Reader: waits until picture i may be read within the bounds; a buffer for its file data,
-    // one that an earlier picture of the album gave back when one fits (null when none could
-    // be had).
-    std::unique_ptr<uint8_t[]> waitForRoom(size_t i);
+    // Writer: adds an album behind those in hand (starting the workers when they are not
+    // running). Known pictures are done at once. Before the reader is handed the album.
+    void add(std::vector<PictureWork>& pictures);
+    // Reader: waits until picture i of the album may be read within the bounds, and gives a
+    // buffer for its file data, one given back earlier when one fits (null when none could be
+    // had). False, without a buffer, when the album was abandoned meanwhile.
+    bool waitForRoom(std::vector<PictureWork>& pictures, size_t i, std::unique_ptr<uint8_t[]>& buffer);
     // Reader: picture i was read, or skipped when not wanted; either way it is passed on.
-    void passRead(size_t i, bool wanted);
+    void passRead(std::vector<PictureWork>& pictures, size_t i, bool wanted);
     // Reader: every picture of the album was passed on.
-    void passAll();
-    // Writer: waits until picture i is done and frees its place in the read-ahead.
-    PictureWork& take(size_t i);
-    // Writer: waits until the reader has passed every picture; the album is then the writer's
-    // alone again, and the buffers given back are freed. Every picture must have been taken.
-    void end();
+    void passAll(std::vector<PictureWork>& pictures);
+    // Whether the reader has passed every picture of every album in hand.
+    bool readerCaughtUp();
+    // Writer: waits until picture i of the first album in hand is done and frees its place in
+    // the read-ahead.
+    PictureWork& take(std::vector<PictureWork>& pictures, size_t i);
+    // Writer: the blob of a picture taken is no longer needed.
+    void giveBack(PictureWork& work);
+    // Writer: ends the first album in hand once the reader has passed every picture of it;
+    // every picture must have been taken. The next album goes on where it is.
+    void end(std::vector<PictureWork>& pictures);
+    // Writer: drops the album, the last one in hand, without taking its pictures: what is read
+    // of it is freed, what is not is no longer read. Returns once nothing works on it.
+    void abandon(std::vector<PictureWork>& pictures);
     // Ends the workers and waits for them. Not while an album is in hand.
     void stopWorkers();
 
 private:
-    struct Buffer {
-        std::unique_ptr<uint8_t[]> data;
-        size_t size = 0;
+    // An album in hand, and where its pictures stand in the sequence of all pictures handed in.
+    struct AlbumInHand {
+        std::vector<PictureWork>* pictures = nullptr;
+        size_t first = 0;  // sequence number of its picture 0
+        bool allPassed = false;
+        bool abandoned = false;
     };
 
+    AlbumInHand* find(const std::vector<PictureWork>& pictures);
     // A given-back buffer of at least size bytes, the smallest; null data when none fits.
-    Buffer spareBuffer(size_t size);
+    static PipelineBuffer takeSpare(std::vector<PipelineBuffer>& spares, size_t& spareBytes, size_t size);
+    PipelineBuffer blobBufferFor(size_t size);
+    // Frees what the picture holds of the reading: its file data and its place in the bounds.
+    void dropFileData(PictureWork& work);
     void startWorkers();
     void work();
-    // Does picture i's work on this thread; the lock is held on entry and on return.
-    void processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work);
+    // Does the picture's work on this thread; the lock is held on entry and on return.
+    void processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work, uint8_t* workMemory);
+    // Makes the thumbnail's blob into a buffer of the pipeline's; the thumbnail is freed.
+    void makeBlob(PictureWork& work, uint8_t* workMemory);
+    void freeSparesWhenIdle();
 
     const uint32_t workerCount_;
     const uint32_t readAheadLimit_;
@@ -87,15 +123,19 @@ private:
     std::mutex mutex_;
     std::condition_variable queued_;  // a picture was read, or the workers are to stop
     std::condition_variable room_;    // the writer took a picture, or file data was freed
-    std::condition_variable passed_;  // a picture was read or done, or the reader passed them all
-    std::vector<PictureWork>* pictures_ = nullptr;
-    std::deque<size_t> queue_;  // pictures read and not yet worked on, in picture order
-    size_t taken_ = 0;
+    std::condition_variable passed_;  // a picture was read or done, or the reader passed an album
+    std::deque<AlbumInHand> albums_;  // the writer's first
+    size_t handedIn_ = 0;   // pictures of every album added so far
+    std::deque<PictureWork*> queue_;  // pictures read and not yet worked on, in picture order
+    size_t taken_ = 0;  // sequence number after the last picture the writer took
     size_t heldFiles_ = 0;
     size_t heldBytes_ = 0;   // buffers of the pictures read and not yet worked on
-    std::vector<Buffer> spares_;  // buffers given back, to be read into again
+    size_t working_ = 0;     // pictures a worker is on
+    std::vector<PipelineBuffer> spares_;  // file buffers given back, to be read into again
     size_t spareBytes_ = 0;
-    bool allPassed_ = true;
+    std::vector<PipelineBuffer> blobSpares_;  // blob buffers given back
+    size_t blobSpareBytes_ = 0;
+    std::unique_ptr<uint8_t[]> writerWorkMemory_;  // for the writer's own work, without workers
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

@@ -432,16 +432,20 @@ bool AlbumDatabase::insertFileEntry(const FileEntry& entry) {
 bool AlbumDatabase::insertThumbnail(const FileEntry& entry) {
     if (!entry.picture) return true;
     std::vector<uint8_t> blob = thumbnail_blob::compress(*entry.picture);
+    return insertThumbnail(entry, {entry.picture->width, entry.picture->height, blob.data(), blob.size()});
+}
+
+bool AlbumDatabase::insertThumbnail(const FileEntry& entry, const thumbnail_blob::Compressed& blob) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     sqlite3_stmt* statement = prepared(insertThumbnail_);
     ResetOnExit reset(statement);
     if (statement) {
         sqlite3_bind_int(statement, 1, entry.guid);
-        sqlite3_bind_int(statement, 2, entry.picture->width);
-        sqlite3_bind_int(statement, 3, entry.picture->height);
-        sqlite3_bind_int(statement, 4, int(blob.size()));
+        sqlite3_bind_int(statement, 2, blob.width);
+        sqlite3_bind_int(statement, 3, blob.height);
+        sqlite3_bind_int(statement, 4, int(blob.size));
         // The blob outlives the step, so SQLite need not copy hundreds of kilobytes.
-        sqlite3_bind_blob(statement, 5, blob.data(), int(blob.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(statement, 5, blob.data, int(blob.size), SQLITE_STATIC);
     }
     int result = stepOrError(statement);
     if (result != SQLITE_DONE) err_ << insertErrorLine(entry.path, noteFailure(result)) << std::endl;

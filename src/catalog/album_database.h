@@ -10,6 +10,7 @@
 
 #include "catalog/album.h"
 #include "catalog/catalogue_failure.h"
+#include "catalog/thumbnail_blob.h"
 #include "catalog/tag_tree.h"
 
 struct sqlite3;
@@ -63,6 +64,9 @@ public:
     bool insertAlbum(Album& album);
     bool insertFileEntry(const FileEntry& entry);
     bool insertThumbnail(const FileEntry& entry);
+    // The same with the blob made beforehand (indexing makes them on its worker threads), for
+    // the entry's guid and path.
+    bool insertThumbnail(const FileEntry& entry, const thumbnail_blob::Compressed& blob);
     bool hasThumbnail(const FileEntry& entry);
     // Whether the catalogue already holds this picture: its guid has a thumbnail and no other
     // path's picture row. When another path holds the guid (the hash collided), the entry moves

@@ -11,24 +11,31 @@ namespace {
 // 64 KiB is the historical figure; LZO's dictionary holds pointers, so on 64-bit it needs more.
 constexpr size_t kWorkMemorySize = std::max<size_t>(65536, LZO1X_1_MEM_COMPRESS);
 
-size_t worstCaseCompressedSize(size_t rawSize) { return rawSize + rawSize / 16 + 64 + 3; }
+void initialiseOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { lzo_init(); });
+}
 
 }  // namespace
+
+size_t largestSize(size_t rawSize) { return rawSize + rawSize / 16 + 64 + 3; }
+
+size_t workMemorySize() { return kWorkMemorySize; }
+
+size_t compressInto(const PixelBuffer& picture, uint8_t* out, uint8_t* workMemory) {
+    initialiseOnce();
+    lzo_uint compressedSize = 0;
+    lzo1x_1_compress(picture.pixels, lzo_uint(picture.byteCount()), out, &compressedSize, workMemory);
+    return size_t(compressedSize);
+}
 
 std::vector<uint8_t> compress(const PixelBuffer& picture) {
     // The work memory is allocated once and reused; the lock keeps two callers from sharing it.
     static std::mutex workMemoryMutex;
-    static std::unique_ptr<uint8_t[]> workMemory;
+    static std::unique_ptr<uint8_t[]> workMemory(new uint8_t[kWorkMemorySize]);
     std::lock_guard<std::mutex> lock(workMemoryMutex);
-    if (!workMemory) {
-        lzo_init();
-        workMemory.reset(new uint8_t[kWorkMemorySize]);
-    }
-    size_t rawSize = size_t(picture.byteCount());
-    std::vector<uint8_t> blob(worstCaseCompressedSize(rawSize));
-    lzo_uint compressedSize = 0;
-    lzo1x_1_compress(picture.pixels, rawSize, blob.data(), &compressedSize, workMemory.get());
-    blob.resize(compressedSize);
+    std::vector<uint8_t> blob(largestSize(size_t(picture.byteCount())));
+    blob.resize(compressInto(picture, blob.data(), workMemory.get()));
     return blob;
 }
 

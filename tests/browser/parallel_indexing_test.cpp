@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstdio>
 
 #include "browser_test_support.h"
@@ -60,16 +63,20 @@ protected:
 
 }  // namespace
 
-TEST_F(ParallelIndexingTest, EightWorkersWriteTheCatalogueAndReportsOfOne) {
+// Without workers the writing thread makes the thumbnails itself.
+TEST_F(ParallelIndexingTest, EightWorkersOrNoneWriteTheCatalogueAndReportsOfOne) {
     makeMixedPictures();
     IndexingRecord one = indexWithWorkers(1);
-    IndexingRecord eight = indexWithWorkers(8);
-    EXPECT_EQ(one.albums, eight.albums);
-    EXPECT_EQ(one.pictures, eight.pictures);
-    EXPECT_EQ(one.thumbnails, eight.thumbnails);
-    EXPECT_EQ(one.events, eight.events);
-    EXPECT_EQ(one.failures, eight.failures);
-    EXPECT_EQ(one.warnings, eight.warnings);
+    for (uint32_t workers : {8u, 0u}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        IndexingRecord other = indexWithWorkers(workers);
+        EXPECT_EQ(one.albums, other.albums);
+        EXPECT_EQ(one.pictures, other.pictures);
+        EXPECT_EQ(one.thumbnails, other.thumbnails);
+        EXPECT_EQ(one.events, other.events);
+        EXPECT_EQ(one.failures, other.failures);
+        EXPECT_EQ(one.warnings, other.warnings);
+    }
     // The comparison saw real work: pictures written, failures and warnings named.
     EXPECT_GE(one.pictures.size(), 36u);
     EXPECT_EQ(one.thumbnails.size(), one.pictures.size());
@@ -101,6 +108,76 @@ TEST_F(ParallelIndexingTest, AKnownPictureIsNeverRead) {
     ASSERT_EQ(callback_.finished.size(), 4u);
     EXPECT_EQ(callback_.finished[2]->files.size(), 2u) << "the album keeps its known picture and gains the new one";
     EXPECT_EQ(callback_.events.back(), "finished " + photo("sub") + " 1");
+}
+
+// Two folders of six pictures below the pictures folder; the one indexed first, as the listing
+// gives them, is "first", the other "second".
+class NextFolderTest : public ParallelIndexingTest {
+protected:
+    void SetUp() override {
+        useWorkers(2);
+        for (const char* folder : {"a", "b"}) {
+            makeFolder(folder);
+            for (int i = 0; i < 6; ++i) writeJpeg(std::string(folder) + "/" + std::to_string(i) + ".jpg", uint32_t(i));
+        }
+    }
+    // Runs the hook when the first folder's last picture has been written, once.
+    void onFirstFoldersLastPicture(std::function<void()> hook) {
+        callback_.onProgress = [this, hook](Album& album, uint32_t index) {
+            if (!first_.empty() || index + 1 != album.files.size()) return;
+            first_ = album.path;
+            second_ = album.path == photo("a") ? photo("b") : photo("a");
+            hook();
+        };
+    }
+    // Files of the second folder read so far, waiting up to two seconds for the first.
+    size_t readsOfSecondFolder() {
+        auto count = [&] {
+            Strings paths = reads_.paths();
+            return size_t(std::count_if(paths.begin(), paths.end(),
+                                        [&](const std::string& path) { return path.rfind(second_ + "/", 0) == 0; }));
+        };
+        for (int wait = 0; wait < 2000 && count() == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return count();
+    }
+    std::string first_, second_;
+};
+
+// The workers need not wait at the end of an album: the next folder's files are read while the
+// album before it is still being written, and all is written as it would be otherwise.
+TEST_F(NextFolderTest, IsReadWhileTheAlbumBeforeIsWritten) {
+    size_t readEarly = 0;
+    onFirstFoldersLastPicture([&] { readEarly = readsOfSecondFolder(); });
+    index();
+    EXPECT_GT(readEarly, 0u);
+    ASSERT_EQ(callback_.finished.size(), 3u);
+    EXPECT_EQ(callback_.finished[1]->path, first_);
+    EXPECT_EQ(callback_.finished[2]->path, second_);
+    EXPECT_EQ(callback_.finished[2]->files.size(), 6u);
+    EXPECT_EQ(reads_.count(), 12u) << "each file once";
+    EXPECT_EQ(indexedPaths().size(), 12u);
+    expectConsistentCatalogue();
+}
+
+// A walk cancelled before the next folder drops what was read of it; it is new next time.
+TEST_F(NextFolderTest, ReadAheadIsDroppedWhenTheWalkStopsBeforeIt) {
+    onFirstFoldersLastPicture([&] {
+        ASSERT_GT(readsOfSecondFolder(), 0u);
+        browser().cancel();
+    });
+    index();
+    ASSERT_EQ(callback_.finished.size(), 2u);
+    EXPECT_EQ(callback_.finished[1]->path, first_);
+    EXPECT_EQ(callback_.finished[1]->files.size(), 6u);
+    EXPECT_EQ(indexedPaths().size(), 6u);
+    expectConsistentCatalogue();
+
+    callback_.onProgress = nullptr;
+    index();
+    EXPECT_EQ(browser().counts().indexed, 6u);
+    EXPECT_EQ(browser().counts().known, 6u);
+    EXPECT_EQ(indexedPaths().size(), 12u);
+    expectConsistentCatalogue();
 }
 
 // Two names that differ in case only, made in the same second, have one guid: the second is

@@ -1,0 +1,112 @@
+// The browser's listing of folders: each folder's album and pictures, and the folder that comes
+// after the album in hand, listed ahead so that its files are read while that album is written.
+#include <cerrno>
+#include <cstring>
+
+#include "browser/browser.h"
+
+namespace browser {
+namespace {
+
+const char* const kNotAFileText = "not a regular file";
+
+FileEntry* makeFileEntry(Album& album, const std::string& path, const std::string& name,
+                         const common::FileStatus& status) {
+    auto* entry = new FileEntry(&album);
+    entry->setPath(path);
+    entry->name = name;  // a backslash is part of a name here, not a separator
+    entry->fileSize = int32_t(status.size);
+    entry->setFileDates(int32_t(status.creationTime), int32_t(status.modificationTime));
+    return entry;
+}
+
+}  // namespace
+
+Browser::Listing Browser::listFolder(const std::string& path, Album* parent) {
+    Listing listing;
+    listing.path = path;
+    listing.parent = parent;
+    FolderListing folder(path);
+    if (!folder.isOpen()) {
+        listing.error = folder.error();
+        return listing;
+    }
+    listing.album = std::make_unique<Album>(path, parent);
+    listing.identity = folder.identity();
+    listing.album->modificationDate = int32_t(folder.modificationTime());
+    std::string name;
+    while (folder.next(name)) {
+        std::string entryPath = childPath(path, name);
+        common::FileStatus status;
+        if (!common::fileStatus(entryPath, status)) {
+            listing.unreadable.push_back({entryPath, std::strerror(errno)});  // gone meanwhile, or a broken link
+            continue;
+        }
+        // A pipe or a device named like a picture would hold the reader up, or never end.
+        if (isJpegName(name) && !status.isRegular && !status.isDirectory) {
+            listing.unreadable.push_back({entryPath, kNotAFileText});
+            continue;
+        }
+        switch (classifyEntry(name, status)) {
+            case EntryClass::Folder:
+                listing.subfolders.push_back(entryPath);
+                break;
+            case EntryClass::Picture:
+                listing.album->files.push_back(makeFileEntry(*listing.album, entryPath, name, status));
+                break;
+            default:
+                break;
+        }
+    }
+    return listing;
+}
+
+Browser::Listing Browser::takeListing(const std::string& path, Album* parent) {
+    if (prepared_ && prepared_->parent == parent && prepared_->path == path) {
+        Listing listing = std::move(*prepared_);
+        prepared_.reset();
+        return listing;
+    }
+    dropPrepared();
+    return listFolder(path, parent);
+}
+
+std::unique_ptr<std::vector<PictureWork>> Browser::listWork(Album& album) {
+    auto pictures = std::make_unique<std::vector<PictureWork>>(album.files.size());
+    for (size_t i = 0; i < pictures->size(); ++i) {
+        (*pictures)[i].entry = album.files[i];
+        (*pictures)[i].known = database_.knowsPicture(*album.files[i]);
+    }
+    return pictures;
+}
+
+void Browser::prepareNextFolder() {
+    // Depth first: the album's own subfolders, else the next folder at the nearest level above.
+    for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+        if (level->next >= level->folders->size()) continue;
+        const std::string& path = (*level->folders)[level->next];
+        if (library_.albumAt(path)) return;
+        Listing listing = listFolder(path, level->parent);
+        // One that cannot be listed now is tried again, and skipped, when the walk gets there.
+        if (!listing.album) return;
+        if (!listing.album->files.empty()) {
+            listing.pictures = listWork(*listing.album);
+            handOver(*listing.pictures);
+        }
+        prepared_ = std::make_unique<Listing>(std::move(listing));
+        return;
+    }
+}
+
+void Browser::dropPrepared() {
+    if (!prepared_) return;
+    dropListing(*prepared_);
+    prepared_.reset();
+}
+
+void Browser::dropListing(Listing& listing) {
+    if (listing.pictures) pipeline_.abandon(*listing.pictures);
+    listing.pictures.reset();
+}
+
+}  // namespace browser
