@@ -86,6 +86,7 @@ void Browser::refresh(BrowserCallback& callback, std::vector<int32_t> albumIds) 
             if (!album || walkedAlbums_.count(albumId) > 0) continue;
             walkFolder(callback, album->path, library_.album(album->parentId), false);
         }
+        dropPrepared();
     }
     endBrowse();
 }
