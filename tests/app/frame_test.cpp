@@ -243,16 +243,26 @@ TEST_F(FrameTest, EscapeStopsARunningFilterBeforeItLeavesTheImageView) {
     EXPECT_EQ(frame_->imageCanvas()->displayState(), ImageCanvas::Picture) << "no preview of a stopped run";
 }
 
+// While a filter runs the gauge moves under "Filter Progress"; a run that ends or is stopped
+// leaves "Idle." and the gauge at rest. The long run takes seconds, so that it is surely seen
+// running; the short one is waited for to its end.
 TEST_F(FrameTest, AFilterRunShowsItsProgressOnTheStatusBar) {
     frame_->switchToImageView();
-    frame_->showPicture(picture("shown.jpg", 1200, 900));
+    frame_->showPicture(picture("long.jpg", 1600, 1200));
     FilterPanel* panel = frame_->filterPanel();
     panel->tree()->SelectItem(panel->filterItem(4));  // the noise removal reports every row
+    panel->sliders()[0]->SetValue(200);
     panel->tryFilter();
     EXPECT_EQ(statusText(), "Filter Progress");
-    EXPECT_TRUE(gui_test::waitUntil([&] { return frame_->statusBar()->gauge()->GetValue() > 0 || panel->finished(); }));
-    EXPECT_TRUE(panel->isRunning()) << "the gauge moves while the filter runs";
+    ASSERT_TRUE(gui_test::waitUntil([&] { return frame_->statusBar()->gauge()->GetValue() > 0; }));
+    EXPECT_TRUE(panel->isRunning());
     EXPECT_EQ(statusText(), "Filter Progress");
+    panel->stopFilter();
+    EXPECT_EQ(statusText(), "Idle.");
+    EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);
+
+    frame_->showPicture(picture("short.jpg", 64, 48));
+    panel->tryFilter();
     ASSERT_TRUE(gui_test::waitUntil([&] { return panel->finished(); }));
     EXPECT_EQ(statusText(), "Idle.");
     EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);

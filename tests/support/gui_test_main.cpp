@@ -6,8 +6,13 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -30,23 +35,33 @@ class FreshSettings : public testing::EmptyTestEventListener {
     std::unique_ptr<test_support::ScopedEnv> setting_;
 };
 
-}  // namespace
+// The X server takes new connections between the requests it handles: under the load of many
+// tests run at once its queue of them can be full for a moment, and the toolkit cannot connect
+// then. The program starts again after a pause, a few times, in a process of its own, as the
+// toolkit cannot be started twice in one.
+constexpr int kStartTries = 10;
+constexpr unsigned kPauseBeforeTryMicroseconds = 200 * 1000;
+constexpr const char* kTryVariable = "LUMAVISTA_GUI_TEST_TRY";
 
-int runTests(int argc, char** argv, wxApp* app) {
-    testing::InitGoogleTest(&argc, argv);
-    // Listing the tests needs no display; the build lists them where there may be none.
-    if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-
-    test_support::TempDir dataHome;
-    test_support::ScopedEnv catalogue("XDG_DATA_HOME", dataHome.path().c_str());
-    test_support::TempDir configHome;
-    test_support::ScopedEnv settings("XDG_CONFIG_HOME", configHome.path().c_str());
-    testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
-    wxApp::SetInstance(app);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start the toolkit: is there a display?\n");
-        return 1;
+// Runs the program again in this process's place; returns only when it may not or cannot.
+void startAgain(const std::vector<std::string>& arguments) {
+    const char* tried = std::getenv(kTryVariable);
+    const int tries = tried ? std::atoi(tried) + 1 : 1;
+    if (tries >= kStartTries) {
+        std::fprintf(stderr, "cannot start the toolkit after %d tries: is there a display?\n", tries);
+        return;
     }
+    std::fprintf(stderr, "cannot start the toolkit: the display refused; trying again\n");
+    setenv(kTryVariable, std::to_string(tries).c_str(), 1);
+    usleep(kPauseBeforeTryMicroseconds);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv("/proc/self/exe", argv.data());
+    std::perror("cannot start the test program again");
+}
+
+int runStartedTests() {
     if (!wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "the application did not start\n");
         wxEntryCleanup();
@@ -55,6 +70,30 @@ int runTests(int argc, char** argv, wxApp* app) {
     int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    return result;
+}
+
+}  // namespace
+
+int runTests(int argc, char** argv, wxApp* app) {
+    const std::vector<std::string> arguments(argv, argv + argc);
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display; the build lists them where there may be none.
+    if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+
+    int result = 1;
+    bool started = false;
+    {
+        test_support::TempDir dataHome;
+        test_support::ScopedEnv catalogue("XDG_DATA_HOME", dataHome.path().c_str());
+        test_support::TempDir configHome;
+        test_support::ScopedEnv settings("XDG_CONFIG_HOME", configHome.path().c_str());
+        testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
+        wxApp::SetInstance(app);
+        started = wxEntryStart(argc, argv);
+        if (started) result = runStartedTests();
+    }
+    if (!started) startAgain(arguments);
     return result;
 }
 
