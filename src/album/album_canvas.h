@@ -89,6 +89,10 @@ public:
     void albumAdded(Album& album) override;
     void albumChanged(Album& album, const PictureChanges& changes) override;
     void albumRemoved(Album& album) override;
+    // Tags or ratings changed: the marks and stars are drawn anew, the tool tip and the
+    // information book say what the pictures carry now.
+    void picturesChanged(const std::vector<FileEntry*>& pictures) override;
+    void tagsChanged() override;
 
     // Replaces every group by groups for the albums of the list that have pictures; the scroll
     // position goes back to 0 and nothing refers to the old items afterwards.
@@ -169,6 +173,10 @@ private:
     // The information book with the selected pictures and the current one, then the host.
     void tellSelectionChanged();
     void hover(const wxPoint& point);
+    // The tool tip of the picture under the pointer, as it is now.
+    void showToolTip();
+    // Keys 0 to 5: the rating of the selection, or of the current picture.
+    void rateWithKey(int rating);
     void startKnobDrag(int y);
     // Ends a drag by the button, by a lost capture or at a tick that finds the capture gone.
     void endKnobDrag();

@@ -17,6 +17,7 @@
 #include "catalog/album_database.h"
 #include "catalog/library.h"
 #include "catalog/month_albums.h"
+#include "catalog/tagged_pictures.h"
 #include "common/settings.h"
 #include "gfx/path_text.h"
 #include "gfx/picture_folder.h"
@@ -49,12 +50,13 @@ constexpr OrderName kOrderNames[] = {
     {AlbumController::kSortByDate, "date"},
     {AlbumController::kSortByName, "name"},
     {AlbumController::kSortBySize, "size"},
+    {AlbumController::kSortByRating, "rating"},
 };
 
 const char* orderName(wxWindowID order) {
     for (const OrderName& entry : kOrderNames)
         if (entry.order == order) return entry.name;
-    return kOrderNames[std::size(kOrderNames) - 1].name;  // 1124 sorts by size like 1123
+    return "size";  // 1124 sorts by size like 1123
 }
 
 AlbumCanvas::PictureOrder entryOrder(wxWindowID order) {
@@ -63,6 +65,8 @@ AlbumCanvas::PictureOrder entryOrder(wxWindowID order) {
     // std::string compares its bytes as unsigned characters, so "Zebra" comes before "apple".
     if (order == AlbumController::kSortByName)
         return [](const FileEntry* a, const FileEntry* b) { return a->name < b->name; };
+    if (order == AlbumController::kSortByRating)
+        return [](const FileEntry* a, const FileEntry* b) { return a->rating() > b->rating(); };
     return [](const FileEntry* a, const FileEntry* b) { return uint32_t(a->fileSize) < uint32_t(b->fileSize); };
 }
 
@@ -81,7 +85,8 @@ wxMenu* makeSizeMenu(uint32_t current) {
 wxMenu* makeSortMenu(wxWindowID current) {
     auto* menu = new wxMenu;
     const std::pair<wxWindowID, const char*> orders[] = {
-        {AlbumController::kSortByDate, "Date"}, {AlbumController::kSortByName, "Name"}, {AlbumController::kSortBySize, "Size"}};
+        {AlbumController::kSortByDate, "Date"}, {AlbumController::kSortByName, "Name"},
+        {AlbumController::kSortBySize, "Size"}, {AlbumController::kSortByRating, "Rating"}};
     for (const auto& [id, label] : orders) menu->AppendRadioItem(id, label)->Check(id == current);
     return menu;
 }
@@ -90,6 +95,7 @@ wxMenu* makeSortMenu(wxWindowID current) {
 
 AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas) : host_(host), canvas_(canvas) {
     Bind(wxEVT_MENU, &AlbumController::onSortCommand, this, kSortByDate, kLastSortId);
+    Bind(wxEVT_MENU, &AlbumController::onSortCommand, this, kSortByRating);
     Bind(wxEVT_MENU, &AlbumController::onSizeCommand, this, kSizeTiny, kSizeHuge);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { toggleAlbumList(); }, kAlbumsByMonth);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { refreshAlbums(); }, kRefreshAll);
@@ -101,6 +107,9 @@ AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas) : host_(h
 AlbumController::~AlbumController() { setLibrary(nullptr, nullptr); }
 
 void AlbumController::setLibrary(Library* library, MonthAlbums* months) {
+    if (showingTag_) canvas_->showAlbums(nullptr);
+    showingTag_ = false;
+    tagged_.reset();
     if (library_) library_->removeObserver(*this);
     library_ = library;
     months_ = months;
@@ -214,18 +223,35 @@ void AlbumController::onSizeCommand(wxCommandEvent& event) {
 void AlbumController::showCurrentList() {
     AlbumList* list = library_;
     if (showingMonths_) list = months_;
+    if (showingTag_) list = tagged_.get();
     canvas_->showAlbums(list);
 }
 
-void AlbumController::toggleAlbumList() {
-    showingMonths_ = !showingMonths_;
+void AlbumController::showAlbums(bool months) {
+    if (!showingTag_ && showingMonths() == months) return;
+    showingTag_ = false;
+    showingMonths_ = months;
     showCurrentList();
     if (settings_) settings_->setNumber(kAlbumsByMonthKey, showingMonths_);
 }
 
-void AlbumController::showAlbumList(bool months) {
-    if (showingMonths() != months) toggleAlbumList();
+// From a tag's pictures, "Albums by Month" (unchecked there) shows the month albums.
+void AlbumController::toggleAlbumList() { showAlbums(showingTag_ || !showingMonths()); }
+
+void AlbumController::showAlbumList(bool months) { showAlbums(months); }
+
+void AlbumController::showTaggedPictures(int32_t tagId) {
+    if (!library_ || !library_->tags().find(tagId)) return;
+    if (!tagged_) tagged_ = std::make_unique<TaggedPictures>(*library_);
+    // The canvas lets go of the pictures shown before the list changes under it.
+    canvas_->showAlbums(nullptr);
+    tagged_->showTag(tagId);
+    showingTag_ = true;
+    showingMonths_ = 0;
+    showCurrentList();
 }
+
+int32_t AlbumController::shownTag() const { return showingTag_ && tagged_ ? tagged_->tagId() : 0; }
 
 void AlbumController::goToAlbum(Album* album, bool monthAlbum) {
     showAlbumList(monthAlbum);

@@ -15,6 +15,8 @@
 
 class Album;
 class AlbumCanvas;
+class FileEntry;
+class TaggedPictures;
 class AlbumHost;
 class AlbumInfoView;
 class Library;
@@ -39,6 +41,7 @@ public:
     static constexpr wxWindowID kSortByName = 1122;
     static constexpr wxWindowID kSortBySize = 1123;
     static constexpr wxWindowID kLastSortId = 1124;  // no entry; sorts by size like 1123
+    static constexpr wxWindowID kSortByRating = 1125;  // the best rated first
     static constexpr wxWindowID kSizeTiny = 1131;
     static constexpr wxWindowID kSizeHuge = 1135;
     static constexpr wxWindowID kAlbumsByMonth = 1140;
@@ -71,8 +74,9 @@ public:
     // The menu showPopupMenu shows, with "Albums by Month" checked while month albums are shown.
     std::unique_ptr<wxMenu> makePopupMenu() const;
 
-    // The order of the pictures in every group (kSortByDate, kSortByName, kSortBySize), also in
-    // groups made later; date at first, the order indexing leaves them in.
+    // The order of the pictures in every group (kSortByDate, kSortByName, kSortBySize,
+    // kSortByRating), also in groups made later; date at first, the order indexing leaves them in.
+    // By rating, a picture rated anew takes its new place.
     void setPictureOrder(wxWindowID order);
     wxWindowID pictureOrder() const { return pictureOrder_; }
 
@@ -80,13 +84,26 @@ public:
     // last from the settings, and keeps them there from now on as the user changes them. The
     // list is shown by showCurrentList.
     void setSettings(common::Settings* settings);
-    // Shows the list chosen (folder albums or month albums) on the canvas.
+    // Shows the list chosen (folder albums, month albums or a tag's pictures) on the canvas.
     void showCurrentList();
     // Folder albums <-> month albums; the canvas is rebuilt and goes back to the top.
     void toggleAlbumList();
     // toggleAlbumList only when the other list than the one asked for is shown.
     void showAlbumList(bool months);
     bool showingMonths() const { return showingMonths_ != 0; }
+    // The pictures that carry the tag as one group, as the month albums show months; "Albums by
+    // Month", the calendar and the album tree go back to the albums.
+    void showTaggedPictures(int32_t tagId);
+    // The tag whose pictures are shown; 0 while albums are shown.
+    int32_t shownTag() const;
+
+    // Tags and ratings (album_tag_commands.cpp): written through the library, which the views
+    // follow; a change refused is said in the status bar.
+    bool tagPictures(int32_t tagId, const std::vector<FileEntry*>& pictures);
+    // 0 (none) to 5 stars.
+    bool ratePictures(const std::vector<FileEntry*>& pictures, int32_t rating);
+    // Why tags and ratings cannot be changed now; empty when they can.
+    std::string tagChangeRefusal() const;
     // Shows the list the album belongs to (month albums or folder albums), then the album.
     void goToAlbum(Album* album, bool monthAlbum);
 
@@ -147,6 +164,12 @@ private:
     // An album that went below another moves there in the tree, with the albums below it.
     void albumChanged(Album& album, const PictureChanges& changes) override;
     void albumRemoved(Album& album) override;
+    // Pictures rated anew move to their place when the order is by rating.
+    void picturesChanged(const std::vector<FileEntry*>& pictures) override;
+    // Shows folder or month albums, kept in the settings, unless that list is shown already.
+    void showAlbums(bool months);
+    // Says why a change of tags or ratings failed.
+    void reportChangeFailed(const char* change) const;
     // The tree item albums go under: their parent's, else the root.
     wxTreeItemId parentItem(const Album& album) const;
     // Appends the album's item and those of the albums below it, as the library has them.
@@ -166,6 +189,8 @@ private:
     bool catalogueTakesWrites();
 
     int32_t showingMonths_ = 0;
+    std::unique_ptr<TaggedPictures> tagged_;  // made when a tag's pictures are first shown
+    bool showingTag_ = false;
     AlbumHost* host_ = nullptr;
     wxTreeCtrl* tree_ = nullptr;
     AlbumInfoView* infoBook_ = nullptr;

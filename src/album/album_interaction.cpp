@@ -14,8 +14,10 @@
 #include "album/album_info_view.h"
 #include "album/album_scrollbar.h"
 #include "catalog/file_entry.h"
+#include "catalog/library.h"
 #include "common/date_text.h"
 #include "gfx/path_text.h"
+#include "gfx/rating.h"
 
 namespace {
 
@@ -32,11 +34,15 @@ constexpr int kDefaultWheelDelta = 120;
 constexpr size_t kToolTipNameWidth = 25;
 constexpr wchar_t kNoBreakSpace = 0xA0;
 
-wxString toolTipText(const FileEntry& entry) {
+// The name, size and date; then the rating and the tags, for a picture that has them.
+wxString toolTipText(const FileEntry& entry, const TagTree* tags) {
     wxString name = gfx::pathText(entry.name);
     if (name.length() < kToolTipNameWidth) name.append(kToolTipNameWidth - name.length(), wxUniChar(kNoBreakSpace));
-    return wxString::Format("%s\n%u bytes\n%s", name, unsigned(uint32_t(entry.fileSize)),
-                            formatDate(entry.pictureDate));
+    wxString text = wxString::Format("%s\n%u bytes\n%s", name, unsigned(uint32_t(entry.fileSize)),
+                                     formatDate(entry.pictureDate));
+    if (entry.rating() > 0) text += "\n" + gfx::ratingText(entry.rating());
+    if (tags && entry.tagged()) text += "\nTags: " + wxString::FromUTF8(tagNames(*tags, entry.tags));
+    return text;
 }
 
 AlbumHost* hostOf(const AlbumController* controller) { return controller ? controller->host() : nullptr; }
@@ -122,7 +128,12 @@ void AlbumCanvas::hover(const wxPoint& point) {
     if (item == hoveredItem_) return;
     SetCursor(wxCursor(item ? wxCURSOR_HAND : wxCURSOR_ARROW));
     hoveredItem_ = item;
-    SetToolTip(item ? toolTipText(*item->entry) : wxString());
+    showToolTip();
+}
+
+void AlbumCanvas::showToolTip() {
+    const Library* library = controller_ ? controller_->library() : nullptr;
+    SetToolTip(hoveredItem_ ? toolTipText(*hoveredItem_->entry, library ? &library->tags() : nullptr) : wxString());
 }
 
 void AlbumCanvas::openItem(AlbumGroup* group, AlbumItem* item) {
@@ -197,8 +208,23 @@ void AlbumCanvas::onKeyDown(wxKeyEvent& event) {
             if (AlbumItem* item = selection_.keyboardItem())
                 openItem(layout_.groupOf(item, selection_.currentGroup()), item);
             break;
-        default: event.Skip();
+        default:
+            if (int rating = gfx::ratingOfKey(event); rating >= 0)
+                rateWithKey(rating);
+            else
+                event.Skip();
     }
+}
+
+// Several selected pictures are rated together; else the current one, or the first selected.
+void AlbumCanvas::rateWithKey(int rating) {
+    if (!controller_) return;
+    std::vector<FileEntry*> pictures = selection_.entries();
+    if (pictures.size() <= 1) {
+        pictures.clear();
+        if (AlbumItem* item = selection_.keyboardItem()) pictures.push_back(item->entry);
+    }
+    controller_->ratePictures(pictures, rating);
 }
 
 // Stepping through a selection moves the current picture without its group, so the item's group

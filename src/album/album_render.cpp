@@ -1,9 +1,13 @@
 #include "album/album_render.h"
 
 #include <wx/arrstr.h>
+#include <wx/graphics.h>
 #include <wx/thread.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "album/album_group.h"
@@ -27,6 +31,14 @@ constexpr int kShadowAbove = 4;
 // A selected picture and its shadow move this far apart, in opposite directions.
 constexpr int kSelectedShift = 2;
 constexpr const char* kTagMarkFile = "tag.gif";
+// The rating's stars: a row in the top-left corner, inside the selection frame and clear of the
+// tag mark at the bottom right, a tenth of the picture's side each, within these sizes.
+constexpr int kStarInset = 4;
+constexpr int kLargestStar = 11;
+constexpr int kSmallestStar = 4;
+constexpr int kStarsInARow = 5;
+const wxColour kStarFill(255, 204, 51);
+const wxColour kStarOutline(110, 70, 0);
 
 constexpr const char* kFontFamily = "Arial";
 constexpr int kTitlePoints = 13;
@@ -113,6 +125,45 @@ void drawShadow(wxDC& dc, const AlbumGroup& group, int x, int y, int dw, int dh)
     }
 }
 
+// A five-pointed star of side `size`, anti-aliased on a transparent ground; one per size, kept.
+const wxBitmap& starBitmap(int size) {
+    static std::map<int, wxBitmap>* stars = new std::map<int, wxBitmap>;
+    auto found = stars->find(size);
+    if (found != stars->end()) return found->second;
+    wxImage image(size, size);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), size * size, 0);
+    {
+        std::unique_ptr<wxGraphicsContext> context(wxGraphicsContext::Create(image));
+        wxGraphicsPath path = context->CreatePath();
+        const double middle = size / 2.0, outer = size / 2.0 - 0.5, inner = outer * 0.45;
+        for (int corner = 0; corner < 2 * kStarsInARow; ++corner) {
+            const double angle = M_PI * corner / kStarsInARow - M_PI / 2;
+            const double radius = corner % 2 ? inner : outer;
+            const double px = middle + radius * std::cos(angle), py = middle + 0.5 + radius * std::sin(angle);
+            if (corner == 0)
+                path.MoveToPoint(px, py);
+            else
+                path.AddLineToPoint(px, py);
+        }
+        path.CloseSubpath();
+        context->SetBrush(wxBrush(kStarFill));
+        context->SetPen(wxPen(kStarOutline, 1));
+        context->DrawPath(path);
+    }
+    return stars->emplace(size, wxBitmap(image)).first->second;
+}
+
+// The rating's stars in a row at the picture's top-left corner.
+void drawStars(wxDC& dc, int rating, int x, int y, int dw, int dh) {
+    if (rating <= 0) return;
+    int size = std::clamp(std::min(dw, dh) / 10, kSmallestStar, kLargestStar);
+    size = std::min(size, (dw - 2 * kStarInset) / kStarsInARow);
+    if (size < kSmallestStar || dh < size + 2 * kStarInset) return;
+    const wxBitmap& star = starBitmap(size);
+    for (int i = 0; i < rating; ++i) gfx::drawBitmap(dc, star, x + kStarInset + i * size, y + kStarInset, true);
+}
+
 void drawSelectionFrame(wxDC& dc, int x, int y, int dw, int dh) {
     gfx::outlineRect(dc, wxRect(x - 1, y - 1, dw + 2, dh + 2), album_colours::kSelectionOuter);
     gfx::outlineRect(dc, wxRect(x, y, dw, dh), album_colours::kSelectionMiddle);
@@ -191,8 +242,9 @@ void drawItem(AlbumGroup& group, AlbumItem& item, StripBuffer& strip, int origin
     const int x = at.x - d, y = at.y - d;
     gfx::drawBitmap(dc, *item.bitmap, x, y);
     const wxBitmap& mark = tagMark();
-    if (item.entry && (item.entry->tagged || !item.entry->tags.empty()) && mark.IsOk())
+    if (item.entry && item.entry->tagged() && mark.IsOk())
         gfx::drawBitmap(dc, mark, x + dw - mark.GetWidth(), y + dh - mark.GetHeight(), true);
+    if (item.entry) drawStars(dc, item.entry->rating(), x, y, dw, dh);
     if (item.selected) drawSelectionFrame(dc, x, y, dw, dh);
 }
 

@@ -58,3 +58,13 @@ void AlbumCanvas::groupsMoved() {
     scroller_.setPosition(scroller_.position());
     Refresh(true);
 }
+
+void AlbumCanvas::picturesChanged(const std::vector<FileEntry*>&) {
+    Refresh(true);
+    tagsChanged();
+}
+
+void AlbumCanvas::tagsChanged() {
+    showToolTip();
+    if (!selection_.empty() || selection_.currentItem()) tellSelectionChanged();
+}

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "album/album_controller.h"
+#include "album/album_host.h"
+#include "catalog/library.h"
 #include "catalog/month_albums.h"
 
 Album* ControllerInfoSource::monthAlbum(int key) const {
@@ -16,10 +18,26 @@ void ControllerInfoSource::showMonthAlbum(Album* album) {
     if (controller_) controller_->goToAlbum(album, true);
 }
 
+Library* ControllerInfoSource::library() const { return controller_ ? controller_->library() : nullptr; }
+
+std::string ControllerInfoSource::tagChangeRefusal() const {
+    return controller_ ? controller_->tagChangeRefusal() : std::string();
+}
+
+void ControllerInfoSource::showTaggedPictures(int32_t tagId) {
+    if (controller_) controller_->showTaggedPictures(tagId);
+}
+
+void ControllerInfoSource::report(const std::string& text) {
+    if (controller_ && controller_->host()) controller_->host()->showStatusText(text);
+}
+
 LinkedInfoBook::LinkedInfoBook(wxWindow* parent, AlbumController& controller, wxWindowID id,
                                const wxPoint& position, const wxSize& size, long style)
-    : AlbumInfoBook(parent, std::make_unique<ControllerInfoSource>(&controller), id, position, size, style) {}
+    : AlbumInfoBook(parent, std::make_unique<ControllerInfoSource>(&controller), id, position, size, style),
+      controller_(controller) {}
 
 void LinkedInfoBook::showSelection(const std::vector<FileEntry*>& pictures, FileEntry* current) {
-    showSelection(InfoSelection{pictures, current});
+    const Library* library = controller_.library();
+    showSelection(InfoSelection{pictures, current, library ? &library->tags() : nullptr});
 }

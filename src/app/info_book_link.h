@@ -8,8 +8,8 @@
 
 class AlbumController;
 
-// The album view's month albums as the calendar page asks for them: the controller's, and its
-// jump to one of them.
+// The album view as the pages ask for it, through its controller: the month albums and the
+// jump to one of them, the library's tags, a tag's pictures shown, and the status bar.
 class ControllerInfoSource : public InfoSource {
 public:
     explicit ControllerInfoSource(AlbumController* controller) : controller_(controller) {}
@@ -17,14 +17,18 @@ public:
     Album* monthAlbum(int key) const override;
     void showMonthAlbum(Album* album) override;
     AlbumList* monthList() const override;
+    Library* library() const override;
+    std::string tagChangeRefusal() const override;
+    void showTaggedPictures(int32_t tagId) override;
+    void report(const std::string& text) override;
 
 private:
     AlbumController* controller_ = nullptr;
 };
 
 // The program's information book, linked to the album view both ways: the view hands it the
-// selection through its AlbumInfoView face, and its calendar reaches the view's month albums
-// through the controller.
+// selection through its AlbumInfoView face, with the library's tags to name what the pictures
+// carry, and its pages reach the view through the controller.
 class LinkedInfoBook : public AlbumInfoBook, public AlbumInfoView {
 public:
     LinkedInfoBook(wxWindow* parent, AlbumController& controller, wxWindowID id, const wxPoint& position,
@@ -32,4 +36,7 @@ public:
 
     using AlbumInfoBook::showSelection;
     void showSelection(const std::vector<FileEntry*>& pictures, FileEntry* current) override;
+
+private:
+    AlbumController& controller_;
 };

@@ -14,6 +14,7 @@
 #include "gfx/colours.h"
 #include "gfx/image_button.h"
 #include "gfx/path_text.h"
+#include "gfx/rating.h"
 #include "image/picture_copy.h"
 
 namespace {
@@ -359,4 +360,10 @@ void MyFrame::saveCopy() {
     } else {
         showStatusText("Cannot save a copy as " + target + ": " + reason);
     }
+}
+
+void MyFrame::ratePicture(int rating) {
+    FileEntry* shown = imageCanvas_->picture();
+    if (currentView_ != kImageView || !shown || !albumController_->ratePictures({shown}, rating)) return;
+    showStatusText(shown->name + (rating > 0 ? " " + gfx::ratingText(rating).utf8_string() : ": no rating"));
 }

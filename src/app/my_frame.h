@@ -54,6 +54,8 @@ public:
     // changes included, written as JPEG or PNG to a new file the user names, never over a
     // picture of the catalogue; the status bar says where it went or why not.
     void saveCopy() override;
+    // Keys 0 to 5 of the image view: the picture shown rated, said in the status bar.
+    void ratePicture(int rating) override;
     // How the copy's file is asked for; the save dialog unless a test answers instead.
     void setCopyTargetChooser(CopyTargetChooser chooser) { chooseCopyTarget_ = std::move(chooser); }
     // Gives the image view a picture, says so in the status bar when it cannot be shown, and

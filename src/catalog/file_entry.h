@@ -25,7 +25,6 @@ public:
     int32_t fileSize = 0;
     int32_t modificationDate = 0;  // seconds since 1970
     int32_t pictureDate = 0;       // seconds since 1970
-    bool tagged = false;           // not stored in the catalogue
     int32_t ranking = 0;           // the rating, 0 (none) to kMaxRating stars
     std::vector<int32_t> tags;     // ids of the tags it carries, in the order they were put on
     std::string comment;  // the camera model for indexed pictures
@@ -56,6 +55,8 @@ public:
     // any number there).
     int32_t rating() const { return ranking >= 0 && ranking <= kMaxRating ? ranking : 0; }
     bool carries(int32_t tagId) const;
+    // Whether it carries any tag: the view draws the tag mark for it.
+    bool tagged() const { return !tags.empty(); }
 };
 
 // The part of a path after its last slash or backslash; the path itself when it has neither.

@@ -1,6 +1,8 @@
 #include "catalog/tag_tree.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 #include <unordered_set>
 
 #include "common/field_text.h"
@@ -11,6 +13,7 @@ constexpr char kSeparator = '/';
 // Inside a name, the separator of the names and the one of a list of paths are escaped.
 const std::string kEscapedInNames = "/,";
 constexpr char kEscape = '\\';
+constexpr const char* kDragPrefix = "lumavista-tag:";
 
 bool before(const Tag* a, const Tag* b) {
     return a->position != b->position ? a->position < b->position : a->id < b->id;
@@ -135,4 +138,29 @@ bool parseTagPath(const std::string& text, std::vector<std::string>& names) {
         names.back() += c;
     }
     return std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.empty(); });
+}
+
+std::string tagNames(const TagTree& tree, const std::vector<int32_t>& ids) {
+    std::string text;
+    for (int32_t id : tree.sortedInTreeOrder(ids)) {
+        std::string path;
+        for (const std::string& name : tree.path(id)) path += (path.empty() ? "" : "/") + name;
+        text += (text.empty() ? "" : ", ") + path;
+    }
+    return text;
+}
+
+std::string tagDragText(int32_t tagId) { return kDragPrefix + std::to_string(tagId); }
+
+bool tagOfDragText(const std::string& text, int32_t& tagId) {
+    const size_t prefix = std::char_traits<char>::length(kDragPrefix);
+    if (text.compare(0, prefix, kDragPrefix) != 0 || text.size() == prefix || text.size() > prefix + 10) return false;
+    int64_t value = 0;
+    for (size_t i = prefix; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (value <= 0 || value > INT32_MAX) return false;
+    tagId = int32_t(value);
+    return true;
 }

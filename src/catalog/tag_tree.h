@@ -54,6 +54,15 @@ private:
     std::vector<Tag> tags_;
 };
 
+// The tags as the views name them: each path's names joined by '/', the paths in tree order
+// joined by ", ".
+std::string tagNames(const TagTree& tree, const std::vector<int32_t>& ids);
+
+// The text a tag carries when it is dragged from the tags page onto pictures, and the tag it
+// names; false for text that names no tag (text dragged from another program).
+std::string tagDragText(int32_t tagId);
+bool tagOfDragText(const std::string& text, int32_t& tagId);
+
 // A path as one field of a listing: the names joined by '/'; inside a name a '/', '\' or ','
 // is written "\/", "\\" or "\,", a tab, line feed or carriage return "\t", "\n" or "\r". So a
 // list of paths can be joined by ',' and each read back as it was.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/rating.h"
 #include "image/image_canvas.h"
 #include "image/image_host.h"
 
@@ -133,9 +134,12 @@ void ImageCanvas::onKeyDown(wxKeyEvent& event) {
         setVirtualArea(true);
         fastDraw_ = true;
         Refresh(false);
-    } else if ((key == '1' || key == WXK_NUMPAD1) && !event.HasAnyModifiers()) {
+    } else if ((key == '1' || key == WXK_NUMPAD1) && event.GetModifiers() == wxMOD_CONTROL) {
+        // The plain digits rate the picture, as in the album view.
         const wxSize client = GetClientSize();
         zoomAround(kActualSize, wxPoint(client.GetWidth() / 2, client.GetHeight() / 2));
+    } else if (const int rating = gfx::ratingOfKey(event); host_ && rating >= 0 && state_ != NoPicture) {
+        host_->ratePicture(rating);
     } else {
         event.Skip();
     }

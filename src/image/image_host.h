@@ -11,6 +11,8 @@ public:
     virtual void showAlbumView() = 0;
     // Asks for a file and writes the picture as shown there.
     virtual void saveCopy() = 0;
+    // Gives the picture shown a rating, 0 (none) to 5 stars.
+    virtual void ratePicture(int rating) = 0;
     // Shows a text in the status bar's text field.
     virtual void showStatusText(const std::string& text) = 0;
 

@@ -50,7 +50,7 @@ void AlbumInfoBook::buildPages() {
     infosPage_ = new InfosPage(this);
     calendar_ = new CalendarPage(this, *source_);
     exifTree_ = new ExifPage(this);
-    tagsTree_ = new TagsPage(this);
+    tagsTree_ = new TagsPage(this, *source_);
     wxWindow* pages[] = {infosPage_, calendar_, exifTree_, tagsTree_};
     // The sizes the book and its pages were made with are no minimum (a best size is never
     // below the minimum): the book's best size is that of its pages, and the album tree panel

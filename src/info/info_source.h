@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 class Album;
 class AlbumList;
+class Library;
 
-// What the calendar page asks of the album view: the month albums, and the jump to one of them.
-// The program adapts the album view to it; the tests give a fake.
+// What the pages ask of the album view: the month albums and the jump to one of them (the
+// calendar), the library whose tags the tags page shows and changes, the tag's pictures shown
+// as one group, and the status bar for what could not be done. The program adapts the album
+// view to it; the tests give a fake.
 class InfoSource {
 public:
     virtual ~InfoSource() = default;
@@ -15,4 +21,12 @@ public:
     virtual void showMonthAlbum(Album* album) = 0;
     // The month albums, whose announcements the calendar follows; null when there are none to follow.
     virtual AlbumList* monthList() const { return nullptr; }
+    // The library of the tags; null when there is none, and the tags page holds its root only.
+    virtual Library* library() const { return nullptr; }
+    // Why tags cannot be changed now (a folder is being indexed); empty when they can.
+    virtual std::string tagChangeRefusal() const { return std::string(); }
+    // Shows the pictures that carry the tag in the album view, as one group.
+    virtual void showTaggedPictures(int32_t tagId) { (void)tagId; }
+    // Says something in the status bar.
+    virtual void report(const std::string& text) { (void)text; }
 };

@@ -2,11 +2,14 @@
 
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <string>
 
 #include "catalog/file_entry.h"
+#include "catalog/tag_tree.h"
 #include "gfx/colours.h"
 #include "gfx/path_text.h"
+#include "gfx/rating.h"
 #include "info/info_format.h"
 
 namespace {
@@ -19,8 +22,40 @@ constexpr int kTextBorder = 3;
 // Until the first update: label, value, label, value, ...
 const wxString kFirstTexts[InfosPage::kTextCount] = {
     "Type: ", "Picture", "Date: ", "February 2005", "Size: ", "320x400", "Bytes: ", "156 kilobytes",
+    "Rating: ", "", "Tags: ", "",
 };
 constexpr const char* kSeveralDates = "1-Jan-70 to Now";
+constexpr const char* kNoTags = "none";
+// Several pictures that differ in what they carry.
+constexpr const char* kVarious = "various";
+// The tags' names are broken into lines of the width the page has beside the labels.
+constexpr int kTagsWidth = 120;
+
+// The rating all the pictures have, or -1 when they differ.
+int commonRating(const std::vector<FileEntry*>& pictures) {
+    for (const FileEntry* entry : pictures)
+        if (entry->rating() != pictures.front()->rating()) return -1;
+    return pictures.empty() ? 0 : pictures.front()->rating();
+}
+
+wxString tagsText(const FileEntry& picture, const TagTree* tags) {
+    return tags && picture.tagged() ? wxString::FromUTF8(tagNames(*tags, picture.tags)) : wxString(kNoTags);
+}
+
+// The names of the tags that every picture carries; "various" when they carry others, "none"
+// when they carry none.
+wxString commonTags(const std::vector<FileEntry*>& pictures, const TagTree* tags) {
+    if (!tags || pictures.empty()) return kNoTags;
+    std::vector<int32_t> common = pictures.front()->tags;
+    bool any = false;
+    for (const FileEntry* entry : pictures) {
+        any = any || entry->tagged();
+        common.erase(std::remove_if(common.begin(), common.end(), [&](int32_t id) { return !entry->carries(id); }),
+                     common.end());
+    }
+    if (!common.empty()) return wxString::FromUTF8(tagNames(*tags, common));
+    return any ? kVarious : kNoTags;
+}
 
 }  // namespace
 
@@ -42,33 +77,38 @@ InfosPage::InfosPage(wxWindow* parent)
 void InfosPage::showSelection(const InfoSelection& selection) {
     Freeze();
     if (selection.pictures.size() == 1 && selection.current)
-        showPicture(*selection.current);
+        showPicture(*selection.current, selection.tags);
     else if (selection.pictures.size() > 1)
-        showPictures(selection.pictures);
+        showPictures(selection.pictures, selection.tags);
     Layout();
     Thaw();
 }
 
-void InfosPage::showPicture(const FileEntry& picture) {
+void InfosPage::showPicture(const FileEntry& picture, const TagTree* tags) {
     const wxString dimensions = wxString::Format("%dx%d", picture.width, picture.height);
     const wxString texts[kTextCount] = {
-        "Picture: ", gfx::pathText(picture.name), "Date: ",  formatDate(picture.pictureDate),
-        "Size: ",    dimensions,                   "Bytes: ", formatByteSize(uint32_t(picture.fileSize)),
+        "Picture: ", gfx::pathText(picture.name),       "Date: ",  formatDate(picture.pictureDate),
+        "Size: ",    dimensions,                         "Bytes: ", formatByteSize(uint32_t(picture.fileSize)),
+        "Rating: ",  gfx::ratingText(picture.rating()), "Tags: ",  tagsText(picture, tags),
     };
     setTexts(texts);
 }
 
-void InfosPage::showPictures(const std::vector<FileEntry*>& pictures) {
+void InfosPage::showPictures(const std::vector<FileEntry*>& pictures, const TagTree* tags) {
     // 64 bits: a few thousand pictures already pass 4 GiB.
     uint64_t bytes = 0;
     for (const FileEntry* entry : pictures) bytes += uint32_t(entry->fileSize);
     const wxString count = wxString::Format("%zu pictures", pictures.size());
+    const int rating = commonRating(pictures);
     const wxString texts[kTextCount] = {
-        "Type: ", "Pictures", "Date: ", kSeveralDates, "Size: ", count, "Bytes: ", formatByteSize(bytes),
+        "Type: ",   "Pictures", "Date: ", kSeveralDates, "Size: ",
+        count,      "Bytes: ",  formatByteSize(bytes),   "Rating: ",
+        rating < 0 ? wxString(kVarious) : gfx::ratingText(rating), "Tags: ", commonTags(pictures, tags),
     };
     setTexts(texts);
 }
 
 void InfosPage::setTexts(const wxString (&texts)[kTextCount]) {
     for (size_t i = 0; i < kTextCount; ++i) texts_[i]->SetLabel(texts[i]);
+    texts_[kTagsText]->Wrap(kTagsWidth);
 }

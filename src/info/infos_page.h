@@ -7,12 +7,14 @@
 
 #include "info/info_pages.h"
 
-// The "Infos" page: type, date, size and bytes of the selected pictures, as four rows of a
-// label and a value. One picture shows its own facts, several their count and byte sum; an empty
-// selection keeps what was shown last.
+// The "Infos" page: type, date, size, bytes, rating and tags of the selected pictures, as rows
+// of a label and a value. One picture shows its own facts, several their count and byte sum and
+// the rating and tags they all have; an empty selection keeps what was shown last.
 class InfosPage : public wxPanel, public InfoPage {
 public:
-    static constexpr size_t kTextCount = 8;
+    static constexpr size_t kTextCount = 12;
+    static constexpr size_t kRatingText = 9;
+    static constexpr size_t kTagsText = 11;
 
     explicit InfosPage(wxWindow* parent);
 
@@ -22,8 +24,8 @@ public:
     const std::vector<wxStaticText*>& texts() const { return texts_; }
 
 private:
-    void showPicture(const FileEntry& picture);
-    void showPictures(const std::vector<FileEntry*>& pictures);
+    void showPicture(const FileEntry& picture, const TagTree* tags);
+    void showPictures(const std::vector<FileEntry*>& pictures, const TagTree* tags);
     void setTexts(const wxString (&texts)[kTextCount]);
 
     std::vector<wxStaticText*> texts_;

@@ -28,12 +28,13 @@ protected:
         showAlbums({makeAlbum(1, [=](int) { return flatThumbnail(width, height, kPicture); }, orientation)});
         paintToImage(0, kClientHeight);  // lays out the cells
     }
-    wxImage drawFirst(bool selected, bool tagged = false) {
+    wxImage drawFirst(bool selected, bool tagged = false, int32_t rating = 0) {
         AlbumGroup& g = group(0);
         AlbumItem& first = *g.items[0];
         ensureThumbnail(g, first);
         first.selected = selected;
-        first.entry->tagged = tagged;
+        first.entry->tags = tagged ? std::vector<int32_t>{1} : std::vector<int32_t>{};
+        first.entry->ranking = rating;
         wxBitmap target(kStripWidth, kStripHeight);
         {
             wxMemoryDC dc(target);
@@ -127,6 +128,26 @@ TEST_F(StripTest, TaggedPictureShowsTheMarkInItsBottomRightCorner) {
         }
     EXPECT_GT(compared, 0);
     EXPECT_TRUE(near(pixelAt(drawFirst(false, false), right - 3, bottom - 3), kPicture));
+}
+
+// The rating's stars stand in a row at the top-left corner, inside the selection frame and away
+// from the tag mark; a picture without a rating shows none.
+TEST_F(StripTest, RatedPictureShowsItsStarsInTheTopLeftCorner) {
+    const wxColour kStar(255, 204, 51);
+    constexpr int kStarSize = 96 / 10, kInset = 4;  // a tenth of the shorter side, 4 pixels in
+    showOne(160, 120);
+    for (bool selected : {false, true}) {
+        const wxImage strip = drawFirst(selected, true, 3);
+        const wxPoint at = pictureAt() + (selected ? wxPoint(2, 2) : wxPoint(0, 0));
+        for (int star = 0; star < 5; ++star) {
+            const wxColour middle = pixelAt(strip, at.x + kInset + star * kStarSize + kStarSize / 2,
+                                            at.y + kInset + kStarSize / 2 + 1);
+            EXPECT_TRUE(near(middle, star < 3 ? kStar : kPicture)) << "star " << star << (selected ? " selected" : "");
+        }
+    }
+    const wxImage unrated = drawFirst(false, false, 0);
+    EXPECT_TRUE(near(pixelAt(unrated, pictureAt().x + kInset + kStarSize / 2, pictureAt().y + kInset + kStarSize / 2 + 1),
+                     kPicture));
 }
 
 TEST_F(StripTest, ItemWithoutThumbnailLeavesItsCellEmpty) {

@@ -214,7 +214,9 @@ TEST_F(AlbumSelectionTest, HoverShowsThePictureFactsInTheToolTip) {
     EXPECT_TRUE(canvas_->GetToolTipText().StartsWith("IMG_0005.JPG"));
 }
 
-TEST_F(AlbumSelectionTest, TextDroppedOnAPictureTagsIt) {
+// Something dragged over a picture may be dropped on it, nowhere else. Without a library to keep
+// tags in, a drop puts none on the picture.
+TEST_F(AlbumSelectionTest, DropsAreTakenOnPicturesOnly) {
     auto* target = dynamic_cast<AlbumDropTarget*>(canvas_->GetDropTarget());
     ASSERT_NE(target, nullptr);
     const wxPoint picture = centreOf(0, 3), header(70, 60), gap(8 + group(0).cellWidth - 2, 184);
@@ -223,12 +225,8 @@ TEST_F(AlbumSelectionTest, TextDroppedOnAPictureTagsIt) {
     EXPECT_EQ(target->OnDragOver(picture.x, picture.y, wxDragNone), wxDragNone);
     EXPECT_EQ(target->OnDragOver(header.x, header.y, wxDragCopy), wxDragNone);
     EXPECT_EQ(target->OnDragOver(gap.x, gap.y, wxDragCopy), wxDragNone);
-
-    EXPECT_FALSE(target->OnDropText(gap.x, gap.y, "Holidays"));
-    for (auto& each : group(0).items) EXPECT_FALSE(each->entry->tagged);
-    EXPECT_TRUE(target->OnDropText(picture.x, picture.y, "Holidays"));
-    EXPECT_TRUE(item(0, 3)->entry->tagged);
-    EXPECT_FALSE(item(0, 2)->entry->tagged);
+    EXPECT_FALSE(target->OnDropText(picture.x, picture.y, "lumavista-tag:1"));
+    for (auto& each : group(0).items) EXPECT_FALSE(each->entry->tagged());
 }
 
 // The controller, pushed onto the canvas, gets the right button as a context menu event.

@@ -5,7 +5,9 @@
 
 #include "album_interaction_fixture.h"
 #include "catalog/album_database.h"
+#include "album/album_drop_target.h"
 #include "catalog/library.h"
+#include "catalog/tag_tree.h"
 #include "support/test_support.h"
 
 using album_test::CanvasTest;
@@ -122,4 +124,111 @@ TEST_F(AlbumUpdatesTest, TheOpenedPictureSurvivesAChangeOfItsAlbum) {
     EXPECT_EQ(canvas_->currentEntry(), summer.files[0]) << "wraps round the three left";
     sendKey(WXK_RIGHT);
     EXPECT_EQ(canvas_->currentEntry(), summer.files[1]);
+}
+
+namespace {
+
+// The view on a library that keeps tags and ratings: its controller changes them through it.
+class AlbumTagsTest : public AlbumUpdatesTest {
+protected:
+    void SetUp() override {
+        AlbumUpdatesTest::SetUp();
+        controller_->setLibrary(library_.get(), nullptr);
+        int32_t guid = 1;
+        for (Album* shown : library_->albums())
+            for (FileEntry* entry : shown->files) entry->guid = guid++;
+        alice_ = library_->makeTagPath({"People", "Alice"});
+        ASSERT_NE(alice_, 0);
+    }
+    void TearDown() override {
+        controller_->setLibrary(nullptr, nullptr);
+        AlbumUpdatesTest::TearDown();
+    }
+    bool drop(size_t groupIndex, size_t index, const std::string& text) {
+        auto* target = dynamic_cast<AlbumDropTarget*>(canvas_->GetDropTarget());
+        const wxPoint at = centreOf(groupIndex, index);
+        return target && target->OnDropText(at.x, at.y, wxString::FromUTF8(text));
+    }
+    // Which pictures of a group carry a tag, as a row of 0 and 1.
+    std::string tagged(size_t groupIndex) const {
+        std::string row;
+        for (const auto& cell : group(groupIndex).items) row += cell->entry->tagged() ? '1' : '0';
+        return row;
+    }
+    std::string ratings(size_t groupIndex) const {
+        std::string row;
+        for (const auto& cell : group(groupIndex).items) row += char('0' + cell->entry->rating());
+        return row;
+    }
+
+    int32_t alice_ = 0;
+};
+
+}  // namespace
+
+// A tag dropped on a picture is put on it; dropped on one of several selected pictures, on all
+// of them. Text that names no tag is not taken.
+TEST_F(AlbumTagsTest, ADroppedTagGoesOnThePictureOrOnTheSelection) {
+    click(0, 0);
+    click(0, 1, true);
+    EXPECT_TRUE(drop(0, 3, tagDragText(alice_)));
+    EXPECT_EQ(tagged(0), "0001") << "a picture outside the selection alone";
+    book_.calls.clear();
+    EXPECT_TRUE(drop(0, 1, tagDragText(alice_)));
+    EXPECT_EQ(tagged(0), "1101");
+    EXPECT_EQ(book_.calls.front(), "infos") << "the book shows what the selection carries now";
+    EXPECT_FALSE(drop(1, 0, "Holidays"));
+    EXPECT_FALSE(drop(1, 0, tagDragText(alice_ + 100)));
+    EXPECT_EQ(tagged(1), "000");
+    EXPECT_EQ(library_->picturesTagged(alice_).size(), 3u);
+}
+
+// The keys 0 to 5 rate the selected pictures, or the current one; 0 clears the rating.
+TEST_F(AlbumTagsTest, KeysZeroToFiveRateTheSelection) {
+    click(0, 2);
+    sendKey('4');
+    EXPECT_EQ(ratings(0), "0040");
+    click(0, 0, true);
+    sendKey(WXK_NUMPAD2);
+    EXPECT_EQ(ratings(0), "2020");
+    sendKey('7');
+    EXPECT_EQ(ratings(0), "2020") << "no such rating";
+    sendKey('0');
+    EXPECT_EQ(ratings(0), "0000");
+}
+
+// By rating, the best rated pictures come first, and a picture rated anew moves to its place.
+TEST_F(AlbumTagsTest, TheOrderByRatingFollowsTheRatings) {
+    Album& summer = album(0);
+    library_->ratePictures({summer.files[2]}, 5);
+    library_->ratePictures({summer.files[3]}, 3);
+    controller_->setPictureOrder(AlbumController::kSortByRating);
+    EXPECT_EQ(ratings(0), "5300");
+    library_->ratePictures({summer.files[0]}, 4);
+    EXPECT_EQ(ratings(0), "5430");
+    EXPECT_EQ(group(0).items[1]->entry, summer.files[0]);
+}
+
+// A tag's pictures show as one group named after it, as the month albums show months; they
+// follow the tag and its pictures, and an album chosen in the tree brings the albums back.
+TEST_F(AlbumTagsTest, ATagsPicturesShowAsOneGroupThatFollowsTheTag) {
+    library_->tagPictures(alice_, {album(0).files[1], album(2).files[0]});
+    controller_->showTaggedPictures(alice_);
+    ASSERT_EQ(groupNames(), std::vector<std::string>{"People/Alice"});
+    EXPECT_EQ(group(0).items.size(), 2u);
+    library_->tagPictures(alice_, {album(1).files[2]});
+    EXPECT_EQ(group(0).items.size(), 3u);
+    library_->untagPictures(alice_, {album(0).files[1]});
+    EXPECT_EQ(group(0).items.size(), 2u);
+    library_->renameTag(alice_, "Alicia");
+    EXPECT_EQ(groupNames(), std::vector<std::string>{"People/Alicia"});
+    EXPECT_EQ(controller_->shownTag(), alice_);
+
+    controller_->goToAlbum(&album(1), false);
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"Summer", "Winter", "Spring"}));
+    EXPECT_EQ(controller_->shownTag(), 0);
+
+    controller_->showTaggedPictures(alice_);
+    library_->deleteTag(alice_);
+    EXPECT_TRUE(canvas_->groups().empty()) << "no picture carries a tag that is gone";
 }

@@ -32,6 +32,8 @@
 #include "catalog/album.h"
 #include "catalog/album_database.h"
 #include "catalog/file_entry.h"
+#include "catalog/library.h"
+#include "catalog/tag_tree.h"
 #include "common/paths.h"
 #include "gfx/colours.h"
 #include "gfx/icons.h"
@@ -122,7 +124,8 @@ TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
     auto* drop = dynamic_cast<wxTextDropTarget*>(target);
     ASSERT_NE(drop, nullptr);
     const wxPoint onFifth = centre(forest, 5);
-    EXPECT_FALSE(drop->OnDropText(onFifth.x, forest.top - canvas().scrollPosition() + 30, "Holidays"));
+    const wxString holidays = wxString::FromUTF8(tagDragText(frame_->library().makeTagPath({"Places", "Holidays"})));
+    EXPECT_FALSE(drop->OnDropText(onFifth.x, forest.top - canvas().scrollPosition() + 30, holidays));
     const AlbumItem& fifth = *forest.items[5];
     // The mark's own middle pixel, drawn with the mark's bottom-right corner on the picture's.
     const wxImage mark = gfx::loadIconImage("tag.gif");
@@ -134,9 +137,9 @@ TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
                            wxPoint(int(fifth.drawnWidth) - mark.GetWidth(), int(fifth.drawnHeight) - mark.GetHeight()) +
                            markMiddle;
     EXPECT_FALSE(sameColour(shownPixel(onMark), markColour, 2)) << "no mark before the drop";
-    EXPECT_TRUE(drop->OnDropText(onFifth.x, onFifth.y, "Holidays"));
-    EXPECT_TRUE(fifth.entry->tagged);
-    EXPECT_FALSE(forest.items[6]->entry->tagged);
+    EXPECT_TRUE(drop->OnDropText(onFifth.x, onFifth.y, holidays));
+    EXPECT_TRUE(fifth.entry->tagged());
+    EXPECT_FALSE(forest.items[6]->entry->tagged());
     EXPECT_TRUE(sameColour(shownPixel(onMark), markColour, 2)) << describe(shownPixel(onMark));
 }
 
@@ -306,6 +309,9 @@ TEST_F(AlbumScenarioPointerTest, DraggingATagOntoAPictureMarksIt) {
     book().selectPage(3);
     settle();
     wxTreeCtrl& tags = *book().tagsTree();
+    // The user opens the root to reach "People": the root itself is no tag.
+    tags.Expand(tags.GetRootItem());
+    settle();
     wxTreeItemIdValue cookie;
     const wxTreeItemId people = tags.GetFirstChild(tags.GetRootItem(), cookie);
     wxRect label;
@@ -324,8 +330,9 @@ TEST_F(AlbumScenarioPointerTest, DraggingATagOntoAPictureMarksIt) {
     }
     hand += " sleep 0.3 mouseup 1 &";
     ASSERT_EQ(std::system(hand.c_str()), 0);
-    EXPECT_TRUE(waitUntil([&] { return beach.items[2]->entry->tagged; })) << "dropped on the third picture";
-    EXPECT_FALSE(beach.items[1]->entry->tagged);
+    EXPECT_TRUE(waitUntil([&] { return beach.items[2]->entry->tagged(); })) << "dropped on the third picture";
+    EXPECT_EQ(beach.items[2]->entry->tags, std::vector<int32_t>{frame_->library().tags().findPath({"People"})->id});
+    EXPECT_FALSE(beach.items[1]->entry->tagged());
 }
 
 // The user closes the window while the folder added with "New" is being indexed: once the

@@ -27,10 +27,12 @@ public:
     void stepPicture(bool backward) override { steps.push_back(backward ? -1 : 1); }
     void showAlbumView() override { ++albumViews; }
     void saveCopy() override { ++copies; }
+    void ratePicture(int rating) override { ratings.push_back(rating); }
     void showStatusText(const std::string& text) override { statusTexts.push_back(text); }
     std::vector<int> steps;
     int albumViews = 0;
     int copies = 0;
+    std::vector<int> ratings;
     std::vector<std::string> statusTexts;
 };
 
@@ -65,9 +67,10 @@ protected:
         event.SetEventObject(&canvas());
         canvas().GetEventHandler()->ProcessEvent(event);
     }
-    void key(int code) {
+    void key(int code, bool control = false) {
         wxKeyEvent event(wxEVT_KEY_DOWN);
         event.m_keyCode = code;
+        event.m_controlDown = control;
         event.SetEventObject(&canvas());
         canvas().GetEventHandler()->ProcessEvent(event);
     }
@@ -180,7 +183,8 @@ TEST_F(ImageCanvasTest, TheLeftButtonPansAZoomedPictureAndTheWheelWithCtrlZoomsA
     EXPECT_DOUBLE_EQ(canvas().zoom(), fit) << "the wheel stops at the fit zoom";
 }
 
-TEST_F(ImageCanvasTest, KeysStepFitAndShowActualSize) {
+// The digits rate the picture, as in the album view; Ctrl+1 shows it at its actual size.
+TEST_F(ImageCanvasTest, KeysStepFitRateAndShowActualSize) {
     RecordingHost host;
     canvas().setHost(&host);
     canvas().setPicture(picture(1600, 1200));
@@ -190,7 +194,10 @@ TEST_F(ImageCanvasTest, KeysStepFitAndShowActualSize) {
     key(WXK_ESCAPE);
     key(WXK_BACK);
     EXPECT_EQ(host.albumViews, 2);
-    key('1');
+    for (int code : {int('3'), int('0'), int(WXK_NUMPAD5), int('6'), int('1')}) key(code);
+    EXPECT_EQ(host.ratings, (std::vector<int>{3, 0, 5, 1}));
+    EXPECT_DOUBLE_EQ(canvas().zoom(), fit) << "a digit alone does not zoom";
+    key('1', true);
     EXPECT_DOUBLE_EQ(canvas().zoom(), 1.0);
     EXPECT_NE(canvas().GetViewStart(), wxPoint(0, 0)) << "actual size around the window's centre";
     key(WXK_HOME);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <algorithm>
+
+#include "catalog/tag_tree.h"
 #include "info_test_support.h"
 
 using info_test::BookTest;
@@ -10,16 +13,23 @@ namespace {
 
 class InfosPageTest : public BookTest {
 protected:
+    // The four rows of type, date, size and bytes.
     std::vector<std::string> texts() const {
+        std::vector<std::string> all = allTexts();
+        all.resize(8);
+        return all;
+    }
+    // With the rows of the rating and the tags.
+    std::vector<std::string> allTexts() const {
         std::vector<std::string> all;
-        for (const wxStaticText* text : book_->infosPage()->texts()) all.push_back(text->GetLabel().ToStdString());
+        for (const wxStaticText* text : book_->infosPage()->texts()) all.push_back(text->GetLabel().utf8_string());
         return all;
     }
     FileEntry* addPicture(const char* name, int32_t fileSize) {
         return test_support::addPicture(album_, std::string("/photos/") + name, 0, fileSize);
     }
-    void showSelection(std::vector<FileEntry*> selected, FileEntry* current) {
-        book_->showSelection(InfoSelection{std::move(selected), current});
+    void showSelection(std::vector<FileEntry*> selected, FileEntry* current, const TagTree* tags = nullptr) {
+        book_->showSelection(InfoSelection{std::move(selected), current, tags});
     }
 
     Album album_;
@@ -75,6 +85,33 @@ TEST_F(InfosPageTest, AnEmptySelectionKeepsTheLastTexts) {
     showSelection({first}, nullptr);  // one picture, but none current: nothing to show
     showSelection({}, nullptr);
     EXPECT_EQ(texts(), shown);
+}
+
+// The rating in stars and the tags by their paths; for several pictures what they all have.
+TEST_F(InfosPageTest, TheRatingAndTheTagsShowForOneOrSeveralPictures) {
+    const TagTree tags({{1, 0, 0, "People", true}, {2, 1, 0, "Alice", false}, {3, 0, 1, "Rome", false}});
+    FileEntry* first = addPicture("one.jpg", 512);
+    FileEntry* second = addPicture("two.jpg", 512);
+    first->ranking = 3;
+    first->tags = {3, 2};
+    showSelection({first}, first, &tags);
+    // The tags' names are broken into lines of the page's width.
+    auto rows = [this] {
+        std::vector<std::string> all = allTexts();
+        for (std::string& text : all) std::replace(text.begin(), text.end(), '\n', ' ');
+        return std::vector<std::string>(all.begin() + 8, all.end());
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Rating: ", "★★★☆☆", "Tags: ", "People/Alice, Rome"}));
+    showSelection({first, second}, second, &tags);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Rating: ", "various", "Tags: ", "various"}));
+    second->ranking = 3;
+    second->tags = {2};
+    showSelection({first, second}, second, &tags);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Rating: ", "★★★☆☆", "Tags: ", "People/Alice"}));
+    first->tags.clear();
+    second->tags.clear();
+    showSelection({first, second}, second, &tags);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Rating: ", "★★★☆☆", "Tags: ", "none"}));
 }
 
 TEST_F(InfosPageTest, PageToolsShowTheirPageBelowTheToolBand) {

@@ -6,9 +6,11 @@
 #include <wx/modalhook.h>
 #include <wx/panel.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "catalog/album.h"
@@ -18,11 +20,21 @@
 
 namespace info_test {
 
-// The album view's month albums as the calendar sees them, set by the tests.
+// The album view as the pages see it, set by the tests: the month albums, the library of the
+// tags (none unless a test gives one), and what the pages asked of it.
 class FakeSource : public InfoSource {
 public:
     std::map<int, Album*> months;
     std::vector<Album*> shownMonths;  // every showMonthAlbum, in order
+    Library* tags = nullptr;
+    std::string refusal;                 // what tagChangeRefusal answers
+    std::vector<int32_t> shownTags;      // every showTaggedPictures, in order
+    std::vector<std::string> reports;    // every report, in order
+
+    Library* library() const override { return tags; }
+    std::string tagChangeRefusal() const override { return refusal; }
+    void showTaggedPictures(int32_t tagId) override { shownTags.push_back(tagId); }
+    void report(const std::string& text) override { reports.push_back(text); }
 
     Album* monthAlbum(int key) const override {
         auto found = months.find(key);
@@ -31,15 +43,18 @@ public:
     void showMonthAlbum(Album* album) override { shownMonths.push_back(album); }
 };
 
-// A book of the album tree panel's size in a shown frame, on fake month albums.
+// A book of the album tree panel's size in a shown frame, on fake month albums; tags only when
+// a test gives the book a library before it is made.
 class BookTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { makeBook(nullptr); }
+    void makeBook(Library* library) {
         frame_ = new wxFrame(nullptr, wxID_ANY, "book", wxDefaultPosition, wxSize(400, 600));
         // The frame would stretch a single child over its client area; the panel does not.
         auto* panel = new wxPanel(frame_);
         auto source = std::make_unique<FakeSource>();
         source_ = source.get();
+        source_->tags = library;
         book_ = new AlbumInfoBook(panel, std::move(source), wxID_ANY, wxPoint(0, 0), wxSize(197, 400),
                                   wxCLIP_CHILDREN | wxNO_BORDER);
         frame_->Show();

@@ -1,0 +1,51 @@
+// The album view's tags and ratings: a tag dropped on pictures, the keys 0 to 5, and the order by
+// rating kept as ratings change. The library writes them and the views follow its announcements.
+
+#include "album/album_canvas.h"
+#include "album/album_controller.h"
+#include "album/album_host.h"
+#include "catalog/album_database.h"
+#include "catalog/library.h"
+
+namespace {
+
+constexpr const char* kWaitForIndexing = "Tags and ratings can be changed once the indexing has ended";
+
+}  // namespace
+
+std::string AlbumController::tagChangeRefusal() const {
+    if (!library_) return "There is no catalogue to keep tags and ratings in";
+    // An album being indexed holds the catalogue's transaction open.
+    if (isIndexing() || library_->database().inTransaction()) return kWaitForIndexing;
+    return std::string();
+}
+
+void AlbumController::reportChangeFailed(const char* change) const {
+    showStatus(std::string(change) + " could not be kept: " + failureCause(library_->database().lastFailure()));
+}
+
+bool AlbumController::tagPictures(int32_t tagId, const std::vector<FileEntry*>& pictures) {
+    if (pictures.empty()) return false;
+    if (const std::string refusal = tagChangeRefusal(); !refusal.empty()) {
+        showStatus(refusal);
+        return false;
+    }
+    if (library_->tagPictures(tagId, pictures)) return true;
+    reportChangeFailed("The tag");
+    return false;
+}
+
+bool AlbumController::ratePictures(const std::vector<FileEntry*>& pictures, int32_t rating) {
+    if (pictures.empty()) return false;
+    if (const std::string refusal = tagChangeRefusal(); !refusal.empty()) {
+        showStatus(refusal);
+        return false;
+    }
+    if (library_->ratePictures(pictures, rating)) return true;
+    reportChangeFailed("The rating");
+    return false;
+}
+
+void AlbumController::picturesChanged(const std::vector<FileEntry*>&) {
+    if (pictureOrder_ == kSortByRating) setPictureOrder(kSortByRating);
+}
