@@ -170,6 +170,9 @@ private:
     void showAlbums(bool months);
     // Says why a change of tags or ratings failed.
     void reportChangeFailed(const char* change) const;
+    // A change of the pictures' tags or ratings, unless they cannot change now; what refused
+    // it is said in the status bar.
+    bool changePictures(const std::vector<FileEntry*>& pictures, const char* change, const std::function<bool()>& write);
     // The tree item albums go under: their parent's, else the root.
     wxTreeItemId parentItem(const Album& album) const;
     // Appends the album's item and those of the albums below it, as the library has them.

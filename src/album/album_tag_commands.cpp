@@ -24,26 +24,24 @@ void AlbumController::reportChangeFailed(const char* change) const {
     showStatus(std::string(change) + " could not be kept: " + failureCause(library_->database().lastFailure()));
 }
 
-bool AlbumController::tagPictures(int32_t tagId, const std::vector<FileEntry*>& pictures) {
+bool AlbumController::changePictures(const std::vector<FileEntry*>& pictures, const char* change,
+                                     const std::function<bool()>& write) {
     if (pictures.empty()) return false;
     if (const std::string refusal = tagChangeRefusal(); !refusal.empty()) {
         showStatus(refusal);
         return false;
     }
-    if (library_->tagPictures(tagId, pictures)) return true;
-    reportChangeFailed("The tag");
+    if (write()) return true;
+    reportChangeFailed(change);
     return false;
 }
 
+bool AlbumController::tagPictures(int32_t tagId, const std::vector<FileEntry*>& pictures) {
+    return changePictures(pictures, "The tag", [&] { return library_->tagPictures(tagId, pictures); });
+}
+
 bool AlbumController::ratePictures(const std::vector<FileEntry*>& pictures, int32_t rating) {
-    if (pictures.empty()) return false;
-    if (const std::string refusal = tagChangeRefusal(); !refusal.empty()) {
-        showStatus(refusal);
-        return false;
-    }
-    if (library_->ratePictures(pictures, rating)) return true;
-    reportChangeFailed("The rating");
-    return false;
+    return changePictures(pictures, "The rating", [&] { return library_->ratePictures(pictures, rating); });
 }
 
 void AlbumController::picturesChanged(const std::vector<FileEntry*>&) {
