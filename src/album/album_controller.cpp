@@ -249,6 +249,7 @@ void AlbumController::showTaggedPictures(int32_t tagId) {
     showingTag_ = true;
     showingMonths_ = 0;
     showCurrentList();
+    canvas_->SetFocus();
 }
 
 int32_t AlbumController::shownTag() const { return showingTag_ && tagged_ ? tagged_->tagId() : 0; }

@@ -18,5 +18,8 @@ bool AlbumDropTarget::OnDropText(wxCoord x, wxCoord y, const wxString& text) {
     const AlbumSelection& selection = canvas_->selection();
     std::vector<FileEntry*> pictures{item->entry};
     if (item->selected && selection.items().count(item) && selection.size() > 1) pictures = selection.entries();
-    return controller->tagPictures(tagId, pictures);
+    if (!controller->tagPictures(tagId, pictures)) return false;
+    // The drag came from the tags page: the keys go to the pictures again, to rate them.
+    canvas_->SetFocus();
+    return true;
 }

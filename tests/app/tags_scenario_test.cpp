@@ -162,7 +162,10 @@ TEST_F(TagsScenarioTest, ATagDraggedOntoPicturesIsThereAfterARestartAndFollowsIt
     click(1);
     click(2, true);
     ASSERT_TRUE(dropTag(alice, 2)) << "on one of the selection: the whole selection";
+    book().selectPage(3);
+    tagsPage().SetFocus();
     ASSERT_TRUE(dropTag(alice, 4));
+    EXPECT_TRUE(canvas().HasFocus()) << "the keys go to the pictures after a drop";
     EXPECT_TRUE(showsMark(1) && showsMark(2) && showsMark(4));
     EXPECT_FALSE(showsMark(0) || showsMark(3));
 
@@ -204,6 +207,7 @@ TEST_F(TagsScenarioTest, ShowPicturesShowsATagsPicturesAsOneGroup) {
     command.SetEventObject(&tagsPage());
     tagsPage().GetEventHandler()->ProcessEvent(command);
     ASSERT_EQ(canvas().groups().size(), 1u);
+    EXPECT_TRUE(canvas().HasFocus());
     EXPECT_EQ(canvas().groups()[0]->name, "Places/Beach");
     EXPECT_EQ(canvas().groups()[0]->items.size(), 2u);
     wxTreeCtrl& albums = *frame_->albumController()->tree();
