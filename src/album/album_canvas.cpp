@@ -100,6 +100,19 @@ void AlbumCanvas::jumpToAlbum(bool backward) {
     scroller_.scrollTo(layout_.albumJumpTarget(backward, scroller_.position(), windowSize().GetHeight()));
 }
 
+void AlbumCanvas::revealCurrentPicture() {
+    AlbumItem* item = selection_.currentItem();
+    AlbumGroup* group = item ? layout_.groupOf(item, selection_.currentGroup()) : nullptr;
+    if (!group) return;
+    // Stepped through several selected pictures: the selection stays, with this one current.
+    if (selection_.size() > 1 && item->selected)
+        selection_.tellChanged();
+    else
+        selection_.selectOnly(group, item);
+    scrollTo(AlbumLayout::rowInView(*group, *item, scrollPosition(), windowSize().GetHeight()));
+    Refresh(true);
+}
+
 void AlbumCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
     painter_.invalidate();
     wxWindow::Refresh(eraseBackground, rect);

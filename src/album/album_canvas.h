@@ -128,6 +128,9 @@ public:
     void scrollToAlbum(const Album* album);
     // Scrolls to the start of the previous or next group, or to the top or the end.
     void jumpToAlbum(bool backward);
+    // After the image view: the picture it showed last becomes the selected one (or the current
+    // one of the selection it stepped through), comes into view, and the book is told.
+    void revealCurrentPicture();
 
     // Read access for the controller, the frame and the tests.
     int32_t scrollPosition() const { return scroller_.position(); }

@@ -65,6 +65,8 @@ void AlbumSelection::replaceBy(AlbumGroup* group, AlbumItem* item) {
     items_.insert(item);
     currentItem_ = item;
     currentGroup_ = group;
+    // Stepping goes on from the picture chosen, as it does from one opened.
+    navigationPosition_ = item->index;
     item->selected = true;
 }
 
@@ -88,6 +90,17 @@ void AlbumSelection::step(bool backward) {
         currentItem_ = item;
         navigationPosition_ = position;
     }
+}
+
+AlbumSelection::Place AlbumSelection::stepPlace() const {
+    if (!currentItem_) return {};
+    if (items_.size() > 1) {
+        auto found = items_.find(currentItem_);
+        if (found == items_.end()) return {};
+        return {size_t(std::distance(items_.begin(), found)) + 1, items_.size()};
+    }
+    if (!currentGroup_ && holds(*currentGroup_, currentItem_)) return {};
+    return {size_t(currentItem_->index) + 1, currentGroup_->items.size()};
 }
 
 FileEntry* AlbumSelection::neighbourEntry(bool backward) const {

@@ -58,6 +58,14 @@ public:
     // Moves the current picture one step back or forward, wrapping: within the selection when
     // more than one picture is selected, else within the current group. Nothing without one.
     void step(bool backward);
+    // Where the current picture stands in what stepping walks (the selection when more than one
+    // picture is selected, else the current group): its place from 1 and the count; 0 of 0
+    // when there is no current picture or it is not among them.
+    struct Place {
+        size_t number = 0;
+        size_t count = 0;
+    };
+    Place stepPlace() const;
     // The picture a step would make current, without stepping; null when there is no current
     // picture or nowhere to step.
     FileEntry* neighbourEntry(bool backward) const;

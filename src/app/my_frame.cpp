@@ -71,10 +71,12 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_BUTTON(MyFrame::kNextButton, MyFrame::onStepPicture)
     EVT_BUTTON(MyFrame::kSaveCopyButton, MyFrame::onSaveCopy)
     EVT_MENU(MyFrame::kSaveCopyButton, MyFrame::onSaveCopy)
+    EVT_CHAR_HOOK(MyFrame::onCharHook)
+    EVT_TIMER(MyFrame::kSlideshowTimer, MyFrame::onSlideshowTick)
 wxEND_EVENT_TABLE()
 
 MyFrame::MyFrame()
-    : wxFrame(nullptr, wxID_ANY, "Lumavista", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+    : wxFrame(nullptr, wxID_ANY, kProgramTitle, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
       settings_(std::make_unique<SettingsFile>()),
       database_(std::make_unique<AlbumDatabase>(common::catalogFolder())),
       library_(std::make_unique<Library>(*database_)),
@@ -84,10 +86,10 @@ MyFrame::MyFrame()
     statusBar_ = new StatusBar(this);
     SetStatusBar(statusBar_);
     createViews();
-    wxWindow* viewSwitchPanel = createViewSwitchPanel();
-    wxWindow* navigationPanel = createNavigationPanel();
+    viewSwitchPanel_ = createViewSwitchPanel();
+    navigationPanel_ = createNavigationPanel();
     wxWindow* sidePanel = createSidePanel();
-    layOut(viewSwitchPanel, navigationPanel, sidePanel);
+    layOut(viewSwitchPanel_, navigationPanel_, sidePanel);
     fillAlbumTree(*albumController_);
     albumController_->showCurrentList();
     // Ctrl+S wherever the focus is in the image view; the copy is only made there.
@@ -99,6 +101,7 @@ MyFrame::MyFrame()
     if (long width = settings_->number(kSidePanelWidthKey, 0, 0, kWidestSidePanel)) setSidePanelWidth(int(width));
     // A catalogue that cannot be used says so at once, not when the first folder fails.
     albumController_->reportCatalogue();
+    albumCanvas_->SetFocus();
 }
 
 MyFrame::~MyFrame() {
@@ -189,7 +192,10 @@ void MyFrame::fitSidePanelWidth() {
 }
 
 void MyFrame::onSize(wxSizeEvent& event) {
-    if (mainSizer_) fitSidePanelWidth();
+    if (mainSizer_) {
+        fitSidePanelWidth();
+        fitAfterResize();
+    }
     event.Skip();  // the default handling lays the grid out
 }
 
@@ -211,20 +217,26 @@ void MyFrame::switchToImageView() {
     if (!filterPanel_) {
         filterPanel_ = new FilterPanel(sidePanel(), imageCanvas_, gauge());
         filterPanel_->setSettings(settings_.get());
+        filterPanel_->setFocusTarget(imageCanvas_);
     }
     currentView_ = kImageView;
     albumViewButton_->Enable();
     imageViewButton_->Disable();
     swapSidePanelContent(albumTreePanel_, filterPanel_);
-    showCurrentPicture();
+    // Shown first, so that a new picture is fitted to the size the view has now, not to the
+    // one it had when it was hidden.
     swapView(albumCanvas_, imageCanvas_);
+    showCurrentPicture();
     Refresh(true);
     enableNavigation(true);
+    describeShownPicture();
     imageCanvas_->SetFocus();
 }
 
 void MyFrame::switchToAlbumView() {
     if (currentView_ == kAlbumView) return;
+    setSlideshow(false);
+    setFullScreen(false);
     currentView_ = kAlbumView;
     albumViewButton_->Disable();
     imageViewButton_->Enable();
@@ -232,6 +244,12 @@ void MyFrame::switchToAlbumView() {
     swapView(imageCanvas_, albumCanvas_);
     enableNavigation(false);
     Refresh(true);
+    SetTitle(kProgramTitle);
+    // What the image view said of its picture goes with it; anything said since stays.
+    if (statusBar_ && statusBar_->GetStatusText(StatusBar::kTextField) == description_)
+        statusBar_->SetStatusText(StatusBar::kIdleText, StatusBar::kTextField);
+    albumCanvas_->revealCurrentPicture();
+    albumCanvas_->SetFocus();
 }
 
 // The album view tells the information book itself before it calls this.
@@ -241,7 +259,11 @@ void MyFrame::selectionChanged() {
 }
 
 void MyFrame::showStatusText(const std::string& text) {
-    if (statusBar_) statusBar_->SetStatusText(gfx::pathText(text), StatusBar::kTextField);
+    if (!statusBar_) return;
+    statusBar_->SetStatusText(gfx::pathText(text), StatusBar::kTextField);
+    if (noticeGiven_) return;
+    noticeGiven_ = true;
+    CallAfter([this] { noticeGiven_ = false; });
 }
 
 wxWindow* MyFrame::shownView() const { return mainSizer_->GetItem(size_t(kViewCell))->GetWindow(); }
@@ -284,6 +306,12 @@ void MyFrame::onViewSwitch(wxCommandEvent& event) {
 void MyFrame::onStepPicture(wxCommandEvent& event) { stepPicture(event.GetId() == kPreviousButton); }
 
 void MyFrame::stepPicture(bool backward) {
+    showStep(backward);
+    // The slideshow's next step comes its whole time after the user's.
+    if (slideshow_.IsRunning()) slideshow_.Start();
+}
+
+void MyFrame::showStep(bool backward) {
     if (!imageCanvas_ || !albumCanvas_->currentEntry()) return;
     albumCanvas_->stepPicture(backward);
     showCurrentPicture();

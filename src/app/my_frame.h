@@ -2,6 +2,7 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ public:
     static constexpr wxWindowID kPreviousButton = 121;
     static constexpr wxWindowID kNextButton = 122;
     static constexpr wxWindowID kSaveCopyButton = 123;
+    static constexpr wxWindowID kSlideshowTimer = 124;
+    static constexpr const char* kProgramTitle = "Lumavista";
 
     enum View { kAlbumView = 0, kImageView = 1 };
 
@@ -50,6 +53,16 @@ public:
     // The image view's keys: the navigation buttons' step, and the way back to the album view.
     void stepPicture(bool backward) override;
     void showAlbumView() override { switchToAlbumView(); }
+    // The title names the picture shown, the status bar says "n / m", its size and the zoom.
+    void viewChanged() override;
+    // The image view alone on the whole screen, the picture fitted; leaving it fits it again.
+    // Only in the image view; going back to the album view leaves it.
+    void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+    // A step forward every 4 seconds through the album or the selection, as the next button
+    // steps; only in the image view, and it stops when the album view comes back.
+    void setSlideshow(bool on);
+    wxTimer& slideshow() { return slideshow_; }
     // "Save a Copy..." of the image view (its button, Ctrl+S): the picture as shown, kept
     // changes included, written as JPEG or PNG to a new file the user names, never over a
     // picture of the catalogue; the status bar says where it went or why not.
@@ -106,6 +119,13 @@ private:
     void onViewSwitch(wxCommandEvent& event);
     void onStepPicture(wxCommandEvent& event);
     void onSaveCopy(wxCommandEvent& event);
+    // my_frame_image_view.cpp
+    void describeShownPicture();
+    void onCharHook(wxKeyEvent& event);
+    void fitAfterResize();
+    void onSlideshowTick(wxTimerEvent& event);
+    // One step of the current picture, shown in the image view.
+    void showStep(bool backward);
     void showCurrentPicture() { showPicture(albumCanvas_->currentEntry()); }
     std::vector<FileEntry*> neighbourPictures() const;
     // Says in the status bar why the image view shows no picture, or, once it shows one again,
@@ -129,6 +149,8 @@ private:
     wxWindow* imageViewButton_ = nullptr;
     FilterPanel* filterPanel_ = nullptr;
     wxWindow* albumTreePanel_ = nullptr;
+    wxWindow* viewSwitchPanel_ = nullptr;
+    wxWindow* navigationPanel_ = nullptr;
     SidePanelSash* sash_ = nullptr;
     int chosenSideWidth_ = 0;  // 0: the width the panels are made with
     // Deleted after the album canvas, which holds it as a pushed event handler.
@@ -138,6 +160,16 @@ private:
     std::unique_ptr<WindowPlacement> placement_;
     CopyTargetChooser chooseCopyTarget_ = chooseCopyTargetWithDialog;
     int currentView_ = kAlbumView;
+    wxTimer slideshow_{this, kSlideshowTimer};
+    bool fullScreen_ = false;
+    // Sizes the window manager gives while the frame goes in or out of full screen fit the
+    // picture again, until the frame has its size from before.
+    bool fitOnResize_ = false;
+    wxSize sizeBeforeFullScreen_;
+    wxString description_;  // the status text the image view gave last
+    // Something was said in the status bar during the action in hand: the image view's
+    // description does not cover it.
+    bool noticeGiven_ = false;
     bool closeDeferred_ = false;
     // The image view's failure last said in the status bar.
     std::string failureShown_;

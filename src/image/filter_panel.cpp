@@ -106,9 +106,8 @@ FilterPanel::FilterPanel(wxWindow* parent, FilterPreview* preview, GaugeControle
         event.Skip();
     });
     Bind(wxEVT_TREE_SEL_CHANGED, &FilterPanel::onSelectionChanged, this, kTreeId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { tryFilter(); }, kTryButton);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { keepChanges(); }, kKeepButton);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cancelChanges(); }, kCancelButton);
+    Bind(wxEVT_BUTTON, &FilterPanel::onButton, this, kKeepButton, kCancelButton);
+    tree_->Bind(wxEVT_LEFT_UP, &FilterPanel::onPointerReleased, this);
     topLevel_ = wxGetTopLevelParent(this);
     if (topLevel_) topLevel_->Bind(wxEVT_CHAR_HOOK, &FilterPanel::onCharHook, this);
 }
@@ -168,6 +167,7 @@ void FilterPanel::buildParameterPanel() {
                                     wxPoint(kSliderLeft, y), kSliderSize, wxSL_AUTOTICKS, wxDefaultValidator, "slider");
         slider->SetTickFreq(kTickFrequency);
         fitSliderHeight(slider);
+        slider->Bind(wxEVT_LEFT_UP, &FilterPanel::onPointerReleased, this);
         sliders_.push_back(slider);
     }
 }
@@ -196,6 +196,29 @@ void FilterPanel::onSelectionChanged(wxTreeEvent& event) {
     // sliders to their defaults.
     buildParameterPanel();
     if (settings_) settings_->setText(kLastFilterKey, transform::kFilters[size_t(selectedIndex_)].className);
+}
+
+// After a button the focus goes back to the picture.
+void FilterPanel::onButton(wxCommandEvent& event) {
+    if (event.GetId() == kTryButton)
+        tryFilter();
+    else if (event.GetId() == kKeepButton)
+        keepChanges();
+    else if (event.GetId() == kCancelButton)
+        cancelChanges();
+    returnFocus();
+}
+
+// The toolkit gives the focus to what the pointer chose, after the handlers of the choice.
+void FilterPanel::onPointerReleased(wxMouseEvent& event) {
+    event.Skip();
+    returnFocus();
+}
+
+void FilterPanel::returnFocus() {
+    CallAfter([this] {
+        if (focusTarget_ && IsShownOnScreen()) focusTarget_->SetFocus();
+    });
 }
 
 void FilterPanel::setSettings(common::Settings* settings) {
@@ -275,8 +298,9 @@ void FilterPanel::showRunProgress(const Run& run, int percent) {
 void FilterPanel::finishRun(const Run& run) {
     if (&run != run_.get()) return;  // replaced by a later try, which waited for its thread
     if (!run.dropped) {
-        if (run.completed && preview_->pictureGeneration() == run.generation) preview_->showPreview(run.destination);
+        // Done first: the view then says again what it shows, over "Idle.".
         progress_->done();
+        if (run.completed && preview_->pictureGeneration() == run.generation) preview_->showPreview(run.destination);
     }
     endRun();
 }

@@ -45,6 +45,9 @@ public:
     bool stopFilter();
     // Selects the filter the user chose last, and keeps the filter chosen from now on.
     void setSettings(common::Settings* settings);
+    // The window that has the focus back after the pointer chose a filter, moved a slider or
+    // clicked a button, so that the image view's keys work on: the picture.
+    void setFocusTarget(wxWindow* target) { focusTarget_ = target; }
 
     FilterPreview* preview() const { return preview_; }
     GaugeControler* progress() const { return progress_; }
@@ -70,6 +73,9 @@ private:
     void createButtons();
     void onSelectionChanged(wxTreeEvent& event);
     void onCharHook(wxKeyEvent& event);
+    void onButton(wxCommandEvent& event);
+    void onPointerReleased(wxMouseEvent& event);
+    void returnFocus();
 
     std::shared_ptr<Run> makeRun();
     static void runFilter(const std::shared_ptr<Run>& run);
@@ -90,6 +96,7 @@ private:
     int buttonTop_ = 0;  // below the tree
     // The window whose key events reach the panel's Escape, wherever the focus is.
     wxWeakRef<wxWindow> topLevel_;
+    wxWeakRef<wxWindow> focusTarget_;
     std::shared_ptr<Run> run_;
     std::thread worker_;
 };

@@ -107,6 +107,7 @@ void ImageCanvas::setPicture(FileEntry* entry) {
         forgetPicture();
         failure_ = "Cannot show " + entry->name + ": " + reason;
         Refresh(true);
+        tellViewChanged();
         return;
     }
     failure_.clear();
@@ -114,6 +115,25 @@ void ImageCanvas::setPicture(FileEntry* entry) {
     zoom_ = fitZoom(kLoadZoom);
     setVirtualArea(false);
     fastDraw_ = true;
+    tellViewChanged();
+}
+
+void ImageCanvas::fitToWindow() {
+    if (state_ == NoPicture) return;
+    zoom_ = std::max(kSmallestZoom, fitZoom(kLoadZoom));
+    setVirtualArea(true);
+    fastDraw_ = true;
+    Refresh(false);
+    tellViewChanged();
+}
+
+// Only a real change: the toolkit sends size events that change nothing, and the status bar may
+// hold something else meanwhile.
+void ImageCanvas::tellViewChanged() {
+    const Told now{generation_, zoom_, state_};
+    if (now.generation == told_.generation && now.zoom == told_.zoom && now.state == told_.state) return;
+    told_ = now;
+    if (host_) host_->viewChanged();
 }
 
 void ImageCanvas::loadPicture(FileEntry* entry, std::string& reason) {
@@ -150,6 +170,7 @@ void ImageCanvas::showPreview(const PixelBuffer& buffer) {
     bitmaps_->slots[CanvasBitmaps::kPreview] = gfx::PictureBitmap::copyOf(buffer);
     state_ = Preview;
     Refresh(true);
+    tellViewChanged();
 }
 
 void ImageCanvas::keepPreview() {
@@ -250,4 +271,5 @@ void ImageCanvas::onSize(wxSizeEvent& event) {
     zoom_ = fitZoom(zoom_);
     setVirtualArea(true);
     fastDraw_ = true;
+    tellViewChanged();
 }

@@ -70,6 +70,8 @@ public:
     // The zoom at which the picture fits the window less a 21-pixel margin, if zoom is smaller
     // than that; else zoom.
     double fitZoom(double zoom) const;
+    // The zoom at which the picture fits the window as it is now, whatever the zoom was.
+    void fitToWindow();
 
     // Beyond the basic view: the host the keys reach, the albums whose pictures it shows, and
     // pictures to decode ahead.
@@ -98,6 +100,9 @@ public:
     image_view::PicturePrefetch& prefetcher();
 
 private:
+    // Zero or negative zooms never come out, whatever a window smaller than the margins gives.
+    static constexpr double kSmallestZoom = 1e-3;
+
     void onEraseBackground(wxEraseEvent& event);
     void onPaint(wxPaintEvent& event);
     void onSize(wxSizeEvent& event);
@@ -120,6 +125,8 @@ private:
     void pressButton(const wxPoint& position);
     void releaseButton();
     void zoomDrag(int y);
+    // The host hears of every picture shown and every zoom.
+    void tellViewChanged();
     void setVirtualArea(bool repaint);
     const CanvasBitmaps::Bitmap& shownBitmap() const;
     // The largest zoom whose scaled size still fits the scroll range.
@@ -141,6 +148,13 @@ private:
     std::string lastPath_;
     std::string failure_;
     unsigned generation_ = 0;
+    // What the host was told last.
+    struct Told {
+        unsigned generation = 0;
+        double zoom = 0.0;
+        DisplayState state = NoPicture;
+    };
+    Told told_;
     bool unsavedChanges_ = false;
     ImageHost* host_ = nullptr;
     AlbumList* library_ = nullptr;

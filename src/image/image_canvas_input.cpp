@@ -17,10 +17,6 @@ constexpr double kCubeZoomDivisor = 2000.0;
 constexpr double kWheelZoomStep = 1.25;
 // The zoom of the key for actual size.
 constexpr double kActualSize = 1.0;
-// Below any usable window's fit zoom: fitting from it gives the fit zoom.
-constexpr double kFitFromZoom = 0.01;
-// Zero or negative zooms never come out, whatever a window smaller than the margins gives.
-constexpr double kSmallestZoom = 1e-3;
 
 }  // namespace
 
@@ -92,6 +88,7 @@ void ImageCanvas::zoomDrag(int y) {
     SetVirtualSize(int(picture.GetWidth() * zoom_), int(picture.GetHeight() * zoom_));
     Scroll(x, top);
     Thaw();
+    tellViewChanged();
 }
 
 void ImageCanvas::zoomAround(double zoom, const wxPoint& anchor) {
@@ -110,6 +107,7 @@ void ImageCanvas::zoomAround(double zoom, const wxPoint& anchor) {
     Thaw();
     fastDraw_ = true;
     Refresh(false);
+    tellViewChanged();
 }
 
 void ImageCanvas::onWheel(wxMouseEvent& event) {
@@ -129,11 +127,8 @@ void ImageCanvas::onKeyDown(wxKeyEvent& event) {
         host_->showAlbumView();
     } else if (host_ && key == 'S' && event.GetModifiers() == wxMOD_CONTROL) {
         host_->saveCopy();
-    } else if (key == WXK_HOME && state_ != NoPicture) {
-        zoom_ = std::max(kSmallestZoom, fitZoom(kFitFromZoom));
-        setVirtualArea(true);
-        fastDraw_ = true;
-        Refresh(false);
+    } else if (key == WXK_HOME) {
+        fitToWindow();
     } else if ((key == '1' || key == WXK_NUMPAD1) && event.GetModifiers() == wxMOD_CONTROL) {
         // The plain digits rate the picture, as in the album view.
         const wxSize client = GetClientSize();

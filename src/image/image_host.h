@@ -15,6 +15,8 @@ public:
     virtual void ratePicture(int rating) = 0;
     // Shows a text in the status bar's text field.
     virtual void showStatusText(const std::string& text) = 0;
+    // Another picture is shown, or none, or the zoom changed.
+    virtual void viewChanged() {}
 
 protected:
     ~ImageHost() = default;

@@ -171,7 +171,8 @@ TEST_F(AlbumScenarioTest, SteppingOverAPictureThatCannotBeShownGoesOnWithoutADia
     EXPECT_EQ(view.picture(), forest.items[2]->entry) << "stepping goes on";
     EXPECT_EQ(view.displayState(), ImageCanvas::Picture);
     EXPECT_EQ(view.failure(), "");
-    EXPECT_EQ(frame_->statusBar()->GetStatusText(StatusBar::kTextField), "Idle.") << "the message goes with it";
+    EXPECT_TRUE(frame_->statusBar()->GetStatusText(StatusBar::kTextField).StartsWith("3 / 14 "))
+        << "the message goes with it, for what is shown";
     key(WXK_LEFT, &view);
     key(WXK_LEFT, &view);
     EXPECT_EQ(view.picture(), forest.items[0]->entry) << "and back over it";

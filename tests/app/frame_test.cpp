@@ -243,8 +243,8 @@ TEST_F(FrameTest, EscapeStopsARunningFilterBeforeItLeavesTheImageView) {
     EXPECT_EQ(frame_->imageCanvas()->displayState(), ImageCanvas::Picture) << "no preview of a stopped run";
 }
 
-// While a filter runs the gauge moves under "Filter Progress"; a run that ends or is stopped
-// leaves "Idle." and the gauge at rest. The long run takes seconds, so that it is surely seen
+// While a filter runs the gauge moves under "Filter Progress"; a run that is stopped leaves
+// "Idle.", one that ends has the view say again what it shows, and either the gauge at rest. The long run takes seconds, so that it is surely seen
 // running; the short one is waited for to its end.
 TEST_F(FrameTest, AFilterRunShowsItsProgressOnTheStatusBar) {
     frame_->switchToImageView();
@@ -264,7 +264,8 @@ TEST_F(FrameTest, AFilterRunShowsItsProgressOnTheStatusBar) {
     frame_->showPicture(picture("short.jpg", 64, 48));
     panel->tryFilter();
     ASSERT_TRUE(gui_test::waitUntil([&] { return panel->finished(); }));
-    EXPECT_EQ(statusText(), "Idle.");
+    EXPECT_TRUE(statusText().StartsWith("64 x 48 ")) << statusText();
     EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);
+    EXPECT_FALSE(frame_->statusBar()->gauge()->IsEnabled());
     EXPECT_EQ(frame_->imageCanvas()->displayState(), ImageCanvas::Preview);
 }

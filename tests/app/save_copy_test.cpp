@@ -240,13 +240,14 @@ TEST_F(SaveCopyTest, TheButtonAndControlSAskForTheFileOnlyInTheImageView) {
     frame_->switchToImageView();
     frame_->showPicture(entry("turned.jpg"));
     EXPECT_TRUE(button->IsEnabled());
+    const wxString shown = statusText();
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.m_keyCode = 'S';
     key.m_controlDown = true;
     key.SetEventObject(frame_->imageCanvas());
     frame_->imageCanvas()->GetEventHandler()->ProcessEvent(key);
     EXPECT_EQ(offered_, photos_.file("turned copy.jpg"));
-    EXPECT_EQ(statusText(), "Idle.") << "cancelled: nothing said";
+    EXPECT_EQ(statusText(), shown) << "cancelled: nothing said";
     offered_.clear();
     wxCommandEvent click(wxEVT_BUTTON, MyFrame::kSaveCopyButton);
     click.SetEventObject(button);
