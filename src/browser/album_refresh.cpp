@@ -14,8 +14,8 @@ namespace browser {
 // indexed again from the listing.
 struct Browser::RefreshPlan {
     std::vector<FileEntry*> gone;
-    std::vector<FileEntry*> replaced;
-    std::unordered_set<std::string> changedPaths;
+    std::vector<FileEntry*> replaced;  // in the album's order
+    Replacements replacedAt;           // the same, by path
 
     bool empty() const { return gone.empty() && replaced.empty(); }
 };
@@ -69,7 +69,7 @@ Browser::RefreshPlan Browser::planRefresh(Album& album, Album& listed) {
             continue;
         }
         plan.replaced.push_back(before);
-        plan.changedPaths.insert(entry->path);
+        plan.replacedAt.emplace(entry->path, before);
         // An edit keeps what the user gave the picture: its rating (in its row) and its tags.
         entry->ranking = before->ranking;
         entry->tags = before->tags;
@@ -87,17 +87,36 @@ void Browser::applyRefresh(BrowserCallback& callback, Album& album, Album& liste
     Transaction transaction(database_, Transaction::Kind::Immediate);
     storeFailed_ = !transaction.began();
     const uint32_t indexedBefore = counts_.indexed;
-    for (const auto* going : {&plan.gone, &plan.replaced})
-        for (const FileEntry* entry : *going)
-            if (!storeFailed_ && !database_.deletePicture(entry->guid)) storeFailed_ = true;
-    // The changed pictures' rows are out: they are not known, and their guids are free.
-    std::vector<Outcome> outcomes = indexPictures(callback, listed);
+    for (const FileEntry* entry : plan.gone)
+        if (!storeFailed_ && !database_.deletePicture(entry->guid)) storeFailed_ = true;
+    // The changed pictures' rows go one by one as their turns come.
+    std::unique_ptr<std::vector<PictureWork>> work;
+    if (!storeFailed_ && !listed.files.empty()) {
+        work = listWork(listed, &plan.replacedAt);
+        handOver(*work);
+    }
+    std::vector<Outcome> outcomes = indexPictures(callback, listed, std::move(work));
     keepTagMarks(listed, outcomes, plan);
     if (!storeFailed_ && !transaction.commit()) storeFailed_ = true;
     if (storeFailed_) dropAlbum(transaction, listed, outcomes, indexedBefore);
-    if (!storeFailed_) adoptKnownRows(listed, outcomes);
+    if (storeFailed_) return;
+    const std::vector<FileEntry*> replaced = replacedNow(listed, outcomes, plan);
+    adoptKnownRows(listed, outcomes);
     keepWrittenPicturesByDate(listed, outcomes);
-    if (!storeFailed_) takeRefreshed(album, listed, plan);
+    takeRefreshed(album, listed, plan.gone, replaced);
+}
+
+std::vector<FileEntry*> Browser::replacedNow(const Album& listed, const std::vector<Outcome>& outcomes,
+                                             const RefreshPlan& plan) {
+    std::unordered_set<const FileEntry*> reached;
+    for (size_t i = 0; i < listed.files.size(); ++i) {
+        auto found = plan.replacedAt.find(listed.files[i]->path);
+        if (found != plan.replacedAt.end() && outcomes[i] != Outcome::Untouched) reached.insert(found->second);
+    }
+    std::vector<FileEntry*> replaced;
+    for (FileEntry* entry : plan.replaced)
+        if (reached.count(entry)) replaced.push_back(entry);
+    return replaced;
 }
 
 // A picture indexed again (its file was edited or replaced) has its tag marks written again, under
@@ -105,7 +124,7 @@ void Browser::applyRefresh(BrowserCallback& callback, Album& album, Album& liste
 void Browser::keepTagMarks(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan) {
     for (size_t i = 0; i < listed.files.size() && !storeFailed_; ++i) {
         const FileEntry& entry = *listed.files[i];
-        if (outcomes[i] != Outcome::Written || plan.changedPaths.count(entry.path) == 0) continue;
+        if (outcomes[i] != Outcome::Written || plan.replacedAt.count(entry.path) == 0) continue;
         for (int32_t tagId : entry.tags)
             if (!database_.insertTagMark({entry.guid, tagId})) storeFailed_ = true;
     }
@@ -124,26 +143,29 @@ void Browser::adoptKnownRows(Album& listed, std::vector<Outcome>& outcomes) {
     }
 }
 
-void Browser::takeRefreshed(Album& album, Album& listed, const RefreshPlan& plan) {
+void Browser::takeRefreshed(Album& album, Album& listed, const std::vector<FileEntry*>& gone,
+                            const std::vector<FileEntry*>& replaced) {
     PictureChanges changes;
-    changes.gone = plan.gone;
-    changes.gone.insert(changes.gone.end(), plan.replaced.begin(), plan.replaced.end());
+    changes.gone = gone;
+    changes.gone.insert(changes.gone.end(), replaced.begin(), replaced.end());
     const std::unordered_set<FileEntry*> going(changes.gone.begin(), changes.gone.end());
     album.files.erase(std::remove_if(album.files.begin(), album.files.end(),
                                      [&](FileEntry* entry) { return going.count(entry) > 0; }),
                       album.files.end());
+    std::unordered_set<std::string> changedPaths;
+    for (const FileEntry* entry : replaced) changedPaths.insert(entry->path);
     uint32_t rewritten = 0;
     for (FileEntry* entry : listed.files) {
         entry->album = &album;
         album.files.push_back(entry);
         changes.added.push_back(entry);
-        rewritten += uint32_t(plan.changedPaths.count(entry->path));
+        rewritten += uint32_t(changedPaths.count(entry->path));
     }
     listed.files.clear();
     sortByPictureDate(album.files);
     counts_.changed += rewritten;
     // A changed file that no longer decodes leaves with its old picture.
-    counts_.gone += uint32_t(plan.gone.size() + plan.replaced.size() - rewritten);
+    counts_.gone += uint32_t(gone.size() + replaced.size() - rewritten);
     library_.updateAlbum(album, changes);
 }
 

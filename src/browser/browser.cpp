@@ -233,6 +233,13 @@ void Browser::keepWrittenPicturesByDate(Album& album, const std::vector<Outcome>
 
 Browser::Outcome Browser::storePicture(PictureWork& work) {
     FileEntry& entry = *work.entry;
+    // A changed file's old rows go only when its turn comes: a browse cut short leaves the
+    // pictures it did not reach as they were, ratings and tags included.
+    if (work.replaces && !database_.deletePicture(work.replaces->guid)) {
+        storeFailed_ = true;
+        cancelled_ = true;
+        return Outcome::Untouched;
+    }
     // Asked again now: a picture of this album written just before may have taken the guid.
     if (work.known || database_.knowsPicture(entry)) {
         ++counts_.known;

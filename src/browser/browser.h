@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -166,6 +167,9 @@ private:
     // from then on. An album whose writing failed is rolled back whole, reported and destroyed
     // after its albumFinished: then null.
     // The album's pictures may have been handed to the reader already, when it was listed ahead.
+    // The album's pictures whose files changed, by path: the listed picture of that path takes
+    // the place of each, its rows replacing theirs when its turn comes.
+    using Replacements = std::unordered_map<std::string, FileEntry*>;
     Album* indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album,
                       std::unique_ptr<std::vector<PictureWork>> pictures = {});
     std::vector<Outcome> indexPictures(BrowserCallback& callback, Album& album,
@@ -184,7 +188,12 @@ private:
     // One transaction: the rows of the pictures that go out, those of the listing's pictures in;
     // then the album takes the written pictures and the library announces the change.
     void applyRefresh(BrowserCallback& callback, Album& album, Album& listed, const RefreshPlan& plan);
-    void takeRefreshed(Album& album, Album& listed, const RefreshPlan& plan);
+    // The changed pictures whose turn came, in the album's order: their rows were replaced.
+    static std::vector<FileEntry*> replacedNow(const Album& listed, const std::vector<Outcome>& outcomes,
+                                               const RefreshPlan& plan);
+    // The album gives up the pictures gone and replaced and takes the listing's written ones.
+    void takeRefreshed(Album& album, Album& listed, const std::vector<FileEntry*>& gone,
+                       const std::vector<FileEntry*>& replaced);
     void keepTagMarks(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan);
     // Known pictures of the listing whose rows name the album (another program indexed them
     // meanwhile) take their rows and stay, as the written ones do.
@@ -199,8 +208,9 @@ private:
     Listing listFolder(const std::string& path, Album* parent);
     // The listing of the folder: the one made ahead when it is this folder's, else a new one.
     Listing takeListing(const std::string& path, Album* parent);
-    // The album's pictures, each asked of the catalogue, so that known ones are never read.
-    std::unique_ptr<std::vector<PictureWork>> listWork(Album& album);
+    // The album's pictures, each asked of the catalogue, so that known ones are never read; those
+    // replacing another are read whatever the catalogue holds.
+    std::unique_ptr<std::vector<PictureWork>> listWork(Album& album, const Replacements* replacing = nullptr);
     // Lists the folder the walk comes to after the album in hand and hands its pictures to the
     // reader, so that they are read and made while the album in hand is written. Only a folder
     // that is no album yet: an album's own folder is compared with it first.

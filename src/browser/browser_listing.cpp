@@ -71,11 +71,17 @@ Browser::Listing Browser::takeListing(const std::string& path, Album* parent) {
     return listFolder(path, parent);
 }
 
-std::unique_ptr<std::vector<PictureWork>> Browser::listWork(Album& album) {
+std::unique_ptr<std::vector<PictureWork>> Browser::listWork(Album& album, const Replacements* replacing) {
     auto pictures = std::make_unique<std::vector<PictureWork>>(album.files.size());
     for (size_t i = 0; i < pictures->size(); ++i) {
-        (*pictures)[i].entry = album.files[i];
-        (*pictures)[i].known = database_.knowsPicture(*album.files[i]);
+        PictureWork& work = (*pictures)[i];
+        work.entry = album.files[i];
+        if (replacing) {
+            auto found = replacing->find(work.entry->path);
+            if (found != replacing->end()) work.replaces = found->second;
+        }
+        // A changed file's old rows would make it look known.
+        if (!work.replaces) work.known = database_.knowsPicture(*work.entry);
     }
     return pictures;
 }

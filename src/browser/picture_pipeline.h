@@ -27,6 +27,7 @@ struct PictureWork {
 
     FileEntry* entry = nullptr;
     bool known = false;      // in the catalogue before the album began: never read
+    const FileEntry* replaces = nullptr;  // the picture of an earlier state of the file, if any
     bool readWhole = false;  // the reader got every byte of the file
     int32_t errorCode = 0;   // the decoder's, when no thumbnail was made
     std::vector<std::string> warnings;  // the EXIF reader's lines about this picture, in order

@@ -244,3 +244,38 @@ TEST_F(RefreshTest, WhatCannotBeReadIsCountedAndNamed) {
     EXPECT_EQ(browser().counts().unreadable, uint32_t(expected.size()));
     EXPECT_EQ(browser().counts().indexed, asRoot ? 2u : 1u) << "the walk went on";
 }
+
+// A refresh cut short (the window closed) leaves the edited pictures it did not reach as they
+// were: in their album, with their rows, rating and tags, to be indexed again by the next one.
+TEST_F(RefreshTest, EditedPicturesAnInterruptedRefreshDidNotReachKeepTheirRowsRatingAndTags) {
+    const Strings files = {"a.jpg", "b.jpg", "c.jpg"};
+    for (size_t i = 0; i < files.size(); ++i) writeJpeg(files[i], uint32_t(i + 1));
+    index();
+    const int32_t tag = library().addTag(Tag::kTopId, "Holidays", false);
+    ASSERT_NE(tag, 0);
+    ASSERT_TRUE(library().tagPictures(tag, library().album(1)->files));
+    ASSERT_TRUE(library().ratePictures(library().album(1)->files, 3));
+    for (size_t i = 0; i < files.size(); ++i) {
+        write(files[i], browser_test::makeJpeg(64, 48, uint32_t(i + 7), true));
+        touch(files[i], 1500000000);
+    }
+    callback_.onProgress = [this](Album&, uint32_t) { browser().cancel(); };
+    browser().refresh(callback_);
+    callback_.onProgress = nullptr;
+    ASSERT_EQ(browser().counts().changed, 1u) << "the refresh ended after the first picture";
+    EXPECT_EQ(library().album(1)->files.size(), files.size());
+    EXPECT_EQ(indexedPaths(), (Strings{photo("a.jpg"), photo("b.jpg"), photo("c.jpg")}));
+    expectConsistentCatalogue();
+
+    browser().refresh(callback_);
+    EXPECT_EQ(browser().counts().changed, 2u) << "the next refresh takes the other two";
+    closeCatalogue();
+    library().load();
+    ASSERT_EQ(library().album(1)->files.size(), files.size());
+    for (const FileEntry* entry : library().album(1)->files) {
+        EXPECT_EQ(entry->rating(), 3) << entry->name;
+        EXPECT_TRUE(entry->carries(tag)) << entry->name;
+        EXPECT_EQ(entry->modificationDate, 1500000000) << entry->name;
+    }
+    expectConsistentCatalogue();
+}
