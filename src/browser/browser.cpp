@@ -39,6 +39,9 @@ const char* const kNoPictureText = "no picture decoded";
 }  // namespace
 
 std::string storeFailureText(const StoreFailure& failure) {
+    // A refresh that only took pictures out, or an album without pictures, lost no picture.
+    if (failure.pictures == 0)
+        return failureCause(failure.failure) + ": the changes to " + failure.album + " were not stored";
     std::string pictures = failure.pictures == 1 ? "1 picture" : std::to_string(failure.pictures) + " pictures";
     return failureCause(failure.failure) + ": " + pictures + " of " + failure.album +
            (failure.pictures == 1 ? " was" : " were") + " not stored";

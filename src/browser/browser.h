@@ -46,7 +46,8 @@ struct StoreFailure {
     CatalogueFailure failure;
 };
 
-// The failure as the user reads it: "The disk is full: 33 pictures of b1 were not stored".
+// The failure as the user reads it: "The disk is full: 33 pictures of b1 were not stored", or
+// "... the changes to b1 were not stored" when no new picture was among them.
 std::string storeFailureText(const StoreFailure& failure);
 
 // "Refreshed 3 albums: 12 new, 1 changed, 4 gone", or "Nothing changed".

@@ -117,6 +117,33 @@ TEST_F(CatalogueWritesTest, AnAlbumThatFindsTheCatalogueBusyIsLeftForTheNextInde
     expectConsistentCatalogue();
 }
 
+// A refresh that has only pictures to take out, whose files are gone, and finds the catalogue
+// held: nothing of the album changes, and the sentence says so rather than "0 pictures".
+TEST_F(CatalogueWritesTest, ARefreshThatCannotTakeGonePicturesOutKeepsThemAndSaysSo) {
+    writePictures("b4", 2);
+    browseFolder("b4");
+    ASSERT_EQ(indexedPaths().size(), 2u);
+    ASSERT_EQ(unlink(photo("b4/0.jpg").c_str()), 0);
+    database().setBusyTimeout(200);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(data_.file(AlbumDatabase::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    browser().refresh(callback_);
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_NE(browser().storeFailure(), nullptr);
+    EXPECT_EQ(browser::storeFailureText(*browser().storeFailure()),
+              "The catalogue is in use by another program: the changes to b4 were not stored");
+    EXPECT_EQ(indexedPaths().size(), 2u);
+    EXPECT_EQ(library().album(1)->files.size(), 2u);
+
+    browser().refresh(callback_);
+    EXPECT_EQ(browser().storeFailure(), nullptr);
+    EXPECT_EQ(browser::refreshSummary(browser().counts()), "Refreshed 1 album: 0 new, 0 changed, 1 gone");
+    EXPECT_EQ(indexedPaths(), Strings{photo("b4/1.jpg")});
+    EXPECT_EQ(library().album(1)->files.size(), 1u);
+}
+
 // The window has loaded the catalogue; the companion then adds an album of its own. The window's
 // next album must not take the companion's id, which would fail its row and lose its pictures.
 TEST_F(CatalogueWritesTest, AnAlbumAnotherProgramAddedKeepsItsIdAndOursFollows) {
