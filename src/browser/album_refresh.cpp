@@ -16,6 +16,7 @@ struct Browser::RefreshPlan {
     std::vector<FileEntry*> gone;
     std::vector<FileEntry*> replaced;  // in the album's order
     Replacements replacedAt;           // the same, by path
+    uint32_t unchanged = 0;            // pictures whose files are as the album has them
 
     bool empty() const { return gone.empty() && replaced.empty(); }
 };
@@ -44,6 +45,8 @@ Album* Browser::refreshAlbum(BrowserCallback& callback, Album& album, std::uniqu
     listed->parentId = album.parentId;
     listed->stored = true;
     callback.albumStarted(listed.get());
+    // Counted once the album has started, so that its own report has them among its known ones.
+    counts_.known += plan.unchanged;
     if (!listed->files.empty() || !plan.empty()) applyRefresh(callback, album, *listed, plan);
     callback.albumFinished(&album);
     return &album;
@@ -65,7 +68,7 @@ Browser::RefreshPlan Browser::planRefresh(Album& album, Album& listed) {
         held.erase(found);
         if (before->fileSize == entry->fileSize && before->modificationDate == entry->modificationDate) {
             delete entry;  // unchanged: the file is not read
-            ++counts_.known;
+            ++plan.unchanged;
             continue;
         }
         plan.replaced.push_back(before);

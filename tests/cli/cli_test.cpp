@@ -129,6 +129,8 @@ TEST_F(CliTest, IndexingFillsTheCatalogueAndASecondRunFindsItKnown) {
     EXPECT_EQ(second.status, 0);
     EXPECT_NE(second.out.find("1 album, 0 pictures indexed, 1 known, 0 failed\nNothing changed\n"), std::string::npos)
         << second.out;
+    EXPECT_NE(second.out.find("\n  0 indexed, 1 known, 0 failed\n"), std::string::npos)
+        << "the album's own line counts its known picture too: " << second.out;
 
     CliRun albums = run({"albums"});
     EXPECT_EQ(albums.status, 0);
