@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/uiaction.h>
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_test_support.h"
 #include "support/test_support.h"
 
 namespace gui_test {
@@ -33,6 +35,20 @@ class FreshSettings : public testing::EmptyTestEventListener {
 
     std::unique_ptr<test_support::TempDir> folder_;
     std::unique_ptr<test_support::ScopedEnv> setting_;
+};
+
+// Takes the pointer out of the way after a test that moved it: left over the tool bar of the
+// next test's frame, it would make the tool bar put its (empty) help in the status bar.
+class PointerAside : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo& test) override {
+        const std::string suite = test.test_suite_name();
+        const std::string marker = "PointerTest";
+        if (suite.size() < marker.size() || suite.compare(suite.size() - marker.size(), marker.size(), marker) != 0)
+            return;
+        const wxSize screen = wxGetDisplaySize();
+        wxUIActionSimulator simulator;
+        movePointer(simulator, wxPoint(screen.GetWidth() - 1, screen.GetHeight() - 1));
+    }
 };
 
 // The X server takes new connections between the requests it handles: under the load of many
@@ -89,6 +105,7 @@ int runTests(int argc, char** argv, wxApp* app) {
         test_support::TempDir configHome;
         test_support::ScopedEnv settings("XDG_CONFIG_HOME", configHome.path().c_str());
         testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
+        testing::UnitTest::GetInstance()->listeners().Append(new PointerAside);
         wxApp::SetInstance(app);
         started = wxEntryStart(argc, argv);
         if (started) result = runStartedTests();
