@@ -163,14 +163,14 @@ private:
     bool enterFolder(const Listing& listing);
     // What became of a picture of the album in hand.
     enum class Outcome { Untouched, Known, Failed, Written };
+    // The album's pictures whose files changed, by path: the listed picture of that path takes
+    // the place of each, its rows replacing theirs when its turn comes.
+    using Replacements = std::unordered_map<std::string, FileEntry*>;
 
     // Indexes the listed album in one transaction and hands it to the library, which owns it
     // from then on. An album whose writing failed is rolled back whole, reported and destroyed
     // after its albumFinished: then null.
     // The album's pictures may have been handed to the reader already, when it was listed ahead.
-    // The album's pictures whose files changed, by path: the listed picture of that path takes
-    // the place of each, its rows replacing theirs when its turn comes.
-    using Replacements = std::unordered_map<std::string, FileEntry*>;
     Album* indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album,
                       std::unique_ptr<std::vector<PictureWork>> pictures = {});
     std::vector<Outcome> indexPictures(BrowserCallback& callback, Album& album,
