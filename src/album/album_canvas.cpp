@@ -75,6 +75,7 @@ void AlbumCanvas::rebuildGroups(const std::vector<Album*>& albums) {
     scroller_.setPosition(0);
     layout_.rebuild(albums, clientWidth());
     Refresh(true);
+    hoverAgain();
 }
 
 void AlbumCanvas::setThumbnailSize(uint32_t size) {
@@ -83,6 +84,7 @@ void AlbumCanvas::setThumbnailSize(uint32_t size) {
     layout_.setThumbnailSize(size, clientWidth());
     Refresh(true);
     scroller_.setPosition(int64_t(fraction * layout_.totalHeight()));
+    hoverAgain();
 }
 
 void AlbumCanvas::recomputeLayout() {
@@ -90,6 +92,7 @@ void AlbumCanvas::recomputeLayout() {
     layout_.layOut(clientWidth());
     scroller_.setPosition(int64_t(fraction * layout_.totalHeight()));
     Refresh(true);
+    hoverAgain();
 }
 
 void AlbumCanvas::scrollToAlbum(const Album* album) {
@@ -124,6 +127,7 @@ void AlbumCanvas::contentMoved(int32_t oldPosition) {
     // whole window is invalidated, because GTK repaints it all anyway and a partial update
     // region makes that copy several times slower.
     wxWindow::Refresh(false);
+    hoverAgain();
 }
 
 void AlbumCanvas::redrawScrollbar() {
@@ -143,6 +147,7 @@ void AlbumCanvas::showFade(int32_t from, int32_t to) {
 void AlbumCanvas::contentJumped() {
     painter_.releaseAwayFromWindow();
     Refresh(true);
+    hoverAgain();
 }
 
 uint32_t AlbumCanvas::clientWidth() const { return uint32_t(std::max(GetClientSize().GetWidth(), 0)); }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "album/album_layout.h"
@@ -175,7 +176,10 @@ private:
     void openItem(AlbumGroup* group, AlbumItem* item);
     // The information book with the selected pictures and the current one, then the host.
     void tellSelectionChanged();
+    // The tip and the cursor for the picture under a window point, when it is another one.
     void hover(const wxPoint& point);
+    void hoverAgain();
+    void onLeave(wxMouseEvent& event);
     // The tool tip of the picture under the pointer, as it is now.
     void showToolTip();
     // Keys 0 to 5: the rating of the selection, or of the current picture.
@@ -193,5 +197,6 @@ private:
     AlbumController* controller_ = nullptr;
     GaugeControler* gauge_ = nullptr;
     AlbumItem* hoveredItem_ = nullptr;  // the picture under the pointer at the last motion
+    std::optional<wxPoint> pointer_;     // where the pointer was at the last motion; none outside
     AlbumList* shown_ = nullptr;
 };

@@ -260,9 +260,27 @@ void AlbumController::goToAlbum(Album* album, bool monthAlbum) {
 }
 
 void AlbumController::onTreeSelectionChanged(wxTreeEvent& event) {
-    if (!tree_ || !event.GetItem().IsOk()) return;
-    auto* data = dynamic_cast<AlbumTreeData*>(tree_->GetItemData(event.GetItem()));
-    if (data && data->album) goToAlbum(data->album, false);
+    if (tree_ && event.GetItem().IsOk()) showTreeItem(event.GetItem());
+}
+
+// A click on the item the tree highlights already changes no selection: it shows the item again.
+void AlbumController::onTreeClick(wxMouseEvent& event) {
+    event.Skip();
+    if (!tree_) return;
+    int flags = 0;
+    const wxTreeItemId item = tree_->HitTest(event.GetPosition(), flags);
+    if (item.IsOk() && item == tree_->GetSelection() && !(flags & wxTREE_HITTEST_ONITEMBUTTON)) showTreeItem(item);
+}
+
+// An album among the folder albums; the root, all of them from the top.
+void AlbumController::showTreeItem(const wxTreeItemId& item) {
+    auto* data = dynamic_cast<AlbumTreeData*>(tree_->GetItemData(item));
+    if (data && data->album) {
+        goToAlbum(data->album, false);
+    } else if (item == tree_->GetRootItem()) {
+        showAlbumList(false);
+        canvas_->scrollTo(0);
+    }
 }
 
 void AlbumController::scrollCanvasToAlbum(Album* album) { canvas_->scrollToAlbum(album); }

@@ -108,8 +108,10 @@ public:
     void goToAlbum(Album* album, bool monthAlbum);
 
     // The album tree's selection: an album item shows its album among the folder albums; the
-    // root does nothing.
+    // root shows the folder albums from the top.
     void onTreeSelectionChanged(wxTreeEvent& event);
+    // A click on the tree: the item already highlighted is shown again.
+    void onTreeClick(wxMouseEvent& event);
 
     // The "New" tool: asks for a folder with "Select the Album", starting in the picture
     // folder, and indexes it. Cancelling does nothing; so does the command while indexing runs.
@@ -179,6 +181,7 @@ private:
     void addWithSubAlbums(Album& album);
     // Forgets the items below the tree item, which go with it.
     void forgetItemsBelow(const wxTreeItemId& item);
+    void showTreeItem(const wxTreeItemId& item);
     void onSortCommand(wxCommandEvent& event);
     void onSizeCommand(wxCommandEvent& event);
     // The folder chosen in "Select the Album"; empty when cancelled.

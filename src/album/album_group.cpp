@@ -4,24 +4,7 @@
 #include <ctime>
 
 #include "catalog/album.h"
-
-namespace {
-
-constexpr const char* kMonthNames[12] = {"Jan.", "Feb.", "March", "Apr.", "May",   "June",
-                                         "Jul.", "Aug.", "Sept.", "Oct.", "Nov", "Dec."};
-constexpr const char* kRangeSeparator = " - ";
-
-std::tm localDate(int32_t date) {
-    std::time_t time = date;
-    std::tm broken{};
-    localtime_r(&time, &broken);
-    return broken;
-}
-
-std::string monthName(const std::tm& date) { return kMonthNames[date.tm_mon]; }
-std::string year(const std::tm& date) { return std::to_string(date.tm_year + 1900); }
-
-}  // namespace
+#include "common/date_text.h"
 
 AlbumGroup::AlbumGroup(wxWindow* canvas, Album* album, uint32_t clientWidth)
     : canvas(canvas), album(album), name(album->name), path(album->path) {
@@ -67,15 +50,4 @@ void AlbumGroup::applyThumbnailSize(uint32_t size, uint32_t clientWidth) {
     cellWidth = size + size / 16;
     layOut(clientWidth);
     cellWidth = (clientWidth > kLeftMargin ? clientWidth - kLeftMargin : 0) / columns;
-}
-
-std::string formatDateCaption(int32_t firstDate, int32_t lastDate) {
-    std::tm first = localDate(firstDate), last = localDate(lastDate);
-    if (first.tm_year != last.tm_year)
-        return monthName(first) + " " + year(first) + kRangeSeparator + monthName(last) + " " + year(last);
-    if (first.tm_mon != last.tm_mon) return monthName(first) + kRangeSeparator + monthName(last) + " " + year(last);
-    if (first.tm_mday != last.tm_mday)
-        return std::to_string(first.tm_mday) + kRangeSeparator + std::to_string(last.tm_mday) + " " + monthName(last) +
-               " " + year(last);
-    return std::to_string(first.tm_mday) + " " + monthName(first) + " " + year(first);
 }

@@ -85,7 +85,3 @@ public:
     std::string path;
     std::string dateCaption;
 };
-
-// The header's date range: "5 Jan. 2005", "5 - 12 Jan. 2005", "Jan. - March 2005" or
-// "Dec. 2004 - Jan. 2005", from the first and last dates in local time.
-std::string formatDateCaption(int32_t firstDate, int32_t lastDate);

@@ -62,6 +62,7 @@ void AlbumCanvas::bindEvents() {
     Bind(wxEVT_LEFT_DCLICK, &AlbumCanvas::onDoubleClick, this);
     Bind(wxEVT_RIGHT_DOWN, &AlbumCanvas::onRightDown, this);
     Bind(wxEVT_MOTION, &AlbumCanvas::onMotion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &AlbumCanvas::onLeave, this);
     Bind(wxEVT_MOUSEWHEEL, &AlbumCanvas::onWheel, this);
     Bind(wxEVT_KEY_DOWN, &AlbumCanvas::onKeyDown, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &AlbumCanvas::onCaptureLost, this);
@@ -120,7 +121,19 @@ void AlbumCanvas::onMotion(wxMouseEvent& event) {
         scroller_.drag(event.GetY());  // the timer scrolls and redraws the knob
         return;
     }
-    hover(event.GetPosition());
+    pointer_ = event.GetPosition();
+    hover(*pointer_);
+}
+
+void AlbumCanvas::onLeave(wxMouseEvent& event) {
+    event.Skip();
+    pointer_.reset();
+    hover(wxPoint(-1, -1));
+}
+
+// The content moved under a pointer that stayed: the tip is for what is under it now.
+void AlbumCanvas::hoverAgain() {
+    hover(pointer_ ? *pointer_ : wxPoint(-1, -1));
 }
 
 void AlbumCanvas::hover(const wxPoint& point) {
@@ -131,9 +144,13 @@ void AlbumCanvas::hover(const wxPoint& point) {
     showToolTip();
 }
 
+// The old tip goes first: GTK would keep a tip on screen while its text changes.
 void AlbumCanvas::showToolTip() {
     const Library* library = controller_ ? controller_->library() : nullptr;
-    SetToolTip(hoveredItem_ ? toolTipText(*hoveredItem_->entry, library ? &library->tags() : nullptr) : wxString());
+    const wxString text = hoveredItem_ ? toolTipText(*hoveredItem_->entry, library ? &library->tags() : nullptr) : wxString();
+    if (text == GetToolTipText()) return;
+    UnsetToolTip();
+    if (!text.empty()) SetToolTip(text);
 }
 
 void AlbumCanvas::openItem(AlbumGroup* group, AlbumItem* item) {

@@ -57,6 +57,7 @@ bool AlbumCanvas::forgetItemsOf(const AlbumGroup& group) {
 void AlbumCanvas::groupsMoved() {
     scroller_.setPosition(scroller_.position());
     Refresh(true);
+    hoverAgain();
 }
 
 void AlbumCanvas::picturesChanged(const std::vector<FileEntry*>&) {

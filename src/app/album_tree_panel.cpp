@@ -41,6 +41,7 @@ wxTreeCtrl* buildTree(AlbumController& controller, wxWindow* panel) {
     tree->SetItemBold(root);
     tree->Expand(root);
     tree->Bind(wxEVT_TREE_SEL_CHANGED, &AlbumController::onTreeSelectionChanged, &controller, kAlbumTreeId);
+    tree->Bind(wxEVT_LEFT_DOWN, &AlbumController::onTreeClick, &controller);
     tree->Bind(wxEVT_TREE_ITEM_MENU, &AlbumController::onTreeItemMenu, &controller, kAlbumTreeId);
     return tree;
 }

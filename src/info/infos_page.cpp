@@ -19,17 +19,22 @@ constexpr int kGridColumns = 2;
 constexpr int kGridGap = 2;
 constexpr int kTextBorder = 3;
 
-// Until the first update: label, value, label, value, ...
+// Until a picture is chosen the labels stand alone: label, value, label, value, ...
 const wxString kFirstTexts[InfosPage::kTextCount] = {
-    "Type: ", "Picture", "Date: ", "February 2005", "Size: ", "320x400", "Bytes: ", "156 kilobytes",
-    "Rating: ", "", "Tags: ", "",
+    "Type: ", "", "Date: ", "", "Size: ", "", "Bytes: ", "", "Rating: ", "", "Tags: ", "",
 };
-constexpr const char* kSeveralDates = "1-Jan-70 to Now";
 constexpr const char* kNoTags = "none";
 // Several pictures that differ in what they carry.
 constexpr const char* kVarious = "various";
 // The tags' names are broken into lines of the width the page has beside the labels.
 constexpr int kTagsWidth = 120;
+
+// From the earliest to the latest picture date, as the album view's headers write a range.
+std::string dateRange(const std::vector<FileEntry*>& pictures) {
+    const auto [first, last] = std::minmax_element(
+        pictures.begin(), pictures.end(), [](const FileEntry* a, const FileEntry* b) { return a->pictureDate < b->pictureDate; });
+    return formatDateCaption((*first)->pictureDate, (*last)->pictureDate);
+}
 
 // The rating all the pictures have, or -1 when they differ.
 int commonRating(const std::vector<FileEntry*>& pictures) {
@@ -101,7 +106,7 @@ void InfosPage::showPictures(const std::vector<FileEntry*>& pictures, const TagT
     const wxString count = wxString::Format("%zu pictures", pictures.size());
     const int rating = commonRating(pictures);
     const wxString texts[kTextCount] = {
-        "Type: ",   "Pictures", "Date: ", kSeveralDates, "Size: ",
+        "Type: ",   "Pictures", "Date: ", dateRange(pictures), "Size: ",
         count,      "Bytes: ",  formatByteSize(bytes),   "Rating: ",
         rating < 0 ? wxString(kVarious) : gfx::ratingText(rating), "Tags: ", commonTags(pictures, tags),
     };

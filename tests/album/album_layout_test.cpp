@@ -7,6 +7,7 @@
 #include "album/album_cache.h"
 #include "album/album_render.h"
 #include "album_fixture.h"
+#include "common/date_text.h"
 
 namespace album_test {
 namespace {

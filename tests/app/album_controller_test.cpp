@@ -170,7 +170,7 @@ TEST_F(AlbumControllerTest, SelectingAnAlbumShowsTheFolderAlbumsFirst) {
     const wxTreeItemId item = children(tree().GetRootItem()).at(0);
 
     tree().SelectItem(tree().GetRootItem());
-    EXPECT_TRUE(controller_->scrolls.empty()) << "the root goes nowhere";
+    EXPECT_TRUE(controller_->scrolls.empty()) << "the root is no album";
     controller_->toggleAlbumList();
     ASSERT_TRUE(controller_->showingMonths());
     tree().SelectItem(item);

@@ -35,8 +35,8 @@ protected:
     Album album_;
 };
 
-const std::vector<std::string> kFirstTexts = {"Type: ", "Picture", "Date: ", "February 2005",
-                                              "Size: ", "320x400", "Bytes: ", "156 kilobytes"};
+// No facts of a picture before one is chosen.
+const std::vector<std::string> kFirstTexts = {"Type: ", "", "Date: ", "", "Size: ", "", "Bytes: ", ""};
 
 }  // namespace
 
@@ -66,13 +66,19 @@ TEST_F(InfosPageTest, OnePictureShowsItsNameDateSizeAndBytes) {
                                                  "2048x1536", "Bytes: ", "1.18 MB."}));
 }
 
-TEST_F(InfosPageTest, SeveralPicturesShowTheirCountAndTheirBytesSummedBeyond32Bits) {
+TEST_F(InfosPageTest, SeveralPicturesShowTheirCountTheirDateRangeAndTheirBytesSummedBeyond32Bits) {
     // 6 000 000 000 bytes; a 32-bit sum would wrap to 1 705 032 704 (1626.05 MB.).
     std::vector<FileEntry*> three;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) three.push_back(addPicture(name, 2000000000));
+    three[0]->pictureDate = localDate(2005, 1, 12, 9, 0);
+    three[1]->pictureDate = localDate(2005, 1, 5, 14, 3);
+    three[2]->pictureDate = localDate(2005, 1, 7, 18, 30);
     showSelection(three, three.back());
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Type: ", "Pictures", "Date: ", "1-Jan-70 to Now", "Size: ",
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Type: ", "Pictures", "Date: ", "5 - 12 Jan. 2005", "Size: ",
                                                  "3 pictures", "Bytes: ", "5722.05 MB."}));
+    three[2]->pictureDate = localDate(2004, 12, 24, 20, 0);
+    showSelection(three, three.back());
+    EXPECT_EQ(texts()[3], "Dec. 2004 - Jan. 2005");
 }
 
 TEST_F(InfosPageTest, AnEmptySelectionKeepsTheLastTexts) {
