@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <set>
 
 #include "catalog/file_entry.h"
 #include "frame_scenario.h"
@@ -217,9 +218,14 @@ TEST_F(ImageViewScenarioTest, SStartsAndStopsASlideshowThatFindsEachPictureDecod
     clickAt(centre(forest, 10), true);
     key(WXK_RETURN);
     imageKey('S');
-    frame_->slideshow().Notify();
-    frame_->slideshow().Notify();
-    EXPECT_EQ(view().picture(), forest.items[10]->entry) << "two steps through two pictures";
+    // The first step after opening starts the selection over at its first picture (in the
+    // selection's order), which may be the one opened.
+    std::set<FileEntry*> shown;
+    for (int tick = 0; tick < 2; ++tick) {
+        frame_->slideshow().Notify();
+        shown.insert(view().picture());
+    }
+    EXPECT_EQ(shown, (std::set<FileEntry*>{forest.items[1]->entry, forest.items[10]->entry}));
     imageKey(WXK_ESCAPE);
     EXPECT_FALSE(frame_->slideshow().IsRunning());
 }
