@@ -1,7 +1,10 @@
 // The image view's speed: a 12- and a 24-megapixel JPEG in a 1600 x 1000 view, from setPicture
-// to the fast and the high-quality frame, fast frames while panning and zooming, a step to a
-// picture decoded ahead and to one that was not, a filter result becoming the preview, and the
-// peak memory; beside them the same decoding by djpeg and TurboJPEG, the floor of any load.
+// to the fast and the high-quality frame, the same stored turned (EXIF orientation 6), fast
+// frames while panning and zooming, a step to a picture decoded ahead and to one that was not, a
+// filter result becoming the preview, and the peak memory; beside them the same decoding by
+// djpeg and TurboJPEG, the floor of any load. First, the resident memory before the view is
+// opened and after it is left, and a step on coming back at once and after the view let its
+// pictures go.
 //
 //   xvfb-run -a -s "-screen 0 1920x1200x24" image_view_bench [--show SECONDS PHOTO]
 //
@@ -41,6 +44,8 @@ using Clock = std::chrono::steady_clock;
 const wxSize kWindow(1600, 1000);
 constexpr int kRepeats = 5;
 constexpr int kDragMoves = 40;
+constexpr long kLeftGrowthTarget = 50;   // MB
+constexpr double kTurnedTarget = 1.2;
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -190,32 +195,32 @@ private:
     ImageCanvas* canvas_ = nullptr;
 };
 
+long residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6) / 1024;
+    return -1;
+}
+
 long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
 
-void benchOneSize(Bench& bench, const std::string& folder, const std::string& photo, int width, int height) {
-    const double megapixels = width * double(height) / 1e6;
-    std::vector<std::unique_ptr<FileEntry>> entries;
-    for (const char* name : {"a", "b", "c"}) {
-        entries.push_back(std::make_unique<FileEntry>());
-        entries.back()->setPath(folder + "/" + std::to_string(width) + name + ".jpg");
-        entries.back()->orientation = 1;
-        writeBigJpeg(photo, width, height, entries.back()->path);
+// Loads on the GUI thread, files 0 and 1 in turn in the given orientation: a fresh canvas state
+// each time, nothing decoded ahead. The median by the first frame.
+Bench::Shown medianLoad(Bench& bench, const std::vector<std::unique_ptr<FileEntry>>& entries, int32_t orientation) {
+    std::vector<FileEntry> turned(2);
+    for (size_t k = 0; k < 2; ++k) {
+        turned[k].setPath(entries[k]->path);
+        turned[k].orientation = orientation;
     }
-    std::printf("\n%d x %d (%.1f megapixels) in a %d x %d view\n", width, height, megapixels, kWindow.GetWidth(),
-                kWindow.GetHeight());
-    const double turbo = turboJpegDecode(entries[0]->path);
-    const double djpeg = djpegDecode(entries[0]->path);
-
-    // Loads on the GUI thread: a fresh canvas state each time, nothing decoded ahead.
     std::vector<Bench::Shown> loads;
     for (int i = 0; i < kRepeats; ++i) {
         bench.canvas().setPicture(entries[2].get());  // another picture first, so that [i % 2] loads
         bench.settle();
-        FileEntry* entry = entries[size_t(i % 2)].get();
+        FileEntry* entry = &turned[size_t(i % 2)];
         bench.canvas().prefetcher().want({});
         // A new modification time makes what the cache holds of the file stale.
         const utimbuf times{0, time_t(1000000000 + i)};
@@ -224,22 +229,93 @@ void benchOneSize(Bench& bench, const std::string& folder, const std::string& ph
         bench.settle();
     }
     std::sort(loads.begin(), loads.end(), [](const Bench::Shown& a, const Bench::Shown& b) { return a.fast < b.fast; });
-    const Bench::Shown load = loads[loads.size() / 2];
+    return loads[loads.size() / 2];
+}
+
+std::vector<std::unique_ptr<FileEntry>> writePictures(const std::string& folder, const std::string& photo, int width,
+                                                      int height) {
+    std::vector<std::unique_ptr<FileEntry>> entries;
+    for (const char* name : {"a", "b", "c"}) {
+        entries.push_back(std::make_unique<FileEntry>());
+        entries.back()->setPath(folder + "/" + std::to_string(width) + name + ".jpg");
+        entries.back()->orientation = 1;
+        writeBigJpeg(photo, width, height, entries.back()->path);
+    }
+    return entries;
+}
+
+// The view left and shown again: the step to a picture decoded ahead before it left, shown at
+// once, or after the view let its pictures go.
+double stepAfterComingBack(Bench& bench, const std::vector<std::unique_ptr<FileEntry>>& entries, bool atOnce) {
+    bench.canvas().setPicture(entries[0].get());
+    bench.canvas().prefetch({entries[1].get()});
+    bench.canvas().prefetcher().waitUntilIdle();
+    bench.settle();
+    bench.canvas().viewLeft();
+    if (!atOnce) bench.canvas().releaseHiddenMemory();
+    bench.canvas().viewShown();
+    const double fast = bench.show(entries[1].get()).fast;
+    bench.settle();
+    return fast;
+}
+
+// Resident memory before the view is first opened and once it has been left a while: opened on
+// a picture with its neighbours decoded ahead, a step, and a filter result tried and cancelled.
+void benchLeaving(Bench& bench, const std::string& folder, const std::string& photo) {
+    const std::vector<std::unique_ptr<FileEntry>> entries = writePictures(folder, photo, 4000, 3000);
+    bench.settle();
+    const long before = residentMegabytes();
+    bench.show(entries[0].get());
+    bench.canvas().prefetch({entries[1].get(), entries[2].get()});
+    bench.canvas().prefetcher().waitUntilIdle();
+    bench.show(entries[1].get());
+    bench.canvas().showPreview(*bench.canvas().currentPicture());
+    bench.paintOnce();
+    bench.canvas().cancelPreview();
+    bench.paintOnce();
+    const long open = residentMegabytes();
+    bench.canvas().viewLeft();
+    const Clock::time_point left = Clock::now();
+    // Longer than the view waits after it is left before it lets its pictures go.
+    while (millisecondsSince(left) < ImageCanvas::kReleaseDelay + 1000.0) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    const long after = residentMegabytes();
+    std::printf("leaving the image view: resident %ld MB before opening, %ld MB after leaving\n", before, after);
+    std::printf("  %ld MB more (target within %ld MB; %ld MB while open); the picture shown stays, %.0f MB\n",
+                after - before, kLeftGrowthTarget, open, 4000 * 3000 * 3 / 1048576.0);
+    const double atOnce = medianOf(kRepeats, [&] { return stepAfterComingBack(bench, entries, true); });
+    const double later = medianOf(kRepeats, [&] { return stepAfterComingBack(bench, entries, false); });
+    std::printf("  back at once, a step to the picture decoded ahead: %.1f ms to the first frame; back after the\n"
+                "  view let its pictures go: %.1f ms (they go %.0f s after the view is left)\n",
+                atOnce, later, ImageCanvas::kReleaseDelay / 1000.0);
+}
+
+void benchOneSize(Bench& bench, const std::string& folder, const std::string& photo, int width, int height,
+                  bool stableLine) {
+    const double megapixels = width * double(height) / 1e6;
+    const std::vector<std::unique_ptr<FileEntry>> entries = writePictures(folder, photo, width, height);
+    std::printf("\n%d x %d (%.1f megapixels) in a %d x %d view\n", width, height, megapixels, kWindow.GetWidth(),
+                kWindow.GetHeight());
+    const double turbo = turboJpegDecode(entries[0]->path);
+    const double djpeg = djpegDecode(entries[0]->path);
+
+    const Bench::Shown load = medianLoad(bench, entries, 1);
     std::printf("  setPicture to the first (fast) frame   %8.1f ms   (TurboJPEG decode %6.1f ms, ratio %.2f;"
                 " djpeg %6.1f ms)\n",
                 load.fast, turbo, load.fast / turbo, djpeg);
     std::printf("  setPicture to the high-quality frame   %8.1f ms   (high-quality pass alone %6.1f ms)\n",
                 load.quality, load.quality - load.fast);
 
-    // The same file stored turned (EXIF orientation 6): decoded, then stood upright.
-    FileEntry turned;
-    turned.setPath(entries[0]->path);
-    turned.orientation = 6;
-    bench.canvas().setPicture(entries[2].get());
-    bench.settle();
-    const Bench::Shown upright = bench.show(&turned);
-    bench.settle();
-    std::printf("  the same, stored turned (orientation 6) %7.1f ms to the first frame\n", upright.fast);
+    // The same files stored turned (EXIF orientation 6): each frame turns what it scales.
+    // The line of the first size is the one kept stable from run to run.
+    const Bench::Shown upright = medianLoad(bench, entries, 6);
+    std::printf(stableLine ? "orientation 6 to the first frame: %.1f ms beside orientation 1 %.1f ms, ratio %.2f\n"
+                           : "  orientation 6 to the first frame     %8.1f ms beside orientation 1 %.1f ms, ratio %.2f\n",
+                upright.fast, load.fast, upright.fast / load.fast);
+    std::printf("  target %.1f or less; to the high-quality frame %.1f ms beside %.1f ms\n", kTurnedTarget,
+                upright.quality, load.quality);
 
     const double pan = bench.drag(false, -7, -5);
     const double zoom = bench.drag(true, 0, -3);
@@ -294,8 +370,9 @@ int runBench() {
     std::printf("image view bench (source photo: %s)\n", photo.empty() ? "none, a made picture" : photo.c_str());
     {
         Bench bench;
-        benchOneSize(bench, folder, photo, 4000, 3000);
-        benchOneSize(bench, folder, photo, 6000, 4000);
+        benchLeaving(bench, folder, photo);
+        benchOneSize(bench, folder, photo, 4000, 3000, true);
+        benchOneSize(bench, folder, photo, 6000, 4000, false);
     }
     wxFileName::Rmdir(folderName, wxPATH_RMDIR_RECURSIVE);
     return 0;

@@ -223,6 +223,7 @@ void MyFrame::switchToImageView() {
     albumViewButton_->Enable();
     imageViewButton_->Disable();
     swapSidePanelContent(albumTreePanel_, filterPanel_);
+    imageCanvas_->viewShown();
     // Shown first, so that a new picture is fitted to the size the view has now, not to the
     // one it had when it was hidden.
     swapView(albumCanvas_, imageCanvas_);
@@ -242,6 +243,7 @@ void MyFrame::switchToAlbumView() {
     imageViewButton_->Enable();
     swapSidePanelContent(filterPanel_, albumTreePanel_);
     swapView(imageCanvas_, albumCanvas_);
+    imageCanvas_->viewLeft();
     enableNavigation(false);
     Refresh(true);
     SetTitle(kProgramTitle);

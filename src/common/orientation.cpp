@@ -54,6 +54,20 @@ void copyUpright(const PixelBuffer& source, int32_t orientation, PixelBuffer& de
     }
 }
 
+StoredSteps storedSteps(int32_t orientation, int32_t w, int32_t h, ptrdiff_t stride) {
+    const ptrdiff_t pixel = PixelBuffer::kBytesPerPixel, right = (w - 1) * pixel, bottom = (h - 1) * stride;
+    switch (orientation) {
+        case kMirrored: return {right, -pixel, stride};
+        case kUpsideDown: return {bottom + right, -pixel, -stride};
+        case kMirroredUpsideDown: return {bottom, pixel, -stride};
+        case kTransposed: return {0, stride, pixel};
+        case kTurnedLeft: return {bottom, -stride, pixel};
+        case kTransverse: return {bottom + right, -stride, -pixel};
+        case kTurnedRight: return {right, stride, -pixel};
+        default: return {0, pixel, stride};
+    }
+}
+
 void turnUpright(PixelBuffer& picture, int32_t orientation) {
     if (!changesPicture(orientation) || picture.pixelCount() == 0) return;
     PixelBuffer upright(picture.width, picture.height);

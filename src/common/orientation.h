@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "common/pixel_buffer.h"
@@ -26,6 +27,15 @@ bool swapsSides(int32_t orientation);
 // room for the same number of pixels; destination's width, height and stride are set.
 // Works on any 3-byte pixel order.
 void copyUpright(const PixelBuffer& source, int32_t orientation, PixelBuffer& destination);
+
+// Where a picture stored w x h with rows of stride bytes holds the pixel at column x, row y of
+// its upright form: at byte origin + x * stepX + y * stepY (3 bytes a pixel).
+struct StoredSteps {
+    ptrdiff_t origin = 0;
+    ptrdiff_t stepX = 0;
+    ptrdiff_t stepY = 0;
+};
+StoredSteps storedSteps(int32_t orientation, int32_t w, int32_t h, ptrdiff_t stride);
 
 // Stands picture upright in place: a new pixel array replaces the old one (which is freed when
 // the buffer owned it), and width and height are exchanged for a quarter turn.

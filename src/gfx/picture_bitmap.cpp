@@ -6,9 +6,29 @@
 
 namespace gfx {
 
-PictureBitmap::PictureBitmap(wxImage&& image) : image_(std::move(image)) {
+namespace {
+
+bool isOrientation(int32_t orientation) {
+    return orientation >= common::kUpright && orientation <= common::kTurnedRight;
+}
+
+}  // namespace
+
+PictureBitmap::PictureBitmap(wxImage&& image, int32_t orientation)
+    : image_(std::move(image)), orientation_(isOrientation(orientation) ? orientation : common::kUpright) {
     // An alpha channel is never drawn; dropping it keeps every picture the same kind.
     if (image_.HasAlpha()) image_.ClearAlpha();
+}
+
+int32_t PictureBitmap::width() const { return common::swapsSides(orientation_) ? storedHeight() : storedWidth(); }
+
+int32_t PictureBitmap::height() const { return common::swapsSides(orientation_) ? storedWidth() : storedHeight(); }
+
+PictureBitmap::Layout PictureBitmap::layout() const {
+    if (!image_.IsOk()) return {};
+    const common::StoredSteps steps = common::storedSteps(orientation_, storedWidth(), storedHeight(),
+                                                          ptrdiff_t(storedWidth()) * PixelBuffer::kBytesPerPixel);
+    return {image_.GetData() + steps.origin, steps.stepX, steps.stepY};
 }
 
 std::shared_ptr<const PictureBitmap> PictureBitmap::copyOf(const PixelBuffer& rgb) {
@@ -24,19 +44,14 @@ std::shared_ptr<const PictureBitmap> PictureBitmap::copyOf(const PixelBuffer& rg
 
 std::unique_ptr<PixelBuffer> PictureBitmap::copyPixels() const {
     auto copy = std::make_unique<PixelBuffer>(width(), height());
-    if (byteCount() > 0) std::memcpy(copy->pixels, pixels(), size_t(byteCount()));
+    if (byteCount() == 0) return copy;
+    if (orientation_ == common::kUpright) {
+        std::memcpy(copy->pixels, image_.GetData(), size_t(byteCount()));
+        return copy;
+    }
+    const PixelBuffer stored(storedWidth(), storedHeight(), const_cast<uint8_t*>(image_.GetData()), false);
+    common::copyUpright(stored, orientation_, *copy);
     return copy;
-}
-
-wxImage uprightImage(wxImage&& image, int32_t orientation) {
-    if (orientation < common::kMirrored || orientation > common::kTurnedRight || !image.IsOk()) return std::move(image);
-    PixelBuffer stored(image.GetWidth(), image.GetHeight(), image.GetData(), false);
-    const bool swap = common::swapsSides(orientation);
-    wxImage upright(swap ? stored.height : stored.width, swap ? stored.width : stored.height, false);
-    if (!upright.IsOk()) return std::move(image);
-    PixelBuffer target(upright.GetWidth(), upright.GetHeight(), upright.GetData(), false);
-    common::copyUpright(stored, orientation, target);
-    return upright;
 }
 
 }  // namespace gfx

@@ -106,6 +106,7 @@ bool PictureRenderer::keptFrameCovers(const std::shared_ptr<const PictureBitmap>
 void PictureRenderer::forget() {
     keptPicture_.reset();
     keptFrame_ = ScaledFrame();
+    fastFrame_ = ScaledFrame();
 }
 
 }  // namespace gfx

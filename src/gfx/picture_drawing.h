@@ -27,7 +27,7 @@ public:
     // dc draws in window coordinates (not prepared for scrolling).
     void draw(wxDC& dc, const std::shared_ptr<const PictureBitmap>& picture, const PicturePlacement& placement,
               const ScrolledView& view, Sampling sampling, const wxColour& margin);
-    // Drops the kept high-quality frame.
+    // Drops the kept high-quality frame and gives back the memory of both frames.
     void forget();
 
 private:

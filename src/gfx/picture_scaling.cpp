@@ -15,6 +15,9 @@ constexpr double kCubicRadius = 2.0;
 // Rows of output below which a pass is not worth another thread.
 constexpr int32_t kRowsPerThread = 32;
 constexpr unsigned kMaximumThreads = 8;
+// Nearest-neighbour frames are made in tiles of this many pixels a side: a picture stored turned
+// is read across its rows, and within a tile those rows stay in the cache.
+constexpr int32_t kTileSide = 64;
 
 double catmullRom(double x) {
     x = std::fabs(x);
@@ -91,27 +94,39 @@ int32_t nearestSource(int32_t i, int32_t sourceLength, int32_t scaledLength) {
 }
 
 void scaleNearest(const PictureBitmap& picture, int32_t dw, int32_t dh, const wxRect& region, ScaledFrame& frame) {
-    std::vector<int32_t> columns(size_t(region.width));
+    const PictureBitmap::Layout layout = picture.layout();
+    std::vector<ptrdiff_t> columns(size_t(region.width)), rows(size_t(region.height));
     for (int32_t u = 0; u < region.width; ++u)
-        columns[size_t(u)] = nearestSource(region.x + u, picture.width(), dw) * PixelBuffer::kBytesPerPixel;
-    for (int32_t v = 0; v < region.height; ++v) {
-        const uint8_t* row = picture.pixels() + int64_t(nearestSource(region.y + v, picture.height(), dh)) * picture.stride();
-        uint32_t* out = &frame.pixels[size_t(v) * region.width];
-        for (int32_t u = 0; u < region.width; ++u) {
-            const uint8_t* pixel = row + columns[size_t(u)];
-            out[u] = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+        columns[size_t(u)] = nearestSource(region.x + u, picture.width(), dw) * layout.stepX;
+    for (int32_t v = 0; v < region.height; ++v)
+        rows[size_t(v)] = nearestSource(region.y + v, picture.height(), dh) * layout.stepY;
+    for (int32_t tileV = 0; tileV < region.height; tileV += kTileSide)
+        for (int32_t tileU = 0; tileU < region.width; tileU += kTileSide) {
+            const int32_t endV = std::min(tileV + kTileSide, region.height);
+            const int32_t endU = std::min(tileU + kTileSide, region.width);
+            for (int32_t v = tileV; v < endV; ++v) {
+                const uint8_t* row = layout.origin + rows[size_t(v)];
+                uint32_t* out = &frame.pixels[size_t(v) * region.width];
+                for (int32_t u = tileU; u < endU; ++u) {
+                    const uint8_t* pixel = row + columns[size_t(u)];
+                    out[u] = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+                }
+            }
         }
-    }
 }
 
-// Hot loop: one source row through the horizontal filter into `out` (red, green, blue).
-void filterRow(const uint8_t* row, const AxisFilter& filter, int32_t count, uint8_t* out) {
+// Hot loop: one source row through the horizontal filter into `out` (red, green, blue). The
+// row's pixels lie step bytes apart: 3 for a picture stored upright, a stored row's length for
+// one stored turned, which is read down its columns.
+template <bool kPacked>
+void filterRow(const uint8_t* row, ptrdiff_t step, const AxisFilter& filter, int32_t count, uint8_t* out) {
+    if (kPacked) step = PixelBuffer::kBytesPerPixel;
     const int32_t taps = filter.taps;
     for (int32_t u = 0; u < count; ++u) {
-        const uint8_t* source = row + filter.first[size_t(u)] * PixelBuffer::kBytesPerPixel;
+        const uint8_t* source = row + filter.first[size_t(u)] * step;
         const int32_t* weights = &filter.weights[size_t(u) * taps];
         int32_t r = 0, g = 0, b = 0;
-        for (int32_t k = 0; k < taps; ++k, source += 3) {
+        for (int32_t k = 0; k < taps; ++k, source += step) {
             r += weights[k] * source[0];
             g += weights[k] * source[1];
             b += weights[k] * source[2];
@@ -146,10 +161,17 @@ void scaleBicubic(const PictureBitmap& picture, int32_t dw, int32_t dh, const wx
     const int32_t endRow = down.first.back() + down.taps;
     const int32_t rowBytes = region.width * PixelBuffer::kBytesPerPixel;
     std::vector<uint8_t> acrossRows(size_t(endRow - firstRow) * rowBytes);
+    const PictureBitmap::Layout layout = picture.layout();
+    const bool packed = layout.stepX == PixelBuffer::kBytesPerPixel;
     parallelRows(endRow - firstRow, [&](int32_t begin, int32_t end) {
-        for (int32_t y = begin; y < end; ++y)
-            filterRow(picture.pixels() + int64_t(firstRow + y) * picture.stride(), across, region.width,
-                      &acrossRows[size_t(y) * rowBytes]);
+        for (int32_t y = begin; y < end; ++y) {
+            const uint8_t* row = layout.origin + (firstRow + y) * layout.stepY;
+            uint8_t* out = &acrossRows[size_t(y) * rowBytes];
+            if (packed)
+                filterRow<true>(row, layout.stepX, across, region.width, out);
+            else
+                filterRow<false>(row, layout.stepX, across, region.width, out);
+        }
     });
     parallelRows(region.height, [&](int32_t begin, int32_t end) {
         for (int32_t v = begin; v < end; ++v)

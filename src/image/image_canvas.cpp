@@ -23,6 +23,7 @@ constexpr double kLargestScaledSide = double(1 << 24);
 const wxColour kFailureColour(90, 90, 110);
 // Pictures decoded ahead are kept up to this many bytes (three 24-megapixel pictures).
 constexpr int64_t kPrefetchBytes = int64_t(256) << 20;
+constexpr int kReleaseTimerId = 1;
 
 image_view::PictureKey keyOf(const FileEntry& entry) { return {entry.path, entry.orientation}; }
 
@@ -41,13 +42,15 @@ wxBEGIN_EVENT_TABLE(ImageCanvas, wxScrolledWindow)
     EVT_MOTION(ImageCanvas::onMotion)
     EVT_MOUSEWHEEL(ImageCanvas::onWheel)
     EVT_KEY_DOWN(ImageCanvas::onKeyDown)
+    EVT_TIMER(kReleaseTimerId, ImageCanvas::onReleaseTimer)
 wxEND_EVENT_TABLE()
 
-ImageCanvas::ImageCanvas() : bitmaps_(std::make_unique<CanvasBitmaps>(this)) {}
+ImageCanvas::ImageCanvas() : bitmaps_(std::make_unique<CanvasBitmaps>(this)), releaseTimer_(this, kReleaseTimerId) {}
 
 ImageCanvas::ImageCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
     : wxScrolledWindow(parent, id, position, size, wxHSCROLL | wxVSCROLL, "panel"),
-      bitmaps_(std::make_unique<CanvasBitmaps>(this)) {
+      bitmaps_(std::make_unique<CanvasBitmaps>(this)),
+      releaseTimer_(this, kReleaseTimerId) {
     const wxSize full = GetSize();
     SetScrollbars(1, 1, full.GetWidth() + 1, full.GetHeight() + 1, 0, 0);
 }
@@ -217,6 +220,19 @@ void ImageCanvas::prefetch(const std::vector<FileEntry*>& entries) {
     for (FileEntry* entry : entries)
         if (entry) keys.push_back(keyOf(*entry));
     prefetcher().want(keys);
+}
+
+void ImageCanvas::viewLeft() { releaseTimer_.StartOnce(kReleaseDelay); }
+
+void ImageCanvas::viewShown() { releaseTimer_.Stop(); }
+
+void ImageCanvas::onReleaseTimer(wxTimerEvent&) { releaseHiddenMemory(); }
+
+void ImageCanvas::releaseHiddenMemory() {
+    releaseTimer_.Stop();
+    if (prefetch_) prefetch_->forgetAll();
+    // Made again at the next paint, from the picture, which stays.
+    bitmaps_->renderer.forget();
 }
 
 image_view::PicturePrefetch& ImageCanvas::prefetcher() {

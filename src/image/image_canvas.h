@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/scrolwin.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -81,6 +82,17 @@ public:
     // Sets the zoom (never below the fit) keeping the picture point under `anchor` (window
     // coordinates) in place.
     void zoomAround(double zoom, const wxPoint& anchor);
+    // How long the view is away before what it holds for showing goes, in milliseconds: a
+    // glance at the album view and back keeps the pictures decoded ahead.
+    static constexpr int kReleaseDelay = 3000;
+    // The frame shows another view instead: a little later the pictures decoded ahead and the
+    // scaled frames go, unless the view is shown again first, so that a glance at the album view
+    // costs no decoding. The picture shown, its preview and its kept changes stay.
+    void viewLeft();
+    void viewShown();
+    // What viewLeft lets go after its delay, at once.
+    void releaseHiddenMemory();
+    bool releasePending() const { return releaseTimer_.IsRunning(); }
 
     // Paints the view as it stands on dc, in window coordinates: the paint handler's drawing.
     // Without a picture that is the failure's message, if there is one.
@@ -110,6 +122,7 @@ private:
     void onMotion(wxMouseEvent& event);
     void onWheel(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
+    void onReleaseTimer(wxTimerEvent& event);
 
     void loadPicture(FileEntry* entry, std::string& reason);
     // The failure's message, centred on the empty view.
@@ -159,6 +172,7 @@ private:
     ImageHost* host_ = nullptr;
     AlbumList* library_ = nullptr;
     std::unique_ptr<image_view::PicturePrefetch> prefetch_;
+    wxTimer releaseTimer_;
 
     wxDECLARE_DYNAMIC_CLASS(ImageCanvas);
     wxDECLARE_EVENT_TABLE();

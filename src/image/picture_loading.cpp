@@ -19,7 +19,7 @@ public:
 
 }  // namespace
 
-wxImage loadUprightImage(const std::string& path, int32_t orientation, std::string& reason) {
+wxImage loadStoredImage(const std::string& path, std::string& reason) {
     std::vector<uint8_t> bytes;
     if (!browser::readWholeFile(path, bytes, reason)) return wxImage();
     // The catalogue's pictures are JPEG files, whatever else their names could hide.
@@ -30,14 +30,14 @@ wxImage loadUprightImage(const std::string& path, int32_t orientation, std::stri
     }
     ImageStorage storage;
     if (!jpeg.read(bytes.data(), bytes.size(), storage, reason)) return wxImage();
-    return gfx::uprightImage(std::move(storage.image), orientation);
+    return std::move(storage.image);
 }
 
 std::shared_ptr<const gfx::PictureBitmap> loadPicture(const std::string& path, int32_t orientation,
                                                       std::string& reason) {
-    wxImage image = loadUprightImage(path, orientation, reason);
+    wxImage image = loadStoredImage(path, reason);
     if (!image.IsOk()) return nullptr;
-    auto picture = std::make_shared<const gfx::PictureBitmap>(std::move(image));
+    auto picture = std::make_shared<const gfx::PictureBitmap>(std::move(image), orientation);
     image = wxImage();  // the picture's reference to the pixels is now the only one
     return picture;
 }

@@ -57,6 +57,13 @@ void PicturePrefetch::keep(const PictureKey& key, std::shared_ptr<const gfx::Pic
     store(std::move(held));
 }
 
+void PicturePrefetch::forgetAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wanted_.clear();
+    held_.clear();
+    ++forgotten_;
+}
+
 bool PicturePrefetch::holds(const PictureKey& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto held = find(key);
@@ -88,6 +95,7 @@ void PicturePrefetch::run() {
         wanted_.erase(std::find(wanted_.begin(), wanted_.end(), key));
         inFlight_ = key;
         decoding_ = true;
+        const uint64_t forgotten = forgotten_;
         lock.unlock();
         Held held{key, {}, nullptr};
         // The status is taken first: a file changed while it is decoded then counts as changed.
@@ -95,7 +103,7 @@ void PicturePrefetch::run() {
         std::string reason;  // the view reads a file that failed again, for the reason to show
         held.picture = loadPicture(key.path, key.orientation, reason);
         lock.lock();
-        store(std::move(held));
+        if (forgotten == forgotten_) store(std::move(held));
         decoding_ = false;
         changed_.notify_all();
     }

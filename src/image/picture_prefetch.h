@@ -38,6 +38,9 @@ public:
     std::shared_ptr<const gfx::PictureBitmap> take(const PictureKey& key);
     // Keeps a picture decoded elsewhere, so that coming back to it is instant.
     void keep(const PictureKey& key, std::shared_ptr<const gfx::PictureBitmap> picture);
+    // Lets every picture go and decodes nothing more until something is wanted again; a
+    // picture being decoded now is dropped when it is done.
+    void forgetAll();
 
     // For the tests and the bench: whether a picture is held, and the bytes held.
     bool holds(const PictureKey& key);
@@ -66,6 +69,7 @@ private:
     std::vector<PictureKey> wanted_;
     PictureKey inFlight_;
     bool decoding_ = false;
+    uint64_t forgotten_ = 0;  // counts forgetAll, so that a decoding begun before is not kept
     bool stop_ = false;
     std::thread thread_;
 };

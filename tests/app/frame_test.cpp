@@ -133,9 +133,11 @@ TEST_F(FrameTest, SwitchingViewsSwapsTheViewsThePanelsAndTheButtons) {
     EXPECT_FALSE(frame_->imageCanvas()->IsShown());
     EXPECT_EQ(sideContent(), frame_->albumTreePanel());
     EXPECT_FALSE(filterPanel->IsShown());
+    EXPECT_TRUE(frame_->imageCanvas()->releasePending()) << "the image view lets its pictures go soon";
 
     frame_->switchToImageView();
     EXPECT_EQ(frame_->filterPanel(), filterPanel) << "the filter panel is made once";
+    EXPECT_FALSE(frame_->imageCanvas()->releasePending()) << "back before that: they stay";
 }
 
 TEST_F(FrameTest, ButtonsReachTheViewSwitchAndRepeatedSwitchesChangeNothing) {

@@ -21,6 +21,19 @@ std::string uprightNumbers(int32_t orientation, int32_t& width, int32_t& height)
     return numbers;
 }
 
+// The same picture read in place, upright pixel by upright pixel, through storedSteps.
+std::string numbersReadInPlace(int32_t orientation) {
+    PixelBuffer picture(3, 2);
+    for (int i = 0; i < 6; ++i) std::memset(picture.pixels + 3 * i, i, 3);
+    const bool swapped = common::swapsSides(orientation);
+    const common::StoredSteps steps = common::storedSteps(orientation, 3, 2, picture.stride);
+    std::string numbers;
+    for (int y = 0; y < (swapped ? 3 : 2); ++y)
+        for (int x = 0; x < (swapped ? 2 : 3); ++x)
+            numbers += char('0' + picture.pixels[steps.origin + x * steps.stepX + y * steps.stepY]);
+    return numbers;
+}
+
 }  // namespace
 
 // Each EXIF value must bring the stored rows upright exactly as the standard defines it.
@@ -39,6 +52,7 @@ TEST(Orientation, EveryValueStandsThePictureUpright) {
     for (const Case& c : cases) {
         int32_t width = 0, height = 0;
         EXPECT_EQ(uprightNumbers(c.orientation, width, height), c.upright) << "orientation " << c.orientation;
+        EXPECT_EQ(numbersReadInPlace(c.orientation), c.upright) << "read in place, orientation " << c.orientation;
         EXPECT_EQ(width, c.width) << "orientation " << c.orientation;
         EXPECT_EQ(height, c.height) << "orientation " << c.orientation;
     }

@@ -9,6 +9,7 @@
 #include "catalog/album_database.h"
 #include "catalog/library.h"
 #include "image/image_host.h"
+#include "image/picture_prefetch.h"
 #include "image_test_support.h"
 #include "support/gui_test_support.h"
 
@@ -294,7 +295,51 @@ TEST_F(ImageCanvasTest, EveryOrientationShowsThePictureUpright) {
             EXPECT_EQ(image_test::nearestQuadrant(upright->pixels + (size_t(corners[i].y) * w + corners[i].x) * 3),
                       c.corners[i])
                 << "corner " << i;
+        // The view turns the stored picture as it scales it, in both qualities.
+        const gfx::PicturePlacement at = gfx::placePicture(w, h, float(canvas().zoom()), canvas().GetSize());
+        const wxPoint inside[4] = {{at.dx + at.dw / 8, at.dy + at.dh / 8},
+                                   {at.dx + at.dw * 7 / 8, at.dy + at.dh / 8},
+                                   {at.dx + at.dw / 8, at.dy + at.dh * 7 / 8},
+                                   {at.dx + at.dw * 7 / 8, at.dy + at.dh * 7 / 8}};
+        for (gfx::Sampling sampling : {gfx::Sampling::Nearest, gfx::Sampling::Bicubic}) {
+            const wxImage view = window_.render(sampling);
+            for (int i = 0; i < 4; ++i) {
+                const wxColour shown = image_test::pixelAt(view, inside[i].x, inside[i].y);
+                const unsigned char rgb[3] = {shown.Red(), shown.Green(), shown.Blue()};
+                EXPECT_EQ(image_test::nearestQuadrant(rgb), c.corners[i]) << "drawn corner " << i;
+            }
+        }
     }
+}
+
+// Away from the view a while, it lets go of the pictures decoded ahead and of its scaled
+// frames, but never of the picture with its kept changes; back at once, it keeps them all.
+TEST_F(ImageCanvasTest, LeavingTheViewLetsThePicturesDecodedAheadGoAfterAWhile) {
+    FileEntry* shown = picture(400, 300);
+    FileEntry* next = picture(400, 300);
+    canvas().setPicture(shown);
+    canvas().showPreview(*flatOfCurrentSize(70));
+    canvas().keepPreview();
+    canvas().prefetch({next});
+    canvas().prefetcher().waitUntilIdle();
+    window_.render();
+    const image_view::PictureKey ahead{next->path, next->orientation};
+    ASSERT_TRUE(canvas().prefetcher().holds(ahead));
+
+    canvas().viewLeft();
+    EXPECT_TRUE(canvas().releasePending());
+    canvas().viewShown();
+    EXPECT_FALSE(canvas().releasePending()) << "back at once: nothing goes";
+    EXPECT_TRUE(canvas().prefetcher().holds(ahead));
+
+    canvas().viewLeft();
+    canvas().releaseHiddenMemory();  // what the delay ends in
+    EXPECT_FALSE(canvas().releasePending());
+    EXPECT_FALSE(canvas().prefetcher().holds(ahead));
+    EXPECT_EQ(canvas().prefetcher().bytesHeld(), 0);
+    EXPECT_EQ(canvas().displayState(), ImageCanvas::Kept);
+    EXPECT_EQ(currentPixels(), std::vector<uint8_t>(size_t(400 * 300 * 3), 70)) << "the kept changes stay";
+    EXPECT_EQ(image_test::pixelAt(window_.render(), 400, 300), wxColour(70, 70, 70));
 }
 
 TEST_F(ImageCanvasTest, CurrentPictureIsAnOwnedPackedRedGreenBlueCopy) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "common/orientation.h"
 #include "gfx/picture_drawing.h"
 #include "gfx/picture_scaling.h"
 #include "image_test_support.h"
@@ -85,11 +86,12 @@ TEST(PictureScaling, NearestKeepsSourcePixelsWhereBicubicBlendsThem) {
 
 TEST(PictureScaling, ActualSizeCopiesEveryPixelAndAFlatPictureStaysFlat) {
     auto picture = quadrants(37, 23);
+    const std::unique_ptr<PixelBuffer> pixels = picture->copyPixels();
     for (gfx::Sampling sampling : {gfx::Sampling::Nearest, gfx::Sampling::Bicubic}) {
         const gfx::ScaledFrame frame = scaled(*picture, 37, 23, wxRect(0, 0, 37, 23), sampling);
         for (int y = 0; y < 23; ++y)
             for (int x = 0; x < 37; ++x) {
-                const uint8_t* rgb = picture->pixels() + (size_t(y) * 37 + x) * 3;
+                const uint8_t* rgb = pixels->pixels + (size_t(y) * 37 + x) * 3;
                 ASSERT_EQ(frame.pixels[size_t(y) * 37 + x], uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2])
                     << x << "," << y;
             }
@@ -101,6 +103,33 @@ TEST(PictureScaling, ActualSizeCopiesEveryPixelAndAFlatPictureStaysFlat) {
         const std::set<uint32_t> pixels = distinctPixels(
             scaled(flatPicture, size.GetWidth(), size.GetHeight(), wxRect(wxPoint(0, 0), size), gfx::Sampling::Bicubic));
         EXPECT_EQ(pixels, (std::set<uint32_t>{0x1182FA}));
+    }
+}
+
+// A photo stored turned is never turned as a whole: every frame turns what it scales, and must
+// show exactly what the picture turned beforehand shows, in both qualities, for all eight ways.
+TEST(PictureScaling, APictureStoredTurnedScalesAsThePictureTurnedFirst) {
+    wxImage stored(41, 27, false);
+    for (int y = 0; y < 27; ++y)
+        for (int x = 0; x < 41; ++x) stored.SetRGB(x, y, uint8_t(x * 6), uint8_t(y * 9), uint8_t((x * y) % 251));
+    const PixelBuffer storedPixels(41, 27, stored.GetData(), false);
+    for (int32_t orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        PixelBuffer upright(41, 27);
+        common::copyUpright(storedPixels, orientation, upright);
+        auto turnedFirst = gfx::PictureBitmap::copyOf(upright);
+        gfx::PictureBitmap turnedWhenScaled(stored.Copy(), orientation);
+        ASSERT_EQ(turnedWhenScaled.width(), upright.width);
+        ASSERT_EQ(turnedWhenScaled.height(), upright.height);
+        const std::unique_ptr<PixelBuffer> copy = turnedWhenScaled.copyPixels();
+        EXPECT_EQ(0, std::memcmp(copy->pixels, upright.pixels, size_t(upright.byteCount()))) << "the filters' copy";
+        for (gfx::Sampling sampling : {gfx::Sampling::Nearest, gfx::Sampling::Bicubic})
+            for (wxSize size : {wxSize(upright.width, upright.height), wxSize(19, 33), wxSize(150, 90)}) {
+                const wxRect region(wxPoint(size.GetWidth() / 4, size.GetHeight() / 5), size / 2);
+                EXPECT_EQ(scaled(turnedWhenScaled, size.GetWidth(), size.GetHeight(), region, sampling).pixels,
+                          scaled(*turnedFirst, size.GetWidth(), size.GetHeight(), region, sampling).pixels)
+                    << size.GetWidth() << " x " << size.GetHeight();
+            }
     }
 }
 

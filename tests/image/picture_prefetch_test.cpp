@@ -47,8 +47,25 @@ TEST_F(PicturePrefetchTest, PicturesDecodedAheadAreThePicturesTheViewLoads) {
         ASSERT_NE(loaded, nullptr);
         ASSERT_EQ(ahead->width(), loaded->width());
         ASSERT_EQ(ahead->height(), loaded->height());
-        EXPECT_EQ(std::memcmp(ahead->pixels(), loaded->pixels(), size_t(loaded->byteCount())), 0);
+        EXPECT_EQ(std::memcmp(ahead->copyPixels()->pixels, loaded->copyPixels()->pixels, size_t(loaded->byteCount())), 0);
     }
+}
+
+// Forgetting lets every picture go, also the one being decoded at that moment, and decodes no
+// more of what was wanted before.
+TEST_F(PicturePrefetchTest, ForgettingLetsEveryPictureGo) {
+    const PictureKey a = write("a.jpg", 2000, 1500), b = write("b.jpg", 2000, 1500), c = write("c.jpg", 2000, 1500);
+    PicturePrefetch prefetch(bytesOf(4000, 4000));
+    prefetch.want({a});
+    prefetch.waitUntilIdle();
+    prefetch.want({b, c});
+    prefetch.forgetAll();  // b is likely being decoded now
+    prefetch.waitUntilIdle();
+    for (const PictureKey& key : {a, b, c}) EXPECT_FALSE(prefetch.holds(key)) << key.path;
+    EXPECT_EQ(prefetch.bytesHeld(), 0);
+    prefetch.want({c});
+    prefetch.waitUntilIdle();
+    EXPECT_TRUE(prefetch.holds(c)) << "wanted again, decoded again";
 }
 
 TEST_F(PicturePrefetchTest, KeepsTheLatestWithinItsBytesAndNeverHandsOutAChangedFile) {
