@@ -71,11 +71,29 @@ constexpr const char* kLoadAllFileEntriesSql =
 // Prepared only, never run: it fails when the file is no database or lacks a table.
 constexpr const char* kTablesProbeSql = "SELECT 1 FROM albums, fileEntries, thumbnails;";
 constexpr const char* kLargestAlbumIdSql = "SELECT max(albumId) FROM albums;";
-constexpr const char* kHasPicturesWithoutThumbnailSql =
-    "SELECT count(*) FROM fileEntries WHERE NOT EXISTS (SELECT 1 FROM thumbnails WHERE thumbnails.guid = "
-    "fileEntries.guid);";
-constexpr const char* kDropPicturesWithoutThumbnailSql =
-    "DELETE FROM fileEntries WHERE NOT EXISTS (SELECT 1 FROM thumbnails WHERE thumbnails.guid = fileEntries.guid);";
+// Rows an earlier version could leave half-written when it was stopped or a write failed between
+// statements of its own. Each hides its picture for good: a row without its thumbnail is not
+// known, so it makes every later indexing of the picture fail on the unique guid; a row whose
+// album is gone, or a thumbnail without its row, is known but shown by no album.
+constexpr const char* kHasHalfWrittenRowsSql =
+    "SELECT EXISTS (SELECT 1 FROM fileEntries WHERE albumId NOT IN (SELECT albumId FROM albums) OR NOT EXISTS "
+    "(SELECT 1 FROM thumbnails WHERE thumbnails.guid = fileEntries.guid)) OR EXISTS (SELECT 1 FROM thumbnails "
+    "WHERE NOT EXISTS (SELECT 1 FROM fileEntries WHERE fileEntries.guid = thumbnails.guid));";
+struct HalfWrittenDrop {
+    const char* sql;
+    const char* row;   // what one row is; none for the thumbnails of the rows dropped next
+    const char* lack;  // what it was without
+};
+constexpr HalfWrittenDrop kHalfWrittenDrops[] = {
+    {"DELETE FROM thumbnails WHERE guid IN (SELECT guid FROM fileEntries WHERE albumId NOT IN "
+     "(SELECT albumId FROM albums));",
+     nullptr, ""},
+    {"DELETE FROM fileEntries WHERE albumId NOT IN (SELECT albumId FROM albums);", "picture row", "an album"},
+    {"DELETE FROM fileEntries WHERE NOT EXISTS (SELECT 1 FROM thumbnails WHERE thumbnails.guid = fileEntries.guid);",
+     "picture row", "a thumbnail"},
+    {"DELETE FROM thumbnails WHERE NOT EXISTS (SELECT 1 FROM fileEntries WHERE fileEntries.guid = thumbnails.guid);",
+     "thumbnail", "a picture row"},
+};
 // The known-check's one look-up per guid: its thumbnail, with the path of its picture row if any.
 constexpr const char* kThumbnailOwnerSql =
     "SELECT fileEntries.path FROM thumbnails LEFT JOIN fileEntries ON fileEntries.guid = thumbnails.guid "
@@ -188,7 +206,7 @@ void AlbumDatabase::open(const std::string& folder) {
         if (!exists) createSchema();
         checkTables();
         if (unusable_.text.empty() && sqlite3_db_readonly(connection_, "main") == 0) {
-            dropPicturesWithoutThumbnail();
+            dropHalfWrittenRows();
             schema_steps::upgrade(*this);
             hasTagTables_ = queryInteger(kHasTagTablesSql, 0) > 0;
         }
@@ -209,18 +227,24 @@ void AlbumDatabase::noteDamage(int result) {
         unusable_ = {sqlite3_extended_errcode(connection_), sqlite3_errmsg(connection_)};
 }
 
-void AlbumDatabase::dropPicturesWithoutThumbnail() {
-    sqlite3_stmt* count = nullptr;
-    int rows = 0;
-    if (sqlite3_prepare_v2(connection_, kHasPicturesWithoutThumbnailSql, -1, &count, nullptr) == SQLITE_OK &&
-        sqlite3_step(count) == SQLITE_ROW)
-        rows = sqlite3_column_int(count, 0);
-    sqlite3_finalize(count);
-    if (rows == 0) return;
+void AlbumDatabase::dropHalfWrittenRows() {
+    // Asked first, so that a sound catalogue is not written to at all.
+    if (queryInteger(kHasHalfWrittenRowsSql, 0) == 0) return;
+    std::vector<std::string> lines;
     Transaction transaction(*this, Transaction::Kind::Immediate);
-    if (transaction.began() && execute(kDropPicturesWithoutThumbnailSql) && transaction.commit())
-        common::console().writeLine("Dropped " + std::to_string(rows) +
-                                    " picture rows without a thumbnail; their pictures are indexed again");
+    if (!transaction.began()) return;
+    for (const HalfWrittenDrop& drop : kHalfWrittenDrops) {
+        if (!execute(drop.sql)) {
+            transaction.rollback();
+            return;
+        }
+        const int dropped = sqlite3_changes(connection_);
+        if (drop.row && dropped > 0)
+            lines.push_back("Dropped " + std::to_string(dropped) + " " + drop.row + (dropped == 1 ? "" : "s") +
+                            " without " + drop.lack + "; their pictures are indexed again");
+    }
+    if (!transaction.commit()) return;
+    for (const std::string& line : lines) common::console().writeLine(line);
 }
 
 bool AlbumDatabase::usable(Use use, std::string& reason) const {

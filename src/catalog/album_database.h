@@ -146,10 +146,10 @@ private:
     // Steps a prepared statement; without one, the code of why it could not be prepared.
     int stepOrError(sqlite3_stmt* statement) const;
     void loadAllFileEntries(const std::vector<std::unique_ptr<Album>>& albums);
-    // Drops the picture rows that have no thumbnail, which an earlier version could leave when a
-    // write failed half-way: such a picture is not known, so its row would make every later
-    // indexing of it fail on the unique guid.
-    void dropPicturesWithoutThumbnail();
+    // Drops what an earlier version could leave half-written, in one transaction: picture rows
+    // without their album or their thumbnail, thumbnails without their picture row. Each hid its
+    // picture for good; dropped, the picture is indexed again with its folder.
+    void dropHalfWrittenRows();
     // Notes the connection's current error as the last failure and returns its code.
     int noteFailure(int code);
     std::string failureText(int code) const;

@@ -279,3 +279,39 @@ TEST_F(RefreshTest, EditedPicturesAnInterruptedRefreshDidNotReachKeepTheirRowsRa
     }
     expectConsistentCatalogue();
 }
+
+// An earlier version wrote an album's row after its pictures' commit, each picture's thumbnail
+// after its row, each in a statement of its own: stopped in between, it left pictures without
+// their album, or a thumbnail without its picture. Such a picture counts as known and so was
+// never shown again; added again, the folder now gets it back.
+TEST_F(RefreshTest, PicturesAnEarlierVersionLeftHalfWrittenComeBackWhenTheirFolderIsAddedAgain) {
+    struct Case {
+        const char* left;
+        const char* damage;
+    };
+    const Case cases[] = {
+        {"pictures without their album", "DELETE FROM albums"},
+        {"a thumbnail without its picture", "DELETE FROM fileEntries WHERE path LIKE '%/b.jpg'"},
+    };
+    writeJpeg("a.jpg", 1);
+    writeJpeg("b.jpg", 2);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.left);
+        closeCatalogue();
+        std::filesystem::remove(data_.file(AlbumDatabase::kFileName));
+        index();
+        closeCatalogue();
+        query(each.damage);
+        index();
+        ASSERT_EQ(library().albums().size(), 1u);
+        Strings shown = names(*library().albums()[0]);
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, (Strings{"a.jpg", "b.jpg"}));
+        EXPECT_EQ(indexedPaths(), (Strings{photo("a.jpg"), photo("b.jpg")}));
+        expectConsistentCatalogue();
+        closeCatalogue();
+        library().load();
+        ASSERT_EQ(library().albums().size(), 1u);
+        EXPECT_EQ(library().albums()[0]->files.size(), 2u) << "after a restart too";
+    }
+}

@@ -369,25 +369,36 @@ TEST_F(CatalogueTest, AlbumIdsFollowTheFileAndWaitForAnotherProgramsWrite) {
 }
 
 // An earlier version could leave a picture row without its thumbnail when a write failed: the
-// picture was then not known, and every later indexing of it failed on its guid.
-TEST_F(CatalogueTest, PictureRowsWithoutThumbnailAreDroppedAtOpen) {
+// picture was then not known, and every later indexing of it failed on its guid. Stopped between
+// statements, it could leave picture rows without their album and thumbnails without their row:
+// known pictures that no album shows.
+TEST_F(CatalogueTest, HalfWrittenRowsAreDroppedAtOpen) {
     AlbumDatabase& database = open();
     Album* album = newAlbum(database, "/photos");
-    FileEntry* whole = newPicture(album, 1, "/photos/whole.jpg");
-    whole->picture = std::make_unique<PixelBuffer>(1, 1);
-    database.insertFileEntry(*whole);
-    database.insertThumbnail(*whole);
+    Album* gone = newAlbum(database, "/gone");
+    for (auto [guid, owner] : {std::pair<int32_t, Album*>{1, album}, {4, gone}, {5, gone}, {6, album}}) {
+        FileEntry* whole = newPicture(owner, guid, "/photos/whole.jpg");
+        whole->picture = std::make_unique<PixelBuffer>(1, 1);
+        database.insertFileEntry(*whole);
+        database.insertThumbnail(*whole);
+    }
     for (int32_t guid : {2, 3}) database.insertFileEntry(*newPicture(album, guid, "/photos/half.jpg"));
     database.insertAlbum(*album);
+    ASSERT_TRUE(database.execute("DELETE FROM fileEntries WHERE guid = 6"));
     close();
     EXPECT_EQ(console_.text(), "");
 
     open();
     EXPECT_EQ(query(file(), "SELECT guid FROM fileEntries;"), "1\n");
-    EXPECT_EQ(console_.text(), "Dropped 2 picture rows without a thumbnail; their pictures are indexed again\n");
+    EXPECT_EQ(query(file(), "SELECT guid FROM thumbnails;"), "1\n");
+    EXPECT_EQ(console_.text(),
+              "Dropped 2 picture rows without an album; their pictures are indexed again\n"
+              "Dropped 2 picture rows without a thumbnail; their pictures are indexed again\n"
+              "Dropped 1 thumbnail without a picture row; their pictures are indexed again\n");
+    const std::string said = console_.text();
     close();
     open();
-    EXPECT_EQ(console_.text().find("Dropped", 1), std::string::npos) << "nothing more to drop";
+    EXPECT_EQ(console_.text(), said) << "nothing more to drop";
 }
 
 TEST_F(CatalogueTest, ThumbnailRoundTripsByteForByte) {
