@@ -52,8 +52,10 @@ void prepareLocked(AlbumGroup& group, AlbumItem& item) {
     FileEntry& entry = *item.entry;
     if (!entry.picture) loadRawThumbnail(group, entry);
     if (!entry.picture) return;
-    scaleThumbnail(item, fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height),
-                                      group.thumbWidth, group.thumbHeight));
+    scaleThumbnail(item,
+                   fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height), group.thumbWidth,
+                                group.thumbHeight),
+                   group.scale);
     if (item.scaled.IsOk()) noteLoaded(group, item);
 }
 
@@ -89,7 +91,7 @@ void ensureThumbnail(AlbumGroup& group, AlbumItem& item) {
     if (!item.scaled.IsOk() && item.entry && !item.entry->picture) ++loadsByPainting;
     prepareLocked(group, item);
     if (!item.scaled.IsOk()) return;
-    makeDeviceBitmap(item);
+    makeDeviceBitmap(item, group.scale);
     ++bitmapsByPainting;
 }
 

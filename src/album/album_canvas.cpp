@@ -2,6 +2,8 @@
 
 #include "album/album_canvas.h"
 
+#include "gfx/drawing.h"
+
 #include <wx/dcclient.h>
 
 #include <algorithm>
@@ -139,7 +141,7 @@ void AlbumCanvas::showFade(int32_t from, int32_t to) {
     wxClientDC dc(this);
     const wxSize size = dc.GetSize();
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0) return;
-    AlbumFader fader(painter_, size.GetWidth(), size.GetHeight(), from, to);
+    AlbumFader fader(painter_, size.GetWidth(), size.GetHeight(), from, to, deviceScale());
     for (int step = AlbumFader::kFirstStep; step <= AlbumFader::kLastStep; step += AlbumFader::kStepIncrement)
         fader.step(dc, step);
 }
@@ -149,5 +151,7 @@ void AlbumCanvas::contentJumped() {
     Refresh(true);
     hoverAgain();
 }
+
+int AlbumCanvas::deviceScale() const { return gfx::deviceScale(*this); }
 
 uint32_t AlbumCanvas::clientWidth() const { return uint32_t(std::max(GetClientSize().GetWidth(), 0)); }

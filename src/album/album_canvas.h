@@ -142,6 +142,7 @@ public:
 private:
     // The AlbumWindow face, through which the parts reach the window.
     wxSize windowSize() const override { return GetClientSize(); }
+    int deviceScale() const override;
     void contentMoved(int32_t oldPosition) override;
     void redrawScrollbar() override;
     void showFade(int32_t from, int32_t to) override;

@@ -14,18 +14,23 @@ constexpr int kBytesPerPixel = 3;
 
 }  // namespace
 
-AlbumFader::AlbumFader(AlbumPainter& painter, int width, int height, int32_t fromPosition, int32_t toPosition)
-    : AlbumFader(paintedView(painter, width, height, fromPosition), paintedView(painter, width, height, toPosition)) {}
+AlbumFader::AlbumFader(AlbumPainter& painter, int width, int height, int32_t fromPosition, int32_t toPosition,
+                       int scale)
+    : AlbumFader(paintedView(painter, width, height, fromPosition, scale),
+                 paintedView(painter, width, height, toPosition, scale)) {}
 
 AlbumFader::AlbumFader(const wxBitmap& startView, const wxBitmap& endView)
     : width_(startView.GetWidth()),
       height_(startView.GetHeight()),
       start_(pixelsOf(startView)),
       end_(pixelsOf(endView)),
-      work_(width_, height_, 24) {}
+      work_(width_, height_, 24) {
+    work_.SetScaleFactor(startView.GetScaleFactor());
+}
 
-wxBitmap AlbumFader::paintedView(AlbumPainter& painter, int width, int height, int32_t position) {
-    wxBitmap view(width, height, 24);
+wxBitmap AlbumFader::paintedView(AlbumPainter& painter, int width, int height, int32_t position, int scale) {
+    wxBitmap view;
+    view.CreateWithDIPSize(wxSize(width, height), scale, 24);
     wxMemoryDC memory(view);
     painter.paintRange(memory, 0, height, position);
     memory.SelectObject(wxNullBitmap);

@@ -17,8 +17,9 @@ public:
     static constexpr int kLastStep = 15;
     static constexpr int kStepIncrement = 2;
 
-    // Paints width x height window pixels of the album view at both scroll positions.
-    AlbumFader(AlbumPainter& painter, int width, int height, int32_t fromPosition, int32_t toPosition);
+    // Paints width x height window pixels of the album view at both scroll positions, at scale
+    // device pixels per logical pixel.
+    AlbumFader(AlbumPainter& painter, int width, int height, int32_t fromPosition, int32_t toPosition, int scale = 1);
     // Fades between two views of the same size.
     AlbumFader(const wxBitmap& startView, const wxBitmap& endView);
     virtual ~AlbumFader() = default;
@@ -32,11 +33,11 @@ public:
     }
 
 private:
-    static wxBitmap paintedView(AlbumPainter& painter, int width, int height, int32_t position);
+    static wxBitmap paintedView(AlbumPainter& painter, int width, int height, int32_t position, int scale);
     static std::vector<uint8_t> pixelsOf(const wxBitmap& view);
     void blendInto(wxBitmap& bitmap, int step) const;
 
-    int width_;
+    int width_;   // in device pixels
     int height_;
     std::vector<uint8_t> start_;  // red, green, blue; rows of width x 3 bytes
     std::vector<uint8_t> end_;

@@ -20,7 +20,9 @@ struct AlbumItem {
     bool selected = false;       // kept in step with the canvas's selection set
     uint32_t index = 0;          // position in its group: column = index mod columns, row = index / columns
     std::unique_ptr<wxBitmap> bitmap;  // the scaled screen bitmap; null until loaded and after release
-    wxImage scaled;  // scaled by the prefetch thread, waiting for the GUI thread to make the bitmap
+    // Scaled by the prefetch thread (to the drawn size times the group's scale), waiting for the
+    // GUI thread to make the bitmap.
+    wxImage scaled;
     uint32_t drawnWidth = 0;     // size of the scaled thumbnail, at most the group's thumb size
     uint32_t drawnHeight = 0;
 
@@ -66,6 +68,9 @@ public:
     wxWindow* canvas = nullptr;
     Album* album = nullptr;  // not owned
     AlbumDatabase* catalogue = nullptr;  // where the thumbnails are read from; none without it
+    // Device pixels per logical pixel of the screen: thumbnails are scaled to the drawn size
+    // times this. Geometry stays in logical pixels.
+    int scale = 1;
     int32_t height = 0;
     uint32_t columns = 0;
     uint32_t thumbWidth = kDefaultThumbSize;

@@ -49,6 +49,7 @@ void AlbumLayout::letGo(AlbumGroup& group) {
 std::unique_ptr<AlbumGroup> AlbumLayout::makeGroup(Album& album, uint32_t clientWidth) const {
     auto group = std::make_unique<AlbumGroup>(canvas_, &album, clientWidth);
     group->catalogue = catalogue_;
+    group->scale = deviceScale_;
     if (thumbnailSize_ != 0) group->applyThumbnailSize(thumbnailSize_, clientWidth);
     sortItems(*group);
     return group;
@@ -136,6 +137,17 @@ void AlbumLayout::setThumbnailSize(uint32_t size, uint32_t clientWidth) {
         group->applyThumbnailSize(size, clientWidth);
     }
     stack();
+}
+
+void AlbumLayout::setDeviceScale(int scale) {
+    if (scale == deviceScale_) return;
+    deviceScale_ = scale;
+    // Every bitmap was made for the old density.
+    AlbumPrefetch::instance().dropAndWait();
+    for (auto& group : groups_) {
+        releaseThumbnails(*group);
+        group->scale = scale;
+    }
 }
 
 void AlbumLayout::layOut(uint32_t clientWidth) {

@@ -68,6 +68,10 @@ public:
     void setThumbnailSize(uint32_t size, uint32_t clientWidth);
     // The size chosen last; 0 while the groups keep the size they are made with.
     uint32_t thumbnailSize() const { return thumbnailSize_; }
+    // Device pixels per logical pixel of the screen the view is on: the groups' thumbnails are
+    // made at it. A new one releases every thumbnail.
+    void setDeviceScale(int scale);
+    int deviceScale() const { return deviceScale_; }
     // Columns and heights for a client width, then the stacking; cell widths wait for a paint.
     void layOut(uint32_t clientWidth);
     // Every group's top below the one before it, and the total height.
@@ -101,6 +105,7 @@ private:
     AlbumDatabase* catalogue_ = nullptr;
     PictureOrder pictureOrder_;
     uint32_t thumbnailSize_ = 0;
+    int deviceScale_ = 1;
     std::vector<std::unique_ptr<AlbumGroup>> groups_;
     int32_t totalHeight_ = 0;
 };

@@ -70,6 +70,8 @@ AlbumPainter::AlbumPainter(AlbumLayout& layout, const AlbumScroller& scroller, c
 int32_t AlbumPainter::windowHeight() const { return window_.windowSize().GetHeight(); }
 
 void AlbumPainter::paint(wxDC& dc, const wxRegion& update) {
+    // The window may have moved to a screen of another density.
+    layout_.setDeviceScale(window_.deviceScale());
     drawScrollbar(dc, false);
     if (!prepareContentBuffers()) {
         for (wxRegionIterator rect(update); rect; ++rect)
@@ -77,7 +79,8 @@ void AlbumPainter::paint(wxDC& dc, const wxRegion& update) {
         return;
     }
     if (!showsPosition(scroller_.position())) paintContentBuffer();
-    const wxRect content(0, 0, contentBuffer_.GetWidth() - album_scrollbar::kWidth, contentBuffer_.GetHeight());
+    const wxSize buffer = gfx::logicalSize(contentBuffer_);
+    const wxRect content(0, 0, buffer.GetWidth() - album_scrollbar::kWidth, buffer.GetHeight());
     wxDCClipper clip(dc, content);
     dc.DrawBitmap(contentBuffer_, 0, 0);
 }
@@ -85,12 +88,14 @@ void AlbumPainter::paint(wxDC& dc, const wxRegion& update) {
 bool AlbumPainter::prepareContentBuffers() {
     // As wide as the window, so that strips and cells are laid out as on the window itself;
     // the scrollbar column of the buffers stays unused.
+    // At the screen's density: the paint copies them to the window pixel for pixel.
     const wxSize size = window_.windowSize();
-    const int width = size.GetWidth(), height = size.GetHeight();
+    const int width = size.GetWidth(), height = size.GetHeight(), scale = window_.deviceScale();
     if (width <= album_scrollbar::kWidth || height <= 0) return false;
-    if (!contentBuffer_.IsOk() || contentBuffer_.GetWidth() != width || contentBuffer_.GetHeight() != height) {
-        contentBuffer_ = gfx::makeScreenBitmap(width, height);
-        spareBuffer_ = gfx::makeScreenBitmap(width, height);
+    if (!contentBuffer_.IsOk() || gfx::logicalSize(contentBuffer_) != size ||
+        int(contentBuffer_.GetScaleFactor()) != scale) {
+        contentBuffer_ = gfx::makeScreenBitmap(width, height, scale);
+        spareBuffer_ = gfx::makeScreenBitmap(width, height, scale);
         bufferValid_ = false;
     }
     return true;
@@ -99,7 +104,7 @@ bool AlbumPainter::prepareContentBuffers() {
 void AlbumPainter::paintContentBuffer() {
     releaseAwayFromWindow();
     wxMemoryDC buffer(contentBuffer_);
-    paintContent(buffer, 0, contentBuffer_.GetHeight(), scroller_.position());
+    paintContent(buffer, 0, gfx::logicalSize(contentBuffer_).GetHeight(), scroller_.position());
     bufferPosition_ = scroller_.position();
     bufferValid_ = true;
 }
@@ -194,7 +199,7 @@ void AlbumPainter::contentMoved(int32_t oldPosition) {
 bool AlbumPainter::moveContentBuffer(int32_t oldPosition) {
     if (!bufferValid_ || bufferPosition_ != oldPosition || !prepareContentBuffers() || !bufferValid_) return false;
     const int32_t position = scroller_.position();
-    const int height = contentBuffer_.GetHeight(), shift = oldPosition - position;
+    const int height = gfx::logicalSize(contentBuffer_).GetHeight(), shift = oldPosition - position;
     if (std::abs(shift) >= height) return false;
     {
         wxMemoryDC to(spareBuffer_);

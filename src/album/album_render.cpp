@@ -88,14 +88,16 @@ std::vector<wxString> wrappedLines(wxDC& dc, const wxString& text, const wxFont&
     return lines;
 }
 
-// The shadow bitmap of a thumb size, made on first use and kept for the life of the process.
-const wxBitmap& shadowBitmap(uint32_t boxWidth, uint32_t boxHeight) {
-    static auto* shadows = new std::map<uint32_t, wxBitmap>;
-    auto found = shadows->find(boxWidth);
+// The shadow bitmap of a thumb size at a density, made on first use and kept for the life of
+// the process.
+const wxBitmap& shadowBitmap(uint32_t boxWidth, uint32_t boxHeight, int scale) {
+    static auto* shadows = new std::map<std::pair<uint32_t, int>, wxBitmap>;
+    const std::pair<uint32_t, int> key(boxWidth, scale);
+    auto found = shadows->find(key);
     if (found != shadows->end()) return found->second;
-    std::unique_ptr<PixelBuffer> picture = makeShadowPicture(boxWidth, boxHeight);
-    wxBitmap bitmap = gfx::makeScreenBitmap(gfx::copyToImage(gfx::wrapRows(*picture)));
-    return shadows->emplace(boxWidth, bitmap).first->second;
+    std::unique_ptr<PixelBuffer> picture = makeShadowPicture(boxWidth, boxHeight, scale);
+    wxBitmap bitmap = gfx::makeScreenBitmap(gfx::copyToImage(gfx::wrapRows(*picture)), scale);
+    return shadows->emplace(key, bitmap).first->second;
 }
 
 // The tag mark, loaded once; an invalid bitmap when the file cannot be read.
@@ -109,7 +111,7 @@ const wxBitmap& tagMark() {
 void drawShadow(wxDC& dc, const AlbumGroup& group, int x, int y, int dw, int dh) {
     const int boxWidth = int(group.thumbWidth), boxHeight = int(group.thumbHeight);
     const int border = int(kShadowBorder);
-    const wxBitmap& shadow = shadowBitmap(group.thumbWidth, group.thumbHeight);
+    const wxBitmap& shadow = shadowBitmap(group.thumbWidth, group.thumbHeight, gfx::deviceScale(dc));
     if (dw == boxWidth) {
         const int half = dh / 2;
         gfx::drawBitmapPart(dc, shadow, wxRect(0, 0, boxWidth + 2 * border, half + border), x - kShadowLeft,
@@ -125,11 +127,14 @@ void drawShadow(wxDC& dc, const AlbumGroup& group, int x, int y, int dw, int dh)
     }
 }
 
-// A five-pointed star of side `size`, anti-aliased on a transparent ground; one per size, kept.
-const wxBitmap& starBitmap(int size) {
-    static std::map<int, wxBitmap>* stars = new std::map<int, wxBitmap>;
-    auto found = stars->find(size);
+// A five-pointed star of side `size` (logical pixels) at a density, anti-aliased on a
+// transparent ground; one per size and density, kept.
+const wxBitmap& starBitmap(int logicalSize, int scale) {
+    static auto* stars = new std::map<std::pair<int, int>, wxBitmap>;
+    const std::pair<int, int> key(logicalSize, scale);
+    auto found = stars->find(key);
     if (found != stars->end()) return found->second;
+    const int size = logicalSize * scale;
     wxImage image(size, size);
     image.InitAlpha();
     std::fill_n(image.GetAlpha(), size * size, 0);
@@ -148,10 +153,12 @@ const wxBitmap& starBitmap(int size) {
         }
         path.CloseSubpath();
         context->SetBrush(wxBrush(kStarFill));
-        context->SetPen(wxPen(kStarOutline, 1));
+        context->SetPen(wxPen(kStarOutline, scale));
         context->DrawPath(path);
     }
-    return stars->emplace(size, wxBitmap(image)).first->second;
+    wxBitmap star(image);
+    star.SetScaleFactor(scale);
+    return stars->emplace(key, star).first->second;
 }
 
 // The rating's stars in a row at the picture's top-left corner.
@@ -160,7 +167,7 @@ void drawStars(wxDC& dc, int rating, int x, int y, int dw, int dh) {
     int size = std::clamp(std::min(dw, dh) / 10, kSmallestStar, kLargestStar);
     size = std::min(size, (dw - 2 * kStarInset) / kStarsInARow);
     if (size < kSmallestStar || dh < size + 2 * kStarInset) return;
-    const wxBitmap& star = starBitmap(size);
+    const wxBitmap& star = starBitmap(size, gfx::deviceScale(dc));
     for (int i = 0; i < rating; ++i) gfx::drawBitmap(dc, star, x + kStarInset + i * size, y + kStarInset, true);
 }
 
@@ -172,39 +179,41 @@ void drawSelectionFrame(wxDC& dc, int x, int y, int dw, int dh) {
 
 }  // namespace
 
-void scaleThumbnail(AlbumItem& item, const wxSize& drawn) {
+void scaleThumbnail(AlbumItem& item, const wxSize& drawn, int scale) {
     FileEntry* entry = item.entry;
     if (!entry || !entry->picture) return;
-    item.scaled = gfx::scaleBilinear(gfx::wrapRows(*entry->picture), drawn.GetWidth(), drawn.GetHeight());
+    item.scaled = gfx::scaleBilinear(gfx::wrapRows(*entry->picture), drawn.GetWidth() * scale, drawn.GetHeight() * scale);
     entry->picture.reset();
 }
 
 // The drawn size is set here, on the GUI thread, which alone reads it.
-void makeDeviceBitmap(AlbumItem& item) {
+void makeDeviceBitmap(AlbumItem& item, int scale) {
     wxASSERT(wxIsMainThread());
     if (!item.scaled.IsOk()) return;
-    item.drawnWidth = uint32_t(item.scaled.GetWidth());
-    item.drawnHeight = uint32_t(item.scaled.GetHeight());
-    item.bitmap = std::make_unique<wxBitmap>(gfx::makeScreenBitmap(item.scaled));
+    item.drawnWidth = uint32_t(item.scaled.GetWidth() / scale);
+    item.drawnHeight = uint32_t(item.scaled.GetHeight() / scale);
+    item.bitmap = std::make_unique<wxBitmap>(gfx::makeScreenBitmap(item.scaled, scale));
     item.scaled = wxImage();
 }
 
-std::unique_ptr<PixelBuffer> makeShadowPicture(uint32_t boxWidth, uint32_t boxHeight) {
-    const int32_t width = int32_t(boxWidth + 2 * kShadowBorder), height = int32_t(boxHeight + 2 * kShadowBorder);
+std::unique_ptr<PixelBuffer> makeShadowPicture(uint32_t logicalWidth, uint32_t logicalHeight, int scale) {
+    const uint32_t border = kShadowBorder * uint32_t(scale);
+    const uint32_t boxWidth = logicalWidth * uint32_t(scale), boxHeight = logicalHeight * uint32_t(scale);
+    const int32_t width = int32_t(boxWidth + 2 * border), height = int32_t(boxHeight + 2 * border);
     PixelBuffer box(width, height);
     const wxColour& canvas = gfx::canvasColour();
     for (int32_t i = 0; i < height; ++i) {
         uint8_t* pixel = box.pixels + size_t(i) * size_t(box.stride);
         for (int32_t j = 0; j < width; ++j, pixel += 3) {
-            bool inside = j > int32_t(kShadowBorder) && j < int32_t(boxWidth + kShadowBorder) &&
-                          i > int32_t(kShadowBorder) && i < int32_t(boxHeight + kShadowBorder);
+            bool inside = j > int32_t(border) && j < int32_t(boxWidth + border) && i > int32_t(border) &&
+                          i < int32_t(boxHeight + border);
             pixel[0] = inside ? 0 : canvas.Blue();
             pixel[1] = inside ? 0 : canvas.Green();
             pixel[2] = inside ? 0 : canvas.Red();
         }
     }
     auto blurred = std::make_unique<PixelBuffer>(width, height);
-    transform::GaussianBlur().blur(nullptr, box, *blurred, kShadowSigma);
+    transform::GaussianBlur().blur(nullptr, box, *blurred, kShadowSigma * float(scale));
     return blurred;
 }
 
@@ -218,7 +227,8 @@ wxPoint itemPicturePosition(const AlbumGroup& group, const AlbumItem& item, int 
 
 StripBuffer::StripBuffer(wxDC& target, int width, int top, int bottom, AlbumGroup& group)
     : target_(target), width_(width), top_(top), bottom_(bottom), group_(group) {
-    bitmap_ = gfx::makeScreenBitmap(width_, height());
+    // At the target's density, so that text and thumbnails keep every device pixel.
+    bitmap_ = gfx::makeScreenBitmap(width_, height(), gfx::deviceScale(target));
     dc_.SelectObject(bitmap_);
     gfx::clear(dc_, gfx::canvasColour());
 }

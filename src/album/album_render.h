@@ -24,16 +24,17 @@ inline const wxColour kSelectionMiddle(250, 50, 50);
 inline const wxColour kSelectionInner(250, 110, 110);
 }  // namespace album_colours
 
-// Any thread, with thumbnailMutex held: scales the entry's raw thumbnail to the drawn size into
-// the item's scaled pixels and frees the raw thumbnail.
-void scaleThumbnail(AlbumItem& item, const wxSize& drawn);
+// Any thread, with thumbnailMutex held: scales the entry's raw thumbnail to the drawn size (in
+// logical pixels) times scale into the item's scaled pixels and frees the raw thumbnail.
+void scaleThumbnail(AlbumItem& item, const wxSize& drawn, int scale);
 // GUI thread, with thumbnailMutex held: the item's screen bitmap and drawn size from its scaled
-// pixels, which are freed.
-void makeDeviceBitmap(AlbumItem& item);
+// pixels (made at `scale` device pixels per logical pixel), which are freed.
+void makeDeviceBitmap(AlbumItem& item, int scale);
 
 // The drop shadow of a W x H thumb box: (W + 16) x (H + 16) pixels, blue-green-red, a black box
-// over columns and rows 9 to W + 7 on the canvas colour, blurred.
-std::unique_ptr<PixelBuffer> makeShadowPicture(uint32_t boxWidth, uint32_t boxHeight);
+// over columns and rows 9 to W + 7 on the canvas colour, blurred; at `scale` device pixels per
+// logical pixel every length (the blur's too) is that many times longer.
+std::unique_ptr<PixelBuffer> makeShadowPicture(uint32_t boxWidth, uint32_t boxHeight, int scale = 1);
 
 // Where an unselected item's picture has its top-left corner, in strip coordinates, for a strip
 // whose row `origin` is the group's top.

@@ -9,6 +9,8 @@
 class AlbumWindow {
 public:
     virtual wxSize windowSize() const = 0;
+    // Device pixels per logical pixel of the window's screen.
+    virtual int deviceScale() const = 0;
     // The content moved from oldPosition to the scroller's position: the window's pixels follow,
     // and the strip they uncover is painted. The scrollbar column is left as it is.
     virtual void contentMoved(int32_t oldPosition) = 0;

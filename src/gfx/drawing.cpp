@@ -5,6 +5,7 @@
 #include <wx/pen.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -119,9 +120,14 @@ wxImage copyToImage(const PixelRows& source) {
     return image;
 }
 
-wxBitmap makeScreenBitmap(const wxImage& image) {
+int deviceScale(const wxWindow& window) { return std::max(1, int(std::lround(window.GetContentScaleFactor()))); }
+
+int deviceScale(const wxDC& dc) { return std::max(1, int(std::lround(dc.GetContentScaleFactor()))); }
+
+wxBitmap makeScreenBitmap(const wxImage& image, int scale) {
     if (!image.IsOk()) return wxBitmap();
     wxBitmap bitmap(image);
+    bitmap.SetScaleFactor(scale);
     // Drawing the bitmap once makes the toolkit convert it into its screen form and keep that,
     // so that the paints that follow only copy.
     static wxBitmap* target = new wxBitmap(1, 1);
@@ -130,7 +136,16 @@ wxBitmap makeScreenBitmap(const wxImage& image) {
     return bitmap;
 }
 
-wxBitmap makeScreenBitmap(int width, int height) { return wxBitmap(std::max(width, 1), std::max(height, 1)); }
+wxBitmap makeScreenBitmap(int width, int height, int scale) {
+    wxBitmap bitmap;
+    bitmap.CreateWithDIPSize(wxSize(std::max(width, 1), std::max(height, 1)), scale);
+    return bitmap;
+}
+
+wxSize logicalSize(const wxBitmap& bitmap) {
+    const wxSize size = bitmap.GetLogicalSize();
+    return wxSize(std::max(size.GetWidth(), 0), std::max(size.GetHeight(), 0));
+}
 
 void clear(wxDC& dc, const wxColour& colour) {
     dc.SetBackground(wxBrush(colour));

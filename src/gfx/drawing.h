@@ -7,6 +7,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/string.h>
+#include <wx/window.h>
 
 #include <cstdint>
 
@@ -40,11 +41,22 @@ wxImage scaleBilinear(const PixelRows& source, int width, int height);
 // The rows copied unscaled into a red-green-blue image. Any thread.
 wxImage copyToImage(const PixelRows& source);
 
+// Device pixels per logical pixel of the window's screen: 2 on a high-density screen
+// (GDK_SCALE=2), where layout and events stay in logical pixels and bitmaps are made at device
+// pixels to be drawn sharp. At least 1. GUI thread.
+int deviceScale(const wxWindow& window);
+// Of a device context: 2 for a window or a bitmap of a high-density screen.
+int deviceScale(const wxDC& dc);
+
 // A bitmap in the form the screen draws from: converted once here, so that drawing it later
-// only copies pixels. GUI thread.
-wxBitmap makeScreenBitmap(const wxImage& image);
-// An empty screen bitmap, for drawing off-screen. GUI thread.
-wxBitmap makeScreenBitmap(int width, int height);
+// only copies pixels. An image made at `scale` device pixels per logical pixel draws at its
+// size divided by scale. GUI thread.
+wxBitmap makeScreenBitmap(const wxImage& image, int scale = 1);
+// An empty screen bitmap of width x height logical pixels at scale device pixels each, for
+// drawing off-screen: a context on it draws in logical pixels at device resolution. GUI thread.
+wxBitmap makeScreenBitmap(int width, int height, int scale = 1);
+// A bitmap's size in logical pixels.
+wxSize logicalSize(const wxBitmap& bitmap);
 
 // Drawing on a device context: integer pixel rectangles, exact to the pixel.
 void clear(wxDC& dc, const wxColour& colour);

@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 namespace gfx {
 namespace {
 
@@ -15,7 +17,7 @@ cairo_t* cairoOf(wxDC& dc) {
     return static_cast<cairo_t*>(context->GetNativeContext());
 }
 
-void drawFrameThroughImage(wxDC& dc, const ScaledFrame& frame, const wxRect& part, const wxPoint& at) {
+void drawFrameThroughImage(wxDC& dc, const ScaledFrame& frame, const wxRect& part, const wxPoint& at, int scale) {
     wxImage image(part.width, part.height, false);
     unsigned char* out = image.GetData();
     for (int32_t y = 0; y < part.height; ++y) {
@@ -26,16 +28,22 @@ void drawFrameThroughImage(wxDC& dc, const ScaledFrame& frame, const wxRect& par
             out[2] = uint8_t(row[x]);
         }
     }
-    dc.DrawBitmap(wxBitmap(image), at);
+    wxBitmap bitmap(image);
+    bitmap.SetScaleFactor(scale);
+    dc.DrawBitmap(bitmap, at);
+}
+
+wxRect scaled(const wxRect& rect, int scale) {
+    return wxRect(rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale);
 }
 
 }  // namespace
 
-void drawFrame(wxDC& dc, const ScaledFrame& frame, const wxRect& part, const wxPoint& at) {
+void drawFrame(wxDC& dc, const ScaledFrame& frame, const wxRect& part, const wxPoint& at, int scale) {
     if (part.width <= 0 || part.height <= 0) return;
     cairo_t* cairo = cairoOf(dc);
     if (!cairo) {
-        drawFrameThroughImage(dc, frame, part, at);
+        drawFrameThroughImage(dc, frame, part, at, scale);
         return;
     }
     // The frame's 0x00RRGGBB words are cairo's 24-bit layout, so the screen copy reads them as
@@ -43,11 +51,13 @@ void drawFrame(wxDC& dc, const ScaledFrame& frame, const wxRect& part, const wxP
     auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(frame.pixels.data()));
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         data, CAIRO_FORMAT_RGB24, frame.width, frame.height, frame.width * int(sizeof(uint32_t)));
+    // The frame's pixels are the device's: cairo maps `scale` of them on one logical pixel.
+    cairo_surface_set_device_scale(surface, scale, scale);
     cairo_save(cairo);
-    cairo_set_source_surface(cairo, surface, at.x - part.x, at.y - part.y);
+    cairo_set_source_surface(cairo, surface, at.x - double(part.x) / scale, at.y - double(part.y) / scale);
     cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_NEAREST);
     cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cairo, at.x, at.y, part.width, part.height);
+    cairo_rectangle(cairo, at.x, at.y, double(part.width) / scale, double(part.height) / scale);
     cairo_fill(cairo);
     cairo_restore(cairo);
     cairo_surface_destroy(surface);
@@ -81,26 +91,30 @@ void PictureRenderer::draw(wxDC& dc, const std::shared_ptr<const PictureBitmap>&
     if (!picture || region.IsEmpty()) return;
     const wxPoint at = region.GetTopLeft() - view.viewStart;
     region.Offset(-placement.dx, -placement.dy);
+    // From here on in device pixels: the picture scaled to them, drawn pixel for pixel.
+    const int s = std::max(view.scale, 1);
+    const wxRect device = scaled(region, s);
+    const int32_t dw = placement.dw * s, dh = placement.dh * s;
     if (sampling == Sampling::Nearest) {
-        scalePicture(*picture, placement.dw, placement.dh, region, sampling, fastFrame_);
-        drawFrame(dc, fastFrame_, wxRect(wxPoint(0, 0), region.GetSize()), at);
+        scalePicture(*picture, dw, dh, device, sampling, fastFrame_);
+        drawFrame(dc, fastFrame_, wxRect(wxPoint(0, 0), device.GetSize()), at, s);
         return;
     }
-    if (!keptFrameCovers(picture, placement, region)) {
-        scalePicture(*picture, placement.dw, placement.dh, region, sampling, keptFrame_);
+    if (!keptFrameCovers(picture, dw, dh, device)) {
+        scalePicture(*picture, dw, dh, device, sampling, keptFrame_);
         keptPicture_ = picture;
-        keptWidth_ = placement.dw;
-        keptHeight_ = placement.dh;
-        keptRegion_ = region;
+        keptWidth_ = dw;
+        keptHeight_ = dh;
+        keptRegion_ = device;
     }
-    drawFrame(dc, keptFrame_, wxRect(region.GetTopLeft() - keptRegion_.GetTopLeft(), region.GetSize()), at);
+    drawFrame(dc, keptFrame_, wxRect(device.GetTopLeft() - keptRegion_.GetTopLeft(), device.GetSize()), at, s);
 }
 
-bool PictureRenderer::keptFrameCovers(const std::shared_ptr<const PictureBitmap>& picture,
-                                      const PicturePlacement& placement, const wxRect& region) const {
+bool PictureRenderer::keptFrameCovers(const std::shared_ptr<const PictureBitmap>& picture, int32_t dw, int32_t dh,
+                                      const wxRect& region) const {
     const bool samePicture = !keptPicture_.expired() && !keptPicture_.owner_before(picture) &&
                              !picture.owner_before(keptPicture_);
-    return samePicture && keptWidth_ == placement.dw && keptHeight_ == placement.dh && keptRegion_.Contains(region);
+    return samePicture && keptWidth_ == dw && keptHeight_ == dh && keptRegion_.Contains(region);
 }
 
 void PictureRenderer::forget() {

@@ -6,6 +6,7 @@
 
 #include "catalog/file_entry.h"
 #include "gfx/colours.h"
+#include "gfx/drawing.h"
 #include "gfx/path_text.h"
 #include "image/image_host.h"
 #include "image/picture_loading.h"
@@ -253,7 +254,7 @@ void ImageCanvas::drawView(wxDC& dc, gfx::Sampling sampling) {
     const CanvasBitmaps::Bitmap& bitmap = shownBitmap();
     if (state_ == NoPicture) drawFailure(dc);
     if (state_ == NoPicture || !bitmap) return;
-    const gfx::ScrolledView view{GetSize(), GetViewStart(), GetClientSize()};
+    const gfx::ScrolledView view{GetSize(), GetViewStart(), GetClientSize(), gfx::deviceScale(dc)};
     const gfx::PicturePlacement placement =
         gfx::placePicture(bitmap->width(), bitmap->height(), float(zoom_), view.window);
     bitmaps_->renderer.draw(dc, bitmap, placement, view, sampling, gfx::panelColour());

@@ -124,6 +124,7 @@ TEST_F(AlbumPartsTest, TheSelectionFindsItsPicturesInAGroupMadeAnew) {
 class FakeWindow : public AlbumWindow {
 public:
     wxSize windowSize() const override { return wxSize(600, 400); }
+    int deviceScale() const override { return 1; }
     void contentMoved(int32_t oldPosition) override { record("moved from " + std::to_string(oldPosition)); }
     void redrawScrollbar() override { ++scrollbarDrawings; }
     void showFade(int32_t from, int32_t to) override {
