@@ -93,7 +93,8 @@ wxMenu* makeSortMenu(wxWindowID current) {
 
 }  // namespace
 
-AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas) : host_(host), canvas_(canvas) {
+AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas)
+    : host_(host), canvas_(canvas), canvasAlive_(canvas) {
     Bind(wxEVT_MENU, &AlbumController::onSortCommand, this, kSortByDate, kLastSortId);
     Bind(wxEVT_MENU, &AlbumController::onSortCommand, this, kSortByRating);
     Bind(wxEVT_MENU, &AlbumController::onSizeCommand, this, kSizeTiny, kSizeHuge);
@@ -107,7 +108,8 @@ AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas) : host_(h
 AlbumController::~AlbumController() { setLibrary(nullptr, nullptr); }
 
 void AlbumController::setLibrary(Library* library, MonthAlbums* months) {
-    if (showingTag_) canvas_->showAlbums(nullptr);
+    // The frame closing deletes the canvas first; one still there lets go of the tag's pictures.
+    if (showingTag_ && canvasAlive_) canvas_->showAlbums(nullptr);
     showingTag_ = false;
     tagged_.reset();
     if (library_) library_->removeObserver(*this);

@@ -3,6 +3,8 @@
 #include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <cstdint>
 #include <functional>
@@ -201,6 +203,7 @@ private:
     wxTreeCtrl* tree_ = nullptr;
     AlbumInfoView* infoBook_ = nullptr;
     AlbumCanvas* canvas_ = nullptr;
+    wxWeakRef<wxWindow> canvasAlive_;  // the canvas, while it lives
     Library* library_ = nullptr;
     MonthAlbums* months_ = nullptr;
     browser::Browser* browser_ = nullptr;

@@ -217,6 +217,18 @@ TEST_F(TagsScenarioTest, ShowPicturesShowsATagsPicturesAsOneGroup) {
     EXPECT_EQ(frame_->albumController()->shownTag(), 0);
 }
 
+// The frame closed on a tag's pictures deletes the album view before its controller, which must
+// not reach back into it; the next start shows the albums.
+TEST_F(TagsScenarioTest, ClosingOnATagsPicturesStartsAgainOnTheAlbums) {
+    const int32_t beach = library().makeTagPath({"Places", "Beach"});
+    showGroup();
+    ASSERT_TRUE(dropTag(beach, 2));
+    frame_->albumController()->showTaggedPictures(beach);
+    ASSERT_EQ(canvas().groups().size(), 1u);
+    restart();
+    EXPECT_EQ(frame_->albumController()->shownTag(), 0);
+}
+
 // The keys 0 to 5 rate the selection in the album view and the picture shown in the image view;
 // the stars show on the thumbnails and in the Infos page, and are there after a restart.
 TEST_F(TagsScenarioTest, RatingsSetWithTheKeysShowAsStarsAndAreKept) {
