@@ -1,6 +1,7 @@
 #include "app/settings_file.h"
 
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/sstream.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "common/console.h"
@@ -38,14 +40,45 @@ bool isSettingsLine(const std::string& line) {
     return equals != std::string::npos && !trimmed(text.substr(0, equals)).empty();
 }
 
-// The number of the first line that is none of those; 0 when every line is one.
+// The number of the first line that is none of those, or that gives a group or a key of its
+// group again (the file configuration stops on the one and warns in a message box of the
+// other); 0 when every line is sound.
 size_t firstDamagedLine(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
-    for (size_t number = 1; std::getline(lines, line); ++number)
+    std::set<std::string> groups, keys;  // the keys of the group in hand
+    for (size_t number = 1; std::getline(lines, line); ++number) {
         if (!isSettingsLine(line)) return number;
+        const std::string entry = trimmed(line);
+        if (entry.empty() || entry[0] == '#' || entry[0] == ';') continue;
+        const bool group = entry[0] == '[';
+        if (group) keys.clear();
+        const bool repeated = group ? !groups.insert(trimmed(entry.substr(1, entry.size() - 2))).second
+                                    : !keys.insert(trimmed(entry.substr(0, entry.find('=')))).second;
+        if (repeated) return number;
+    }
     return 0;
 }
+
+// Keeps what the toolkit says while it reads the file, which it would show in a message box at
+// the next idle time.
+class FirstLogMessage : public wxLog {
+public:
+    FirstLogMessage() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~FirstLogMessage() override { wxLog::SetActiveTarget(previous_); }
+    FirstLogMessage(const FirstLogMessage&) = delete;
+    FirstLogMessage& operator=(const FirstLogMessage&) = delete;
+    const std::string& text() const { return text_; }
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override {
+        if (text_.empty()) text_ = message.utf8_string();
+    }
+
+private:
+    wxLog* previous_;
+    std::string text_;
+};
 
 wxString keyPath(const std::string& key) { return "/" + wxString::FromUTF8(key); }
 
@@ -73,7 +106,17 @@ std::string SettingsFile::defaultPath() { return common::settingsFolder() + "/" 
 
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {
     wxStringInputStream input(wxString::FromUTF8(readText()));
-    config_ = std::make_unique<wxFileConfig>(input);
+    std::string complaint;
+    {
+        FirstLogMessage log;
+        config_ = std::make_unique<wxFileConfig>(input);
+        complaint = log.text();
+    }
+    if (!complaint.empty()) {
+        common::console().writeLine("The settings file " + path_ + " is damaged: " + complaint + kDefaultsUsed);
+        wxStringInputStream nothing(wxEmptyString);
+        config_ = std::make_unique<wxFileConfig>(nothing);
+    }
     // A value is what the file says; "$HOME" in it stays as it is.
     config_->SetExpandEnvVars(false);
 }

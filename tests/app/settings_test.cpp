@@ -85,6 +85,11 @@ TEST_F(SettingsFileTest, AFileThatCannotServeIsLeftOutWithOneLine) {
         {"[album\nthumbnailSize=160\n", "is damaged at line 1"},
         {"[album]\nthumbnailSize=160\njust words\n", "is damaged at line 3"},
         {"[album]b]\n", "is damaged at line 1"},
+        // The toolkit stops on a group given twice and warns in a message box of the others.
+        {"[album]\nsortOrder=name\n[info]\npage=1\n[album]\n", "is damaged at line 5"},
+        {"[album]\nthumbnailSize=160\n thumbnailSize = 80\n", "is damaged at line 3"},
+        {"[album]\nthumbnailSize=160\\\n", "is damaged: trailing backslash ignored in '160\\'"},
+        {"[../album]\nthumbnailSize=160\n", "is damaged: '/../album' has extra '..', ignored."},
         {std::string((1 << 20) + 1, '#'), "is too large for a settings file"},
     };
     for (const Case& c : cases) {
