@@ -106,6 +106,9 @@ public:
     // Columns and heights for the new client width; the same fraction of the total stays on top.
     void recomputeLayout();
 
+    // The pictures that the keys 0 to 5 and the tags page act on: the selected ones when there
+    // are several, else the current one, or the one selected.
+    std::vector<FileEntry*> chosenPictures() const;
     // Moves the current picture one step back or forward (AlbumSelection::step).
     void stepPicture(bool backward) { selection_.step(backward); }
     // The picture a step back or forward would make current, without stepping.
@@ -183,7 +186,7 @@ private:
     void onLeave(wxMouseEvent& event);
     // The tool tip of the picture under the pointer, as it is now.
     void showToolTip();
-    // Keys 0 to 5: the rating of the selection, or of the current picture.
+    // Keys 0 to 5: the rating of the chosen pictures.
     void rateWithKey(int rating);
     void startKnobDrag(int y);
     // Ends a drag by the button, by a lost capture or at a tick that finds the capture gone.

@@ -233,15 +233,17 @@ void AlbumCanvas::onKeyDown(wxKeyEvent& event) {
     }
 }
 
-// Several selected pictures are rated together; else the current one, or the first selected.
-void AlbumCanvas::rateWithKey(int rating) {
-    if (!controller_) return;
+std::vector<FileEntry*> AlbumCanvas::chosenPictures() const {
     std::vector<FileEntry*> pictures = selection_.entries();
     if (pictures.size() <= 1) {
         pictures.clear();
         if (AlbumItem* item = selection_.keyboardItem()) pictures.push_back(item->entry);
     }
-    controller_->ratePictures(pictures, rating);
+    return pictures;
+}
+
+void AlbumCanvas::rateWithKey(int rating) {
+    if (controller_) controller_->ratePictures(chosenPictures(), rating);
 }
 
 // Stepping through a selection moves the current picture without its group, so the item's group

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "album/album_canvas.h"
 #include "album/album_controller.h"
 #include "album/album_host.h"
 #include "catalog/library.h"
@@ -26,6 +27,10 @@ std::string ControllerInfoSource::tagChangeRefusal() const {
 
 void ControllerInfoSource::showTaggedPictures(int32_t tagId) {
     if (controller_) controller_->showTaggedPictures(tagId);
+}
+
+std::vector<FileEntry*> ControllerInfoSource::chosenPictures() const {
+    return controller_ ? controller_->canvas()->chosenPictures() : std::vector<FileEntry*>();
 }
 
 void ControllerInfoSource::report(const std::string& text) {

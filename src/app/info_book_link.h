@@ -9,7 +9,8 @@
 class AlbumController;
 
 // The album view as the pages ask for it, through its controller: the month albums and the
-// jump to one of them, the library's tags, a tag's pictures shown, and the status bar.
+// jump to one of them, the library's tags, a tag's pictures shown, the pictures chosen, and the
+// status bar.
 class ControllerInfoSource : public InfoSource {
 public:
     explicit ControllerInfoSource(AlbumController* controller) : controller_(controller) {}
@@ -20,6 +21,7 @@ public:
     Library* library() const override;
     std::string tagChangeRefusal() const override;
     void showTaggedPictures(int32_t tagId) override;
+    std::vector<FileEntry*> chosenPictures() const override;
     void report(const std::string& text) override;
 
 private:

@@ -2,14 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Album;
 class AlbumList;
+class FileEntry;
 class Library;
 
 // What the pages ask of the album view: the month albums and the jump to one of them (the
 // calendar), the library whose tags the tags page shows and changes, the tag's pictures shown
-// as one group, and the status bar for what could not be done. The program adapts the album
+// as one group, the pictures chosen, and the status bar for what could not be done. The program adapts the album
 // view to it; the tests give a fake.
 class InfoSource {
 public:
@@ -27,6 +29,9 @@ public:
     virtual std::string tagChangeRefusal() const { return std::string(); }
     // Shows the pictures that carry the tag in the album view, as one group.
     virtual void showTaggedPictures(int32_t tagId) { (void)tagId; }
+    // The pictures chosen in the album view, which a tag can be taken off: the selected ones, or
+    // the current one.
+    virtual std::vector<FileEntry*> chosenPictures() const { return {}; }
     // Says something in the status bar.
     virtual void report(const std::string& text) { (void)text; }
 };

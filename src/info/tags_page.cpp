@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/album_database.h"
+#include "catalog/file_entry.h"
 #include "catalog/library.h"
 #include "gfx/path_text.h"
 #include "info/info_source.h"
@@ -48,7 +49,7 @@ TagsPage::TagsPage(wxWindow* parent, InfoSource& source)
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &TagsPage::onActivated, this, kId);
     Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &TagsPage::onBeginEdit, this, kId);
     Bind(wxEVT_TREE_END_LABEL_EDIT, &TagsPage::onEndEdit, this, kId);
-    Bind(wxEVT_MENU, &TagsPage::onCommand, this, kAddGroup, kShowPictures);
+    Bind(wxEVT_MENU, &TagsPage::onCommand, this, kAddGroup, kUntagPictures);
 }
 
 TagsPage::~TagsPage() {
@@ -67,6 +68,13 @@ std::unique_ptr<wxMenu> TagsPage::makeMenu() {
     menu->AppendSeparator();
     menu->Append(kToggleTag, "Toggle");
     menu->Append(kShowPictures, "Show Pictures");
+    menu->Append(kUntagPictures, "Remove from Selected Pictures");
+    return menu;
+}
+
+std::unique_ptr<wxMenu> TagsPage::menuForSelection() const {
+    std::unique_ptr<wxMenu> menu = makeMenu();
+    menu->Enable(kUntagPictures, !chosenCarrying(GetSelection()).empty());
     return menu;
 }
 
@@ -130,7 +138,7 @@ void TagsPage::appendTag(const wxTreeItemId& parent, int32_t tagId) {
 }
 
 void TagsPage::onMenu(wxTreeEvent&) {
-    std::unique_ptr<wxMenu> menu = makeMenu();
+    std::unique_ptr<wxMenu> menu = menuForSelection();
     PopupMenu(menu.get());
 }
 
@@ -147,6 +155,7 @@ void TagsPage::onCommand(wxCommandEvent& event) {
     case kShowPictures:
         if (tagOf(item) != Tag::kTopId) source_.showTaggedPictures(tagOf(item));
         break;
+    case kUntagPictures: untag(item); break;
     default: return;
     }
     Refresh(true);
@@ -186,6 +195,21 @@ void TagsPage::remove(const wxTreeItemId& item) {
     }
     for (int32_t tagId : going)
         if (!library_->deleteTag(tagId)) return reportRefused("The deletion");
+}
+
+std::vector<FileEntry*> TagsPage::chosenCarrying(const wxTreeItemId& item) const {
+    const int32_t tagId = tagOf(item);
+    std::vector<FileEntry*> carrying;
+    if (tagId == Tag::kTopId) return carrying;
+    for (FileEntry* entry : source_.chosenPictures())
+        if (entry->carries(tagId)) carrying.push_back(entry);
+    return carrying;
+}
+
+void TagsPage::untag(const wxTreeItemId& item) {
+    const std::vector<FileEntry*> pictures = chosenCarrying(item);
+    if (pictures.empty() || !changesAllowed()) return;
+    if (!library_->untagPictures(tagOf(item), pictures)) reportRefused("The removal of the tag");
 }
 
 // GTK starts a drag from a widget, so the tree is the source window. The root is no tag.

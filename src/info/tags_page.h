@@ -6,17 +6,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "catalog/library_observer.h"
 #include "info/info_pages.h"
 
+class FileEntry;
 class InfoSource;
 class Library;
 
 // The "Tags" page: the library's tree of tags and tag groups below the root "Tags", edited with
 // a context menu or in place and kept in the catalogue; a tag dragged onto a picture of the
 // album view is put on it; "Show Pictures" (or a double-click on a tag) shows the pictures that
-// carry it. The tree follows the library's announcements. While a folder is being indexed the
+// carry it; "Remove from Selected Pictures" takes it off the pictures chosen in the album view.
+// The tree follows the library's announcements. While a folder is being indexed the
 // tags cannot change, and the status bar says so.
 class TagsPage : public wxTreeCtrl, public InfoPage, private LibraryObserver {
 public:
@@ -28,6 +31,7 @@ public:
     static constexpr wxWindowID kToggleTag = 704;
     static constexpr wxWindowID kDeleteTag = 705;
     static constexpr wxWindowID kShowPictures = 706;
+    static constexpr wxWindowID kUntagPictures = 707;
 
     // The tags of the source's library; without one, the root alone.
     TagsPage(wxWindow* parent, InfoSource& source);
@@ -40,6 +44,9 @@ public:
     static std::unique_ptr<wxDataObject> makeDragData(int32_t tagId);
     // The context menu.
     static std::unique_ptr<wxMenu> makeMenu();
+    // The context menu for the selected item: "Remove from Selected Pictures" only when a
+    // picture chosen in the album view carries the item's tag.
+    std::unique_ptr<wxMenu> menuForSelection() const;
 
     // The tag an item shows; Tag::kTopId for the root, which is no tag.
     int32_t tagOf(const wxTreeItemId& item) const;
@@ -63,6 +70,9 @@ private:
     void add(const wxTreeItemId& item, bool group);
     void rename(const wxTreeItemId& item);
     void remove(const wxTreeItemId& item);
+    // The pictures chosen in the album view that carry the item's tag.
+    std::vector<FileEntry*> chosenCarrying(const wxTreeItemId& item) const;
+    void untag(const wxTreeItemId& item);
     // Whether the tags can change now; if not, the status bar says why.
     bool changesAllowed() const;
     // Says that a change of the tags could not be kept, and why.

@@ -145,6 +145,12 @@ protected:
         while (stars < 5 && near(pixel(image, first + wxPoint(stars * size, 0)), kStar)) ++stars;
         return stars;
     }
+    void pageCommand(wxWindowID id) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(&tagsPage());
+        tagsPage().GetEventHandler()->ProcessEvent(command);
+    }
+    bool offersUntag() const { return tagsPage().menuForSelection()->IsEnabled(TagsPage::kUntagPictures); }
     std::string infoText(size_t i) const { return book().infosPage()->texts()[i]->GetLabel().utf8_string(); }
 
     test_support::TempDir photos_;
@@ -227,6 +233,49 @@ TEST_F(TagsScenarioTest, ClosingOnATagsPicturesStartsAgainOnTheAlbums) {
     ASSERT_EQ(canvas().groups().size(), 1u);
     restart();
     EXPECT_EQ(frame_->albumController()->shownTag(), 0);
+}
+
+// "Remove from Selected Pictures" takes the tag selected in the page off the pictures chosen in
+// the album view, and only those; it is offered when one of them carries the tag. In the tag's
+// own group, a picture it is taken off leaves.
+TEST_F(TagsScenarioTest, RemoveFromSelectedPicturesTakesTheTagOffThePicturesChosen) {
+    const int32_t alice = library().makeTagPath({"People", "Alice"});
+    const int32_t bob = library().makeTagPath({"People", "Bob"});
+    showGroup();
+    click(0);
+    click(1, true);
+    click(2, true);
+    ASSERT_TRUE(dropTag(alice, 1));
+    ASSERT_TRUE(dropTag(alice, 4));
+    ASSERT_TRUE(dropTag(bob, 4));
+    click(1);
+    click(4, true);
+    click(5, true);
+    tagsPage().SelectItem(tagsPage().GetRootItem());
+    EXPECT_FALSE(offersUntag()) << "the root is no tag";
+    tagsPage().SelectItem(tagsPage().itemOf(alice));
+    ASSERT_TRUE(offersUntag());
+    pageCommand(TagsPage::kUntagPictures);
+    EXPECT_FALSE(offersUntag()) << "no chosen picture carries it now";
+    std::vector<bool> carriesAlice;
+    for (size_t i = 0; i < size_t(kPictures); ++i) carriesAlice.push_back(item(i).entry->carries(alice));
+    EXPECT_EQ(carriesAlice, (std::vector<bool>{true, false, true, false, false, false}));
+    EXPECT_TRUE(item(4).entry->carries(bob)) << "the other tag stays";
+    EXPECT_TRUE(showsMark(0) && showsMark(2) && showsMark(4));
+    EXPECT_FALSE(showsMark(1) || showsMark(5));
+
+    restart();
+    showGroup();
+    for (size_t i = 0; i < size_t(kPictures); ++i) EXPECT_EQ(showsMark(i), i == 0 || i == 2 || i == 4) << i;
+    frame_->albumController()->showTaggedPictures(alice);
+    ASSERT_EQ(canvas().groups().size(), 1u);
+    AlbumGroup& tagged = *canvas().groups()[0];
+    ASSERT_EQ(tagged.items.size(), 2u);
+    canvas().selection().selectOnly(&tagged, tagged.items[1].get());
+    tagsPage().SelectItem(tagsPage().itemOf(alice));
+    pageCommand(TagsPage::kUntagPictures);
+    ASSERT_EQ(canvas().groups().size(), 1u);
+    EXPECT_EQ(canvas().groups()[0]->items.size(), 1u) << "the picture left the tag's group";
 }
 
 // The keys 0 to 5 rate the selection in the album view and the picture shown in the image view;

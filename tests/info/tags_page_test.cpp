@@ -193,7 +193,8 @@ TEST_F(TagsPageTest, TheMenuGivesEachCommandItsEntry) {
     };
     const Entry entries[] = {{"Tag", TagsPage::kAddTag},     {"Group", TagsPage::kAddGroup},
                              {"Rename", TagsPage::kRenameTag}, {"Delete", TagsPage::kDeleteTag},
-                             {"Toggle", TagsPage::kToggleTag}, {"Show Pictures", TagsPage::kShowPictures}};
+                             {"Toggle", TagsPage::kToggleTag}, {"Show Pictures", TagsPage::kShowPictures},
+                             {"Remove from Selected Pictures", TagsPage::kUntagPictures}};
     for (const Entry& entry : entries) EXPECT_EQ(menu->FindItem(entry.label), entry.id) << entry.label;
 }
 
