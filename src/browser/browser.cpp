@@ -113,6 +113,8 @@ void Browser::walkFolder(BrowserCallback& callback, const std::string& path, Alb
     Album* known = library_.albumAt(path);
     Listing listing = takeListing(path, parent);
     if (!enterFolder(listing)) {
+        // What was listed ahead went into this folder, which the walk leaves out.
+        dropPrepared();
         dropListing(listing);
         return;
     }
@@ -197,15 +199,12 @@ std::vector<Browser::Outcome> Browser::indexPictures(BrowserCallback& callback, 
         handOver(*work);
     }
     std::vector<PictureWork>& pictures = *work;
-    bool lookedAhead = !readerRunning_;
+    bool canPrepare = readerRunning_;
     for (size_t i = 0; i < pictures.size(); ++i) {
         PictureWork& picture = takePicture(pictures, i);
-        // The reader is done with this album: the next folder is listed now, so that the
-        // workers go on with it while the rest of this album is written.
-        if (!lookedAhead && !cancelled_ && pipeline_.readerCaughtUp()) {
-            lookedAhead = true;
-            prepareNextFolder();
-        }
+        // The reader is done with what it has: the next folders are listed now, so that the
+        // workers go on with them while the rest of this album is written.
+        prepareWhileIdle(canPrepare);
         // Once cancelled or failed, the rest are only taken, so that the reader ends its album
         // as usual.
         if (cancelled_) {

@@ -212,11 +212,20 @@ private:
     // The album's pictures, each asked of the catalogue, so that known ones are never read; those
     // replacing another are read whatever the catalogue holds.
     std::unique_ptr<std::vector<PictureWork>> listWork(Album& album, const Replacements* replacing = nullptr);
-    // Lists the folder the walk comes to after the album in hand and hands its pictures to the
-    // reader, so that they are read and made while the album in hand is written. Only a folder
-    // that is no album yet: an album's own folder is compared with it first.
-    void prepareNextFolder();
-    // Drops the listing made ahead, and with it what was read of its pictures.
+    // Lists the folder the walk comes to after the album in hand and those listed ahead already,
+    // and hands its pictures to the reader, so that they are read and made while the albums
+    // before are written. Only a folder that is no album yet: an album's own folder is compared
+    // with it first. False when there is none to list now.
+    bool prepareNextFolder();
+    // The folder the walk comes to after the album in hand and the folders listed ahead, and
+    // the album it goes below; false when the walk ends before.
+    bool folderAfterPrepared(std::string& path, Album*& parent) const;
+    // One step of a depth-first walk over levels of folders: the next folder and its album.
+    static bool advanceWalk(std::vector<WalkLevel>& walk, std::string& path, Album*& parent);
+    // Lists folders ahead while the reader has read everything handed to it and few pictures
+    // wait for the writer.
+    void prepareWhileIdle(bool& canPrepare);
+    // Drops the listings made ahead, and with them what was read of their pictures.
     void dropPrepared();
     void dropListing(Listing& listing);
     // Writes a picture's rows when it is new and made a thumbnail, and counts it.
@@ -259,7 +268,7 @@ private:
     bool stopAfterBrowse_ = false;
     std::vector<FolderIdentity> walking_;  // the folders from the chosen one down to the current
     std::vector<WalkLevel> levels_;  // the same folders' subfolders, the innermost last
-    std::unique_ptr<Listing> prepared_;  // the folder after the album in hand, listed ahead
+    std::deque<Listing> prepared_;  // the folders after the album in hand, listed ahead, in walk order
     std::unordered_set<int32_t> walkedAlbums_;  // the library's albums this browse has walked
     BrowseCounts counts_;
     std::vector<PictureFailure> failures_;

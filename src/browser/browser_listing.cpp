@@ -8,6 +8,9 @@
 namespace browser {
 namespace {
 
+// Folders listed ahead of the walk at most, also when they hold no pictures.
+constexpr size_t kMostFoldersAhead = 8;
+
 const char* const kNotAFileText = "not a regular file";
 
 FileEntry* makeFileEntry(Album& album, const std::string& path, const std::string& name,
@@ -62,9 +65,11 @@ Browser::Listing Browser::listFolder(const std::string& path, Album* parent) {
 }
 
 Browser::Listing Browser::takeListing(const std::string& path, Album* parent) {
-    if (prepared_ && prepared_->parent == parent && prepared_->path == path) {
-        Listing listing = std::move(*prepared_);
-        prepared_.reset();
+    if (!prepared_.empty() && prepared_.front().parent == parent && prepared_.front().path == path) {
+        Listing listing = std::move(prepared_.front());
+        prepared_.pop_front();
+        // Listed while its parent was still being written, before the parent had its id.
+        if (listing.album) listing.album->parentId = parent ? parent->albumId : 0;
         return listing;
     }
     dropPrepared();
@@ -86,28 +91,52 @@ std::unique_ptr<std::vector<PictureWork>> Browser::listWork(Album& album, const 
     return pictures;
 }
 
-void Browser::prepareNextFolder() {
-    // Depth first: the album's own subfolders, else the next folder at the nearest level above.
-    for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
-        if (level->next >= level->folders->size()) continue;
-        const std::string& path = (*level->folders)[level->next];
-        if (library_.albumAt(path)) return;
-        Listing listing = listFolder(path, level->parent);
-        // One that cannot be listed now is tried again, and skipped, when the walk gets there.
-        if (!listing.album) return;
-        if (!listing.album->files.empty()) {
-            listing.pictures = listWork(*listing.album);
-            handOver(*listing.pictures);
-        }
-        prepared_ = std::make_unique<Listing>(std::move(listing));
-        return;
+bool Browser::prepareNextFolder() {
+    std::string path;
+    Album* parent = nullptr;
+    if (!folderAfterPrepared(path, parent) || library_.albumAt(path)) return false;
+    Listing listing = listFolder(path, parent);
+    // One that cannot be listed now is tried again, and skipped, when the walk gets there.
+    if (!listing.album) return false;
+    if (!listing.album->files.empty()) {
+        listing.pictures = listWork(*listing.album);
+        handOver(*listing.pictures);
     }
+    prepared_.push_back(std::move(listing));
+    return true;
+}
+
+bool Browser::advanceWalk(std::vector<WalkLevel>& walk, std::string& path, Album*& parent) {
+    while (!walk.empty() && walk.back().next >= walk.back().folders->size()) walk.pop_back();
+    if (walk.empty()) return false;
+    WalkLevel& level = walk.back();
+    path = (*level.folders)[level.next++];
+    parent = level.parent;
+    return true;
+}
+
+bool Browser::folderAfterPrepared(std::string& path, Album*& parent) const {
+    // The walk as it will go: into each folder listed ahead, then into its subfolders.
+    std::vector<WalkLevel> walk = levels_;
+    for (const Listing& listing : prepared_) {
+        if (!advanceWalk(walk, path, parent)) return false;
+        walk.push_back({listing.album.get(), &listing.subfolders, 0});
+    }
+    return advanceWalk(walk, path, parent);
+}
+
+void Browser::prepareWhileIdle(bool& canPrepare) {
+    while (canPrepare && !cancelled_ && prepared_.size() < kMostFoldersAhead && pipeline_.readerCaughtUp() &&
+           pipeline_.picturesAhead() < pipeline_.readAheadLimit())
+        canPrepare = prepareNextFolder();
 }
 
 void Browser::dropPrepared() {
-    if (!prepared_) return;
-    dropListing(*prepared_);
-    prepared_.reset();
+    // The last handed over first, so that the pipeline's albums go in the order they came.
+    while (!prepared_.empty()) {
+        dropListing(prepared_.back());
+        prepared_.pop_back();
+    }
 }
 
 void Browser::dropListing(Listing& listing) {

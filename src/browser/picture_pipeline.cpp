@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <system_error>
 
@@ -93,9 +94,10 @@ bool PicturePipeline::waitForRoom(std::vector<PictureWork>& pictures, size_t i, 
     std::unique_lock<std::mutex> lock(mutex_);
     AlbumInHand& album = *find(pictures);
     PictureWork& work = pictures[i];
-    const size_t sequence = album.first + i, bytes = bufferSize(*work.entry);
+    const size_t bytes = bufferSize(*work.entry);
+    // The album's place is read afresh: dropping an album before it moves it up.
     room_.wait(lock, [&] {
-        return album.abandoned || (sequence < taken_ + readAheadLimit_ && heldFiles_ < heldFilesLimit_ &&
+        return album.abandoned || (album.first + i < taken_ + readAheadLimit_ && heldFiles_ < heldFilesLimit_ &&
                                    (heldBytes_ == 0 || heldBytes_ + bytes <= kReadAheadBytes));
     });
     if (album.abandoned) return false;
@@ -159,6 +161,11 @@ void PicturePipeline::passAll(std::vector<PictureWork>& pictures) {
 bool PicturePipeline::readerCaughtUp() {
     std::lock_guard<std::mutex> lock(mutex_);
     return std::all_of(albums_.begin(), albums_.end(), [](const AlbumInHand& album) { return album.allPassed; });
+}
+
+size_t PicturePipeline::picturesAhead() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handedIn_ - std::min(handedIn_, taken_);
 }
 
 PictureWork& PicturePipeline::take(std::vector<PictureWork>& pictures, size_t i) {
@@ -225,10 +232,15 @@ void PicturePipeline::abandon(std::vector<PictureWork>& pictures) {
         work.blob = {};
         work.entry->picture.reset();
     }
-    handedIn_ = album->first;
-    albums_.erase(std::find_if(albums_.begin(), albums_.end(),
-                               [&](const AlbumInHand& each) { return each.pictures == &pictures; }));
+    // The albums after it move up into its place in the sequence.
+    auto dropped = std::find_if(albums_.begin(), albums_.end(),
+                                [&](const AlbumInHand& each) { return each.pictures == &pictures; });
+    for (auto later = std::next(dropped); later != albums_.end(); ++later) later->first -= pictures.size();
+    handedIn_ -= pictures.size();
+    albums_.erase(dropped);
     freeSparesWhenIdle();
+    lock.unlock();
+    room_.notify_all();
 }
 
 void PicturePipeline::dropFileData(PictureWork& work) {

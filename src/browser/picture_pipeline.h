@@ -81,6 +81,8 @@ public:
     void passAll(std::vector<PictureWork>& pictures);
     // Whether the reader has passed every picture of every album in hand.
     bool readerCaughtUp();
+    // Pictures handed in that the writer has not taken yet.
+    size_t picturesAhead();
     // Writer: waits until picture i of the first album in hand is done and frees its place in
     // the read-ahead.
     PictureWork& take(std::vector<PictureWork>& pictures, size_t i);
@@ -89,8 +91,8 @@ public:
     // Writer: ends the first album in hand once the reader has passed every picture of it;
     // every picture must have been taken. The next album goes on where it is.
     void end(std::vector<PictureWork>& pictures);
-    // Writer: drops the album, the last one in hand, without taking its pictures: what is read
-    // of it is freed, what is not is no longer read. Returns once nothing works on it.
+    // Writer: drops an album in hand without taking its pictures: what is read of it is freed,
+    // what is not is no longer read. Returns once nothing works on it.
     void abandon(std::vector<PictureWork>& pictures);
     // Ends the workers and waits for them. Not while an album is in hand.
     void stopWorkers();
