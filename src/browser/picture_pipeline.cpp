@@ -18,9 +18,12 @@ namespace {
 // much faster than the workers, so it keeps this many held at all times, whatever the number of
 // pictures: the memory they take does not grow with the album.
 constexpr uint32_t kFilesWaiting = 2;
-// Pictures ahead of the writer per worker: its file, and one done picture waiting for a slower
-// neighbour, so that no worker waits for the writer's slowest picture.
-constexpr uint32_t kReadAheadPerWorker = 2;
+// Pictures ahead of the writer per worker: its file, and done pictures waiting for a slower
+// neighbour, so that no worker waits for the writer's slowest picture. A done picture holds
+// only its blob; while those of the pictures ahead take more than kBlobBytesAhead, the reader
+// reads only the writer's next picture, so that large photos stay about two a worker ahead.
+constexpr uint32_t kReadAheadPerWorker = 8;
+constexpr size_t kBlobBytesAhead = size_t(32) << 20;
 // Without workers the reader stays this far ahead, as it always did.
 constexpr uint32_t kSingleReadAhead = 5;
 
@@ -97,8 +100,10 @@ bool PicturePipeline::waitForRoom(std::vector<PictureWork>& pictures, size_t i, 
     const size_t bytes = bufferSize(*work.entry);
     // The album's place is read afresh: dropping an album before it moves it up.
     room_.wait(lock, [&] {
-        return album.abandoned || (album.first + i < taken_ + readAheadLimit_ && heldFiles_ < heldFilesLimit_ &&
-                                   (heldBytes_ == 0 || heldBytes_ + bytes <= kReadAheadBytes));
+        const size_t sequence = album.first + i;
+        return album.abandoned || (sequence < taken_ + readAheadLimit_ && heldFiles_ < heldFilesLimit_ &&
+                                   (heldBytes_ == 0 || heldBytes_ + bytes <= kReadAheadBytes) &&
+                                   (sequence == taken_ || blobBytes_ <= kBlobBytesAhead));
     });
     if (album.abandoned) return false;
     ++heldFiles_;
@@ -188,8 +193,16 @@ PictureWork& PicturePipeline::take(std::vector<PictureWork>& pictures, size_t i)
 }
 
 void PicturePipeline::giveBack(PictureWork& work) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropBlob(work);
+    }
+    room_.notify_one();
+}
+
+void PicturePipeline::dropBlob(PictureWork& work) {
     if (work.blobBuffer.data) {
+        blobBytes_ -= work.blobBuffer.size;
         blobSpareBytes_ += work.blobBuffer.size;
         blobSpares_.push_back(std::move(work.blobBuffer));
     }
@@ -228,8 +241,7 @@ void PicturePipeline::abandon(std::vector<PictureWork>& pictures) {
                });
     });
     for (PictureWork& work : pictures) {
-        work.blobBuffer = {};
-        work.blob = {};
+        dropBlob(work);
         work.entry->picture.reset();
     }
     // The albums after it move up into its place in the sequence.
@@ -261,7 +273,9 @@ PipelineBuffer PicturePipeline::blobBufferFor(size_t size) {
     PipelineBuffer buffer = takeSpare(blobSpares_, blobSpareBytes_, size);
     if (buffer.data) return buffer;
     const size_t rounded = roundUp(size, kBlobBufferStep);
-    return {std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[rounded]), rounded};
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[rounded]);
+    const size_t made = data ? rounded : 0;
+    return {std::move(data), made};
 }
 
 void PicturePipeline::processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work, uint8_t* workMemory) {
@@ -282,6 +296,7 @@ void PicturePipeline::makeBlob(PictureWork& work, uint8_t* workMemory) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         work.blobBuffer = largest <= kMostBlobBufferSize ? blobBufferFor(largest) : PipelineBuffer{};
+        blobBytes_ += work.blobBuffer.size;
     }
     // Without a buffer the thumbnail stays, and the writer compresses it itself.
     if (!work.blobBuffer.data) return;

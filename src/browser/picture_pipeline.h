@@ -112,6 +112,8 @@ private:
     PipelineBuffer blobBufferFor(size_t size);
     // Frees what the picture holds of the reading: its file data and its place in the bounds.
     void dropFileData(PictureWork& work);
+    // Takes the picture's blob buffer back for a later picture.
+    void dropBlob(PictureWork& work);
     void startWorkers();
     void work();
     // Does the picture's work on this thread; the lock is held on entry and on return.
@@ -133,7 +135,7 @@ private:
     size_t taken_ = 0;  // sequence number after the last picture the writer took
     size_t heldFiles_ = 0;
     size_t heldBytes_ = 0;   // buffers of the pictures read and not yet worked on
-    size_t working_ = 0;     // pictures a worker is on
+    size_t blobBytes_ = 0;   // blob buffers of the pictures not given back yet
     std::vector<PipelineBuffer> spares_;  // file buffers given back, to be read into again
     size_t spareBytes_ = 0;
     std::vector<PipelineBuffer> blobSpares_;  // blob buffers given back
