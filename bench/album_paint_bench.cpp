@@ -133,40 +133,34 @@ std::unique_ptr<PixelBuffer> flatPicture(int width, int height, uint8_t shade) {
 
 int32_t guidOf(int album, int picture) { return kFirstGuid + album * kPicturesPerAlbum + picture; }
 
-// Writes every thumbnail row in one transaction; a few distinct blobs are reused.
-bool buildCatalogue(const std::string& file, const LibraryShape& library) {
-    sqlite3* connection = nullptr;
-    if (sqlite3_open(file.c_str(), &connection) != SQLITE_OK) return false;
-    sqlite3_exec(connection, "BEGIN;", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(connection, "INSERT INTO thumbnails (guid, width, height, thumbSize, thumbnail) VALUES(?, ?, ?, ?, ?);",
-                       -1, &insert, nullptr);
+// Writes every album, picture and thumbnail row in one transaction, as indexing would (the
+// catalogue drops thumbnails without their pictures when it opens); a few distinct blobs are
+// reused.
+bool buildCatalogue(AlbumDatabase& database, const LibraryShape& library, const std::vector<Album*>& albums) {
     std::vector<std::vector<uint8_t>> photoBlobs, flatBlobs;
     for (int v = 0; v < kPhotoLikeVariants; ++v)
         photoBlobs.push_back(thumbnail_blob::compress(*photoLikePicture(library.width, library.height, uint32_t(v + 1))));
     for (int v = 0; v < 16; ++v)
         flatBlobs.push_back(thumbnail_blob::compress(*flatPicture(library.width, library.height, uint8_t(v * 16))));
-    for (int a = 0; a < kAlbums; ++a)
-        for (int p = 0; p < kPicturesPerAlbum; ++p) {
-            const auto& blob = a < kPhotoLikeAlbums ? photoBlobs[size_t(p % kPhotoLikeVariants)] : flatBlobs[size_t(a % 16)];
-            sqlite3_bind_int(insert, 1, guidOf(a, p));
-            sqlite3_bind_int(insert, 2, library.width);
-            sqlite3_bind_int(insert, 3, library.height);
-            sqlite3_bind_int(insert, 4, int(blob.size()));
-            sqlite3_bind_blob(insert, 5, blob.data(), int(blob.size()), SQLITE_STATIC);
-            if (sqlite3_step(insert) != SQLITE_DONE) return false;
-            sqlite3_reset(insert);
+    Transaction transaction(database);
+    for (size_t a = 0; a < albums.size(); ++a) {
+        if (!database.insertAlbum(*albums[a])) return false;
+        for (size_t p = 0; p < albums[a]->files.size(); ++p) {
+            const auto& blob = a < kPhotoLikeAlbums ? photoBlobs[p % kPhotoLikeVariants] : flatBlobs[a % 16];
+            const FileEntry& entry = *albums[a]->files[p];
+            if (!database.insertFileEntry(entry) ||
+                !database.insertThumbnail(entry, {library.width, library.height, blob.data(), blob.size()}))
+                return false;
         }
-    sqlite3_finalize(insert);
-    bool committed = sqlite3_exec(connection, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(connection);
-    return committed;
+    }
+    return transaction.commit();
 }
 
 std::vector<Album*> makeAlbums() {
     std::vector<Album*> albums;
     for (int a = 0; a < kAlbums; ++a) {
         auto* album = new Album("/bench/album " + std::to_string(a), nullptr);
+        album->albumId = a + 1;
         for (int p = 0; p < kPicturesPerAlbum; ++p) {
             auto* entry = new FileEntry(album);
             entry->guid = guidOf(a, p);
@@ -556,18 +550,29 @@ void benchPainting(BenchCanvas* canvas) {
 int runLibrary(const LibraryShape& library, const std::string& folder, bool memoryOnly, int argc, char** argv) {
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     const std::string catalogueFile = folder + "/Lumavista/thumbnails.db";
-    const bool built = std::ifstream(folder + "/complete").good();
+    // Catalogues made before they held picture rows are made again.
+    const std::string marker = folder + "/complete-with-pictures";
+    const bool built = std::ifstream(marker).good();
     if (!built) std::remove(catalogueFile.c_str());
     AlbumDatabase database(common::catalogFolder());
+    std::vector<Album*> albums = makeAlbums();
     if (!built) {
         std::printf("making the catalogue of %d x %d pictures of %d x %d in %s ...\n", kAlbums, kPicturesPerAlbum,
                     library.width, library.height, folder.c_str());
         std::fflush(stdout);
-        if (!buildCatalogue(database.filePath(), library)) {
+        if (!buildCatalogue(database, library, albums)) {
             std::fprintf(stderr, "could not write the catalogue\n");
             return 1;
         }
-        std::ofstream(folder + "/complete") << "done\n";
+        std::ofstream(marker) << "done\n";
+    }
+    FileEntry probe;
+    probe.guid = guidOf(0, 0);
+    database.loadThumbnail(probe);
+    if (!probe.picture) {
+        std::fprintf(stderr, "%s holds no thumbnails: remove %s to make it again\n", catalogueFile.c_str(),
+                     folder.c_str());
+        return 1;
     }
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv)) {
@@ -575,7 +580,6 @@ int runLibrary(const LibraryShape& library, const std::string& folder, bool memo
         return 1;
     }
     wxTheApp->CallOnInit();
-    std::vector<Album*> albums = makeAlbums();
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);
     frame->SetClientSize(kCanvasWidth, kCanvasHeight);
