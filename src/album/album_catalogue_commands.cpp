@@ -43,13 +43,6 @@ std::string browseText(const browser::Browser& browse, bool walkedAgain) {
 
 }  // namespace
 
-void AlbumController::onKeyDown(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_F5 && !event.HasAnyModifiers())
-        refreshAlbums();
-    else
-        event.Skip();
-}
-
 void AlbumController::refreshAlbums(const std::vector<int32_t>& albumIds) {
     if (!browser_ || isIndexing() || !catalogueTakesWrites()) return;
     browser_->refresh(*canvas_, albumIds);

@@ -100,7 +100,6 @@ AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas)
     Bind(wxEVT_MENU, &AlbumController::onSizeCommand, this, kSizeTiny, kSizeHuge);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { toggleAlbumList(); }, kAlbumsByMonth);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { refreshAlbums(); }, kRefreshAll);
-    Bind(wxEVT_KEY_DOWN, &AlbumController::onKeyDown, this);
     // The canvas turns a right click into a context menu event, which comes here first.
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showPopupMenu(); });
 }

@@ -163,7 +163,6 @@ private:
     // After a browse: the status bar's line, console.log's lines about what could not be read,
     // and the idle handling woken, where a close that waited for the browse goes ahead.
     void browseEnded(bool walkedAgain);
-    void onKeyDown(wxKeyEvent& event);
     void albumAdded(Album& album) override { addAlbum(&album); }
     // An album that went below another moves there in the tree, with the albums below it.
     void albumChanged(Album& album, const PictureChanges& changes) override;

@@ -44,7 +44,7 @@ void MyFrame::describeShownPicture() {
     statusBar_->SetStatusText(text, StatusBar::kTextField);
 }
 
-// The image view's keys that work wherever the focus is: a running filter has taken Escape first.
+// The views' keys that work wherever the focus is: a running filter has taken Escape first.
 void MyFrame::onCharHook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const bool plain = !event.HasAnyModifiers();
@@ -53,9 +53,12 @@ void MyFrame::onCharHook(wxKeyEvent& event) {
         if (key == WXK_F11 && plain && albumCanvas_->currentEntry()) {
             switchToImageView();
             setFullScreen(true);
-            return;
+        } else if (key == WXK_F5 && plain) {
+            // Also from the album tree, where the keys are after its context menu.
+            albumController_->refreshAlbums();
+        } else {
+            event.Skip();
         }
-        event.Skip();
         return;
     }
     if (key == WXK_ESCAPE && plain) {

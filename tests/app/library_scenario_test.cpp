@@ -73,11 +73,19 @@ protected:
         ASSERT_TRUE(choice.answered());
         settle();
     }
-    void pressF5() {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = WXK_F5;
-        key.SetEventObject(&canvas());
-        canvas().GetEventHandler()->ProcessEvent(key);
+    // F5 as the toolkit hands it on from the window that has the keys: first to the frame's hook,
+    // then to that window.
+    void pressF5(wxWindow* focus = nullptr) {
+        if (!focus) focus = &canvas();
+        wxKeyEvent hook(wxEVT_CHAR_HOOK);
+        hook.m_keyCode = WXK_F5;
+        hook.SetEventObject(focus);
+        if (!frame_->ProcessWindowEvent(hook)) {
+            wxKeyEvent key(wxEVT_KEY_DOWN);
+            key.m_keyCode = WXK_F5;
+            key.SetEventObject(focus);
+            focus->GetEventHandler()->ProcessEvent(key);
+        }
         settle();
     }
     AlbumGroup* groupOf(const std::string& relative) const {
@@ -193,12 +201,12 @@ TEST_F(LibraryScenarioTest, RefreshFollowsTheFoldersIntoTheSameAlbums) {
     EXPECT_EQ(cataloguePictures("Beach").size(), 5u);
     EXPECT_EQ(monthPictures(), 10u);
 
-    // An edited one shows its new thumbnail.
+    // An edited one shows its new thumbnail; F5 refreshes also while the album tree has the keys.
     ASSERT_TRUE(near(shownColour("Beach", "B2.jpg"), kBefore));
     writePicture("Beach/B2.jpg", kAfter);
     const timeval edited[2] = {{1400000000, 0}, {1400000000, 0}};
     ASSERT_EQ(utimes(photos_.file("Beach/B2.jpg").c_str(), edited), 0);
-    pressF5();
+    pressF5(frame_->albumController()->tree());
     EXPECT_TRUE(statusText().StartsWith("Refreshed 4 albums: 0 new, 1 changed, 0 gone")) << statusText();
     const wxColour now = shownColour("Beach", "B2.jpg");
     EXPECT_TRUE(near(now, kAfter)) << int(now.Red()) << "," << int(now.Green()) << "," << int(now.Blue());
