@@ -205,9 +205,6 @@ protected:
         return names;
     }
 
-    // A catalogue of its own: the frame started again shows only what this test indexed.
-    TempDir dataHome_;
-    test_support::ScopedEnv dataHomeVariable_{"XDG_DATA_HOME", dataHome_.path().c_str()};
     TempDir photos_;
     ConsoleCapture console_;
     MyFrame* frame_ = nullptr;
