@@ -9,6 +9,9 @@
 // with the thumbnails the prefetch thread made, the scrollbar redrawn), beside a display's 60,
 // and the share of ticks whose strip found every thumbnail prepared; and the controller's sort
 // by name of a 10,000-picture album beside std::stable_sort of the bare names.
+// Last, a library of small photos (640 x 480, catalogue thumbnails of 80 x 60) with their files:
+// the knob drag over it while their sharp thumbnails are decoded from the files, and again once
+// the catalogue keeps them, with the share of the thumbnails on view drawn sharp.
 // Run under xvfb-run; the catalogues are made once in a folder of their own.
 #include <sqlite3.h>
 #include <wx/app.h>
@@ -38,6 +41,7 @@
 #include "catalog/thumbnail_blob.h"
 #include "common/orientation.h"
 #include "common/paths.h"
+#include "decode/pictures/picture_reader.h"
 #include "gfx/drawing.h"
 
 namespace {
@@ -83,8 +87,17 @@ struct LibraryShape {
     int width;
     int height;
     bool memoryRows;  // the library the paging and whole-library drag are measured on
+    int albums = kAlbums;
+    bool files = false;  // the pictures are files of eight times the thumbnails' size
 };
-constexpr LibraryShape kLibraries[] = {{"12mp", 504, 378, true}, {"2mp", 200, 150, false}};
+constexpr LibraryShape kLibraries[] = {
+    {"12mp", 504, 378, true}, {"2mp", 200, 150, false}, {"small", 80, 60, false, 40, true}};
+// The small photos: how many albums hold files, how long the knob is pulled over them, and the
+// share of sharp thumbnails they should reach.
+constexpr double kSmallKnobSeconds = 3.0;
+constexpr int kSmallPull = 250;
+constexpr double kSharpTarget = 1.0;
+constexpr int kJpegQuality = 90;
 
 using Clock = std::chrono::steady_clock;
 
@@ -133,20 +146,68 @@ std::unique_ptr<PixelBuffer> flatPicture(int width, int height, uint8_t shade) {
 
 int32_t guidOf(int album, int picture) { return kFirstGuid + album * kPicturesPerAlbum + picture; }
 
+// An eighth of the picture each way, each pixel the mean of its 8 x 8 block, as the catalogue's
+// thumbnails are.
+std::unique_ptr<PixelBuffer> eighth(const PixelBuffer& picture) {
+    auto small = std::make_unique<PixelBuffer>(picture.width / 8, picture.height / 8);
+    for (int y = 0; y < small->height; ++y)
+        for (int x = 0; x < small->width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 8; ++dy)
+                    for (int dx = 0; dx < 8; ++dx)
+                        sum += picture.pixels[size_t(y * 8 + dy) * size_t(picture.stride) + size_t(x * 8 + dx) * 3 + size_t(c)];
+                small->pixels[size_t(y) * size_t(small->stride) + size_t(x) * 3 + size_t(c)] = uint8_t(sum / 64);
+            }
+    return small;
+}
+
+std::string photoPath(const std::string& folder, int album, int picture) {
+    return folder + "/photos/album " + std::to_string(album) + "/IMG_" + std::to_string(picture) + ".JPG";
+}
+
+// The photo files of a library of files: a few distinct JPEG files, written again under every
+// name; their thumbnails as the catalogue's.
+bool writePhotos(const LibraryShape& library, const std::string& folder, std::vector<std::vector<uint8_t>>& blobs) {
+    std::vector<std::vector<uint8_t>> jpegs;
+    for (int v = 0; v < kPhotoLikeVariants; ++v) {
+        std::unique_ptr<PixelBuffer> photo = photoLikePicture(library.width * 8, library.height * 8, uint32_t(v + 1));
+        jpegs.emplace_back();
+        if (!pictures::compressJpeg(*photo, true, kJpegQuality, jpegs.back())) return false;
+        blobs.push_back(thumbnail_blob::compress(*eighth(*photo)));
+    }
+    for (int a = 0; a < library.albums; ++a) {
+        const std::string album = folder + "/photos/album " + std::to_string(a);
+        if (!common::makeFolders(album)) return false;
+        for (int p = 0; p < kPicturesPerAlbum; ++p) {
+            const auto& jpeg = jpegs[size_t(p % kPhotoLikeVariants)];
+            std::ofstream(photoPath(folder, a, p), std::ios::binary)
+                .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+        }
+    }
+    return true;
+}
+
 // Writes every album, picture and thumbnail row in one transaction, as indexing would (the
 // catalogue drops thumbnails without their pictures when it opens); a few distinct blobs are
-// reused.
-bool buildCatalogue(AlbumDatabase& database, const LibraryShape& library, const std::vector<Album*>& albums) {
+// reused. A library of files has its photo files written first.
+bool buildCatalogue(AlbumDatabase& database, const LibraryShape& library, const std::vector<Album*>& albums,
+                    const std::string& folder) {
     std::vector<std::vector<uint8_t>> photoBlobs, flatBlobs;
-    for (int v = 0; v < kPhotoLikeVariants; ++v)
-        photoBlobs.push_back(thumbnail_blob::compress(*photoLikePicture(library.width, library.height, uint32_t(v + 1))));
+    if (library.files) {
+        if (!writePhotos(library, folder, photoBlobs)) return false;
+    } else {
+        for (int v = 0; v < kPhotoLikeVariants; ++v)
+            photoBlobs.push_back(thumbnail_blob::compress(*photoLikePicture(library.width, library.height, uint32_t(v + 1))));
+    }
     for (int v = 0; v < 16; ++v)
         flatBlobs.push_back(thumbnail_blob::compress(*flatPicture(library.width, library.height, uint8_t(v * 16))));
     Transaction transaction(database);
     for (size_t a = 0; a < albums.size(); ++a) {
         if (!database.insertAlbum(*albums[a])) return false;
         for (size_t p = 0; p < albums[a]->files.size(); ++p) {
-            const auto& blob = a < kPhotoLikeAlbums ? photoBlobs[p % kPhotoLikeVariants] : flatBlobs[a % 16];
+            const bool photoLike = library.files || a < kPhotoLikeAlbums;
+            const auto& blob = photoLike ? photoBlobs[p % kPhotoLikeVariants] : flatBlobs[a % 16];
             const FileEntry& entry = *albums[a]->files[p];
             if (!database.insertFileEntry(entry) ||
                 !database.insertThumbnail(entry, {library.width, library.height, blob.data(), blob.size()}))
@@ -156,17 +217,21 @@ bool buildCatalogue(AlbumDatabase& database, const LibraryShape& library, const 
     return transaction.commit();
 }
 
-std::vector<Album*> makeAlbums() {
+std::vector<Album*> makeAlbums(const LibraryShape& library, const std::string& folder) {
     std::vector<Album*> albums;
-    for (int a = 0; a < kAlbums; ++a) {
+    for (int a = 0; a < library.albums; ++a) {
         auto* album = new Album("/bench/album " + std::to_string(a), nullptr);
         album->albumId = a + 1;
         for (int p = 0; p < kPicturesPerAlbum; ++p) {
             auto* entry = new FileEntry(album);
             entry->guid = guidOf(a, p);
-            entry->setPath(album->path + "/IMG_" + std::to_string(p) + ".JPG");
+            entry->setPath(library.files ? photoPath(folder, a, p) : album->path + "/IMG_" + std::to_string(p) + ".JPG");
             entry->pictureDate = 1104926400 + a * 86400 + p * 60;
             entry->orientation = p % kPortraitEvery == 0 ? common::kTurnedLeft : common::kUpright;
+            if (library.files) {
+                entry->width = library.width * 8;
+                entry->height = library.height * 8;
+            }
             album->files.push_back(entry);
         }
         albums.push_back(album);
@@ -460,6 +525,62 @@ void benchInteraction(BenchCanvas& canvas) {
     benchSortByName(canvas);
 }
 
+// Of the thumbnails on the window, how many are drawn and how many of those were not blown up
+// from a smaller picture.
+struct SharpCount {
+    int drawn = 0;
+    int sharp = 0;
+};
+
+SharpCount sharpOnView(const BenchCanvas& canvas) {
+    SharpCount count;
+    const int32_t top = canvas.scrollPosition(), bottom = top + canvas.GetClientSize().GetHeight();
+    for (const auto& group : canvas.groups()) {
+        if (group->bottom() <= top || group->top >= bottom) continue;
+        for (const auto& item : group->items) {
+            const int32_t row = group->top + group->headerHeight + int32_t(item->index / group->columns) * group->rowHeight;
+            if (!item->bitmap || row + int32_t(group->thumbHeight) <= top || row >= bottom) continue;
+            ++count.drawn;
+            if (item->sourceWidth >= item->drawnWidth * uint32_t(group->scale)) ++count.sharp;
+        }
+    }
+    return count;
+}
+
+void printSharp(const char* when, const SharpCount& count) {
+    const double share = count.drawn ? double(count.sharp) / count.drawn : 0.0;
+    std::printf("  %-34s %3d of %3d thumbnails on view sharp: %5.1f%%   target %3.0f%%   ratio %4.2f\n", when,
+                count.sharp, count.drawn, share * 100, kSharpTarget * 100, share / kSharpTarget);
+}
+
+// The knob held over the small photos from the top, the first time while their sharp
+// thumbnails are decoded from the files, then again once the catalogue keeps them all.
+void benchSmallPhotos(BenchCanvas& canvas) {
+    FrameCounter counter(canvas);
+    const wxPoint knob(canvas.GetSize().GetWidth() - 10, (canvas.GetSize().GetHeight() - 84) / 2);
+    for (const char* pass : {"(h) first time, decoding", "(i) again, sharp ones kept"}) {
+        startFrom(canvas, 0);
+        sendMouse(canvas, wxEVT_LEFT_DOWN, knob);
+        sendMouse(canvas, wxEVT_MOTION, knob + wxPoint(0, kSmallPull));
+        counter.reset();
+        const Clock::time_point start = Clock::now();
+        while (millisecondsSince(start) < kSmallKnobSeconds * 1000) wxTheApp->Yield(true);
+        const double milliseconds = millisecondsSince(start);
+        sendMouse(canvas, wxEVT_LEFT_UP, knob + wxPoint(0, kSmallPull));
+        printRate(std::string(pass) + ", knob " + std::to_string(kSmallPull) + " px", counter, milliseconds,
+                  canvas.scrollPosition());
+        printSharp("  at the drag's end", sharpOnView(canvas));
+        // The photos the drag passed are decoded while the view rests.
+        const Clock::time_point rest = Clock::now();
+        while (AlbumPrefetch::instance().sharpWaiting() > 0 && millisecondsSince(rest) < 60000) wxTheApp->Yield(true);
+        canvas.Refresh(false);
+        canvas.Update();
+        std::printf("  %-34s %.1f s until every photo passed was decoded\n", "", millisecondsSince(rest) / 1000);
+        wxTheApp->Yield(true);
+        printSharp("  at rest", sharpOnView(canvas));
+    }
+}
+
 class BenchApp : public wxApp {
 public:
     bool OnInit() override { return true; }
@@ -555,12 +676,12 @@ int runLibrary(const LibraryShape& library, const std::string& folder, bool memo
     const bool built = std::ifstream(marker).good();
     if (!built) std::remove(catalogueFile.c_str());
     AlbumDatabase database(common::catalogFolder());
-    std::vector<Album*> albums = makeAlbums();
+    std::vector<Album*> albums = makeAlbums(library, folder);
     if (!built) {
-        std::printf("making the catalogue of %d x %d pictures of %d x %d in %s ...\n", kAlbums, kPicturesPerAlbum,
+        std::printf("making the catalogue of %d x %d pictures of %d x %d in %s ...\n", library.albums, kPicturesPerAlbum,
                     library.width, library.height, folder.c_str());
         std::fflush(stdout);
-        if (!buildCatalogue(database, library, albums)) {
+        if (!buildCatalogue(database, library, albums, folder)) {
             std::fprintf(stderr, "could not write the catalogue\n");
             return 1;
         }
@@ -590,9 +711,13 @@ int runLibrary(const LibraryShape& library, const std::string& folder, bool memo
     wxTheApp->Yield();
     canvas->rebuildGroups(albums);
 
-    std::printf("library %s: %d albums x %d pictures, thumbnails %d x %d, canvas %d x %d\n", library.name, kAlbums,
+    std::printf("library %s: %d albums x %d pictures, thumbnails %d x %d, canvas %d x %d\n", library.name, library.albums,
                 kPicturesPerAlbum, library.width, library.height, kCanvasWidth, kCanvasHeight);
-    if (!memoryOnly) benchPainting(canvas);
+    if (library.files) {
+        benchSmallPhotos(*canvas);
+    } else if (!memoryOnly) {
+        benchPainting(canvas);
+    }
     std::fflush(stdout);
     if (library.memoryRows) {
         benchPaging(*canvas);
@@ -600,7 +725,7 @@ int runLibrary(const LibraryShape& library, const std::string& folder, bool memo
         benchKnobOverLibrary(*canvas);
         std::fflush(stdout);
     }
-    if (!memoryOnly) benchInteraction(*canvas);
+    if (!memoryOnly && !library.files) benchInteraction(*canvas);
     std::fflush(stdout);
 
     canvas->Destroy();

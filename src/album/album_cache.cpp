@@ -1,9 +1,12 @@
 #include "album/album_cache.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "album/album_group.h"
+#include "album/album_prefetch.h"
 #include "album/album_render.h"
+#include "album/album_sharp.h"
 #include "catalog/album_database.h"
 #include "catalog/file_entry.h"
 #include "common/orientation.h"
@@ -35,6 +38,32 @@ void loadRawThumbnail(const AlbumGroup& group, FileEntry& entry) {
     if (entry.picture) common::turnUpright(*entry.picture, entry.orientation);
 }
 
+// The picture's upright size as the catalogue knows it; 0 x 0 when it does not.
+wxSize uprightPictureSize(const FileEntry& entry) {
+    const bool swapped = common::swapsSides(entry.orientation);
+    return wxSize(swapped ? entry.height : entry.width, swapped ? entry.width : entry.height);
+}
+
+// A raw thumbnail too small for the group's box gives way to the catalogue's sharp one; when
+// that is missing, or smaller than the box and the picture can give more, the prefetch thread
+// is asked for one. Only the catalogue is read here: the picture file is read on that thread.
+void preferSharp(const AlbumGroup& group, FileEntry& entry) {
+    auto tooSmall = [&](const PixelBuffer& picture) {
+        return album_sharp::tooSmall(picture.width, picture.height, group.thumbWidth, group.thumbHeight, group.scale);
+    };
+    if (!tooSmall(*entry.picture)) return;
+    std::vector<uint8_t> jpeg;
+    std::unique_ptr<PixelBuffer> sharp;
+    if (group.catalogue && group.catalogue->loadSharpThumbnail(entry.guid, jpeg)) sharp = album_sharp::picture(jpeg);
+    const bool kept = sharp != nullptr;
+    if (sharp) common::turnUpright(*sharp, entry.orientation);
+    if (sharp && sharp->width > entry.picture->width) entry.picture = std::move(sharp);
+    // A kept one as large as the picture itself is all there is to have.
+    const bool more = !kept || uprightPictureSize(entry).GetWidth() > entry.picture->width;
+    if (tooSmall(*entry.picture) && more)
+        AlbumPrefetch::instance().requestSharp({entry.guid, entry.path, group.scale});
+}
+
 // With thumbnailMutex held: the item's index joins the range that releasing walks.
 void noteLoaded(AlbumGroup& group, const AlbumItem& item) {
     if (group.loadedBegin == group.loadedEnd) {
@@ -50,7 +79,10 @@ void noteLoaded(AlbumGroup& group, const AlbumItem& item) {
 void prepareLocked(AlbumGroup& group, AlbumItem& item) {
     if (hasThumbnail(item) || !item.entry) return;
     FileEntry& entry = *item.entry;
-    if (!entry.picture) loadRawThumbnail(group, entry);
+    if (!entry.picture) {
+        loadRawThumbnail(group, entry);
+        if (entry.picture) preferSharp(group, entry);
+    }
     if (!entry.picture) return;
     scaleThumbnail(item,
                    fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height), group.thumbWidth,
@@ -103,6 +135,23 @@ void prepareThumbnail(AlbumGroup& group, AlbumItem& item) {
     ThumbnailLock lock;
     // A group released since the request stays empty, so that nothing outlives its release.
     if (group.thumbnailsLoaded) prepareLocked(group, item);
+}
+
+void showSharpThumbnail(AlbumGroup& group, AlbumItem& item, const PixelBuffer& sharp) {
+    ThumbnailLock lock;
+    // Loaded: shown, or scaled by the prefetch thread and waiting for the paint to show it.
+    if (!hasThumbnail(item) || !item.entry) return;
+    const bool shown = bool(item.bitmap);
+    FileEntry& entry = *item.entry;
+    entry.picture = std::make_unique<PixelBuffer>(sharp.width, sharp.height);
+    std::copy_n(sharp.pixels, size_t(sharp.stride) * size_t(sharp.height), entry.picture->pixels);
+    common::turnUpright(*entry.picture, entry.orientation);
+    scaleThumbnail(item,
+                   fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height), group.thumbWidth,
+                                group.thumbHeight),
+                   group.scale);
+    item.bitmap.reset();
+    if (shown) makeDeviceBitmap(item, group.scale);
 }
 
 void markThumbnailsLoaded(AlbumGroup& group) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "common/pixel_buffer.h"
+
 class AlbumGroup;
 struct AlbumItem;
 
@@ -30,6 +32,11 @@ uint64_t bitmapsMade();
 // Any thread: loads, turns upright and scales the item's thumbnail into pixel memory, unless it
 // has a bitmap or scaled pixels already, or its group has been released meanwhile.
 void prepareThumbnail(AlbumGroup& group, AlbumItem& item);
+
+// GUI thread: an item loaded with its catalogue thumbnail takes the sharp one instead (blue,
+// green, red, as stored in the file): at once when it is shown, else at its next paint. Nothing
+// for an item not loaded, which finds the sharp one in the catalogue when it is.
+void showSharpThumbnail(AlbumGroup& group, AlbumItem& item, const PixelBuffer& sharp);
 
 // Marks a group as painted: from now on its thumbnails are kept until it is released.
 void markThumbnailsLoaded(AlbumGroup& group);

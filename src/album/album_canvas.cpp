@@ -2,16 +2,17 @@
 
 #include "album/album_canvas.h"
 
-#include "gfx/drawing.h"
-
 #include <wx/dcclient.h>
 
 #include <algorithm>
 
+#include "album/album_cache.h"
 #include "album/album_controller.h"
 #include "album/album_fader.h"
 #include "album/album_prefetch.h"
 #include "catalog/album.h"
+#include "catalog/album_database.h"
+#include "gfx/drawing.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ AlbumCanvas::AlbumCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id,
       painter_(layout_, scroller_, *this),
       gauge_(gauge) {
     selection_.addListener([this] { tellSelectionChanged(); });
+    AlbumPrefetch::instance().setSharpListener(
+        [this](int32_t guid, const album_sharp::Sharp& sharp) { sharpThumbnailReady(guid, sharp); });
     bindEvents();
 }
 
@@ -36,6 +39,7 @@ AlbumCanvas::~AlbumCanvas() {
     scroller_.timer().Stop();
     AlbumPrefetch::instance().dropAndWait();
     AlbumPrefetch::instance().stopPrefetch();
+    AlbumPrefetch::instance().setSharpListener(nullptr);
     selection_.clear();
     layout_.clear();
     if (controller_) PopEventHandler(false);
@@ -103,6 +107,22 @@ void AlbumCanvas::scrollToAlbum(const Album* album) {
 
 void AlbumCanvas::jumpToAlbum(bool backward) {
     scroller_.scrollTo(layout_.albumJumpTarget(backward, scroller_.position(), windowSize().GetHeight()));
+}
+
+// Kept in the catalogue for the next start, and shown at once where the picture is on view.
+void AlbumCanvas::sharpThumbnailReady(int32_t guid, const album_sharp::Sharp& sharp) {
+    AlbumDatabase* catalogue = layout_.catalogue();
+    if (catalogue && !sharp.jpeg.empty()) catalogue->storeSharpThumbnail(guid, sharp.jpeg);
+    bool shown = false;
+    for (const auto& group : layout_.groups()) {
+        if (!group->thumbnailsLoaded) continue;
+        for (const auto& item : group->items) {
+            if (!item->entry || item->entry->guid != guid) continue;
+            shown = shown || item->bitmap;
+            showSharpThumbnail(*group, *item, *sharp.picture);
+        }
+    }
+    if (shown) Refresh(true);
 }
 
 void AlbumCanvas::revealCurrentPicture() {

@@ -14,6 +14,7 @@
 #include "album/album_scrollbar.h"
 #include "album/album_scroller.h"
 #include "album/album_selection.h"
+#include "album/album_sharp.h"
 #include "album/album_window.h"
 #include "browser/browser_callback.h"
 #include "catalog/library_observer.h"
@@ -161,6 +162,8 @@ private:
     // that the album still has; the group goes when the album has no pictures any more.
     void replaceGroup(size_t i, Album& album);
     void dropGroup(size_t i);
+    // The prefetch thread decoded the sharp thumbnail of a picture.
+    void sharpThumbnailReady(int32_t guid, const album_sharp::Sharp& sharp);
 
     // Events (album_interaction.cpp).
     void bindEvents();

@@ -25,6 +25,9 @@ struct AlbumItem {
     wxImage scaled;
     uint32_t drawnWidth = 0;     // size of the scaled thumbnail, at most the group's thumb size
     uint32_t drawnHeight = 0;
+    // Width of the picture the scaled thumbnail was made from: below the drawn width times the
+    // group's scale it was blown up.
+    uint32_t sourceWidth = 0;
 
     explicit AlbumItem(FileEntry* entry, uint32_t index) : entry(entry), index(index) {}
 };

@@ -40,6 +40,7 @@ public:
 
     // The catalogue the thumbnails of the groups made from now on are read from.
     void setCatalogue(AlbumDatabase* catalogue) { catalogue_ = catalogue; }
+    AlbumDatabase* catalogue() const { return catalogue_; }
     // The order of the pictures in every group, and in the groups made later; an empty order
     // keeps the album's own. Sorting renumbers the items.
     void setPictureOrder(PictureOrder order);

@@ -83,6 +83,8 @@ void AlbumPainter::paint(wxDC& dc, const wxRegion& update) {
     const wxRect content(0, 0, buffer.GetWidth() - album_scrollbar::kWidth, buffer.GetHeight());
     wxDCClipper clip(dc, content);
     dc.DrawBitmap(contentBuffer_, 0, 0);
+    // The sharp thumbnails this paint found missing.
+    AlbumPrefetch::instance().wakeForSharp();
 }
 
 bool AlbumPainter::prepareContentBuffers() {

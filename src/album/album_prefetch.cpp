@@ -1,5 +1,7 @@
 #include "album/album_prefetch.h"
 
+#include <wx/app.h>
+
 #include "album/album_cache.h"
 #include "album/album_group.h"
 
@@ -88,15 +90,61 @@ void AlbumPrefetch::stopPrefetch() {
 
 void* AlbumPrefetch::Entry() {
     wxMutexLocker lock(*mutex_);
+    album_sharp::Job job;
     for (;;) {
-        while (!stop_ && !pending_) condition_->Wait();
+        while (!stop_ && !pending_ && sharpWaiting() == 0) condition_->Wait();
         if (stop_) return nullptr;
+        if (!pending_ && takeSharpJob(job)) {
+            // A row asked for meanwhile waits for this one picture only, not for the mutex.
+            mutex_->Unlock();
+            sharpen(job);
+            mutex_->Lock();
+            continue;
+        }
         pending_ = false;
         busy_ = true;
         runRequest();
         busy_ = false;
         idle_->Broadcast();
     }
+}
+
+void AlbumPrefetch::requestSharp(const album_sharp::Job& job) {
+    std::lock_guard<std::mutex> lock(sharpMutex_);
+    if (!sharpAsked_.insert({job.guid, job.scale}).second) return;
+    sharpJobs_.push_back(job);
+}
+
+size_t AlbumPrefetch::sharpWaiting() {
+    std::lock_guard<std::mutex> lock(sharpMutex_);
+    return sharpJobs_.size();
+}
+
+// The last asked first: the pictures on view now, not those scrolled past on the way.
+bool AlbumPrefetch::takeSharpJob(album_sharp::Job& job) {
+    std::lock_guard<std::mutex> lock(sharpMutex_);
+    if (sharpJobs_.empty()) return false;
+    job = std::move(sharpJobs_.back());
+    sharpJobs_.pop_back();
+    return true;
+}
+
+void AlbumPrefetch::wakeForSharp() {
+    if (busy_ || sharpWaiting() == 0) return;
+    if (!running()) start();
+    wxMutexLocker lock(*mutex_);
+    condition_->Signal();
+}
+
+void AlbumPrefetch::sharpen(const album_sharp::Job& job) {
+    auto sharp = std::make_shared<album_sharp::Sharp>(album_sharp::decode(job));
+    // A file that is gone or unreadable keeps its catalogue thumbnail: nothing to hand over.
+    if (!sharp->picture || !wxTheApp) return;
+    wxTheApp->CallAfter([guid = job.guid, sharp] { instance().deliverSharp(guid, *sharp); });
+}
+
+void AlbumPrefetch::deliverSharp(int32_t guid, const album_sharp::Sharp& sharp) {
+    if (sharpListener_) sharpListener_(guid, sharp);
 }
 
 void AlbumPrefetch::runRequest() {

@@ -4,14 +4,23 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <vector>
+
+#include "album/album_sharp.h"
+#include "common/pixel_buffer.h"
 
 class AlbumGroup;
 struct AlbumItem;
 
 // The prefetch thread of the album view: while the user scrolls, it loads the row of
 // thumbnails about to come into view, so that the paint of the next strip finds them ready.
-// It makes pixels only; the GUI thread turns them into bitmaps when it paints them.
+// Between rows it decodes the sharp thumbnails of small photos from their files, one at a
+// time, and hands them to the GUI thread. It makes pixels only; the GUI thread turns them
+// into bitmaps.
 class AlbumPrefetch : public wxThreadHelper {
 public:
     // The one prefetcher of the process, made on first use and never destroyed.
@@ -34,6 +43,19 @@ public:
     // Ends the thread and waits for it; start() makes a new one.
     void stopPrefetch();
 
+    // Any thread, without the prefetch mutex held (thumbnailMutex may be): asks for the sharp
+    // thumbnail of a picture, once per picture and density while the program runs.
+    void requestSharp(const album_sharp::Job& job);
+    // GUI thread, holding no lock: wakes the thread for the sharp thumbnails asked for, unless
+    // it works already (it takes them after the row in hand).
+    void wakeForSharp();
+    // GUI thread: who receives each sharp thumbnail decoded, on the GUI thread; an empty one
+    // drops them.
+    using SharpListener = std::function<void(int32_t guid, const album_sharp::Sharp& sharp)>;
+    void setSharpListener(SharpListener listener) { sharpListener_ = std::move(listener); }
+    // Sharp thumbnails asked for and not yet decoded.
+    size_t sharpWaiting();
+
     bool busy() const { return busy_; }
     bool running() const;
 
@@ -44,6 +66,10 @@ private:
     AlbumPrefetch();
     void runRequest();
     bool isLastRequest(bool backward, int32_t start, const AlbumGroup* group) const;
+    bool takeSharpJob(album_sharp::Job& job);
+    // On the thread, with the prefetch mutex let go: decodes one and sends it to the GUI thread.
+    void sharpen(const album_sharp::Job& job);
+    void deliverSharp(int32_t guid, const album_sharp::Sharp& sharp);
 
     AlbumGroup* group_ = nullptr;
     int32_t start_ = -1;
@@ -59,4 +85,10 @@ private:
     bool pending_ = false;
     std::atomic<bool> cancel_{false};
     wxCondition* idle_;
+    // The sharp thumbnails' queue has a mutex of its own, taken last and alone: it is filled
+    // while thumbnailMutex is held, which the thread takes inside its own mutex.
+    std::mutex sharpMutex_;
+    std::vector<album_sharp::Job> sharpJobs_;
+    std::set<std::pair<int32_t, int>> sharpAsked_;  // guid and density
+    SharpListener sharpListener_;
 };

@@ -183,6 +183,7 @@ void scaleThumbnail(AlbumItem& item, const wxSize& drawn, int scale) {
     FileEntry* entry = item.entry;
     if (!entry || !entry->picture) return;
     item.scaled = gfx::scaleBilinear(gfx::wrapRows(*entry->picture), drawn.GetWidth() * scale, drawn.GetHeight() * scale);
+    item.sourceWidth = uint32_t(entry->picture->width);
     entry->picture.reset();
 }
 

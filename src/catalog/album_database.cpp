@@ -1,4 +1,5 @@
 #include "catalog/album_database.h"
+#include "catalog/sharp_statements.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -176,7 +177,11 @@ AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::
       updateAlbumParent_{kUpdateAlbumParentSql},
       movePicture_{kMovePictureSql},
       deletePictureMarks_{kDeletePictureMarksSql},
-      deleteAlbumMarks_{kDeleteAlbumMarksSql} {
+      deleteAlbumMarks_{kDeleteAlbumMarksSql},
+      loadSharpThumbnail_{kLoadSharpThumbnailSql},
+      storeSharpThumbnail_{kStoreSharpThumbnailSql},
+      deletePictureSharp_{kDeletePictureSharpSql},
+      deleteAlbumSharp_{kDeleteAlbumSharpSql} {
     open(folder);
 }
 
@@ -209,6 +214,7 @@ void AlbumDatabase::open(const std::string& folder) {
             dropHalfWrittenRows();
             schema_steps::upgrade(*this);
             hasTagTables_ = queryInteger(kHasTagTablesSql, 0) > 0;
+            hasSharpTable_ = queryInteger(kHasSharpTableSql, 0) > 0;
         }
     }
     execute(kSynchronousOff);
@@ -285,7 +291,8 @@ void AlbumDatabase::closeConnection() {
                                  &deleteTag_, &deleteTagMarks_, &loadTagMarks_, &insertTagMark_, &deleteTagMark_,
                                  &updateRanking_, &loadFileEntry_, &deletePicture_, &deleteThumbnail_,
                                  &deleteAlbumThumbnails_, &deleteAlbumPictures_, &deleteAlbum_, &updateAlbumParent_,
-                                 &movePicture_, &deletePictureMarks_, &deleteAlbumMarks_}) {
+                                 &movePicture_, &deletePictureMarks_, &deleteAlbumMarks_, &loadSharpThumbnail_,
+                                 &storeSharpThumbnail_, &deletePictureSharp_, &deleteAlbumSharp_}) {
         sqlite3_finalize(statement->handle);
         statement->handle = nullptr;
     }

@@ -116,6 +116,16 @@ public:
     // Writes the picture's ranking column, where its rating lives.
     bool updateRanking(int32_t guid, int32_t ranking);
 
+    // Sharper thumbnails of small pictures (album_database_sharp.cpp), in a table of the
+    // program's own beside the file format's: the picture decoded from its file at the album
+    // view's largest cell size, kept as the bytes of a JPEG file, which the catalogue does not
+    // look into. A catalogue without the table (read-only, of an older program) has none and
+    // keeps none.
+    // The guid's sharp thumbnail; false when there is none.
+    bool loadSharpThumbnail(int32_t guid, std::vector<uint8_t>& jpeg);
+    // Writes or replaces it; a failure is reported as the other writes' are.
+    bool storeSharpThumbnail(int32_t guid, const std::vector<uint8_t>& jpeg);
+
     // The last statement of this connection that failed: SQLite's code and text.
     const CatalogueFailure& lastFailure() const { return lastFailure_; }
     // Whether a transaction is open; SQLite ends one of its own accord on some failures.
@@ -208,9 +218,14 @@ private:
     Statement movePicture_;
     Statement deletePictureMarks_;
     Statement deleteAlbumMarks_;
-    // Whether the tag tables are there to take marks out of (a file that could not take the
-    // schema step has none).
+    Statement loadSharpThumbnail_;
+    Statement storeSharpThumbnail_;
+    Statement deletePictureSharp_;
+    Statement deleteAlbumSharp_;
+    // Whether the tag tables are there to take marks out of, and the sharp thumbnails' table (a
+    // file that could not take the schema steps has neither).
     bool hasTagTables_ = false;
+    bool hasSharpTable_ = false;
 };
 
 // Groups statements into one catalogue transaction: BEGIN when made, COMMIT when destroyed,

@@ -4,12 +4,14 @@
 #include "catalog/album_database.h"
 
 bool AlbumDatabase::deletePicture(int32_t guid) {
-    return (!hasTagTables_ || runWrite(deletePictureMarks_, {guid})) && runWrite(deletePicture_, {guid}) &&
+    return (!hasTagTables_ || runWrite(deletePictureMarks_, {guid})) &&
+           (!hasSharpTable_ || runWrite(deletePictureSharp_, {guid})) && runWrite(deletePicture_, {guid}) &&
            runWrite(deleteThumbnail_, {guid});
 }
 
 bool AlbumDatabase::deleteAlbum(int32_t albumId) {
-    return (!hasTagTables_ || runWrite(deleteAlbumMarks_, {albumId})) && runWrite(deleteAlbumThumbnails_, {albumId}) &&
+    return (!hasTagTables_ || runWrite(deleteAlbumMarks_, {albumId})) &&
+           (!hasSharpTable_ || runWrite(deleteAlbumSharp_, {albumId})) && runWrite(deleteAlbumThumbnails_, {albumId}) &&
            runWrite(deleteAlbumPictures_, {albumId}) && runWrite(deleteAlbum_, {albumId});
 }
 

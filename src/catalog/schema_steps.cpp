@@ -30,9 +30,16 @@ bool addTagTables(AlbumDatabase& database) {
     return !seed || database.execute(kFirstGroupsSql);
 }
 
+// Step 2: sharper thumbnails of small pictures, decoded from their files at the album view's
+// largest cell size, by the picture's guid, each the bytes of a JPEG file.
+constexpr const char* kSharpThumbnailTableSql =
+    "CREATE TABLE IF NOT EXISTS sharpThumbnails (guid INTEGER PRIMARY KEY, jpeg BLOB NOT NULL);";
+
+bool addSharpThumbnailTable(AlbumDatabase& database) { return database.execute(kSharpThumbnailTableSql); }
+
 using Step = bool (*)(AlbumDatabase&);
 // Step i takes a catalogue from version i to version i + 1.
-constexpr Step kSteps[] = {addTagTables};
+constexpr Step kSteps[] = {addTagTables, addSharpThumbnailTable};
 
 constexpr const char* kReadVersionSql = "PRAGMA user_version;";
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
-#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,7 +23,6 @@ using Bytes = std::vector<unsigned char>;
 
 // What the companion writes as JPEG: a photo's usual quality and chroma subsampling.
 constexpr int kJpegQuality = 90;
-constexpr int kJpegSubsampling = TJSAMP_420;
 
 const struct {
     const char* extension;
@@ -82,16 +80,8 @@ bool pngBytes(const Bytes& rgb, const PixelBuffer& picture, Bytes& bytes) {
 }
 
 bool jpegBytes(const Bytes& rgb, const PixelBuffer& picture, Bytes& bytes) {
-    tjhandle compressor = tjInitCompress();
-    if (!compressor) return false;
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    bool compressed = tjCompress2(compressor, rgb.data(), picture.width, 0, picture.height, TJPF_RGB, &jpeg, &size,
-                                  kJpegSubsampling, kJpegQuality, 0) == 0;
-    if (compressed) bytes.assign(jpeg, jpeg + size);
-    tjFree(jpeg);
-    tjDestroy(compressor);
-    return compressed;
+    const PixelBuffer rows(picture.width, picture.height, const_cast<uint8_t*>(rgb.data()), false);
+    return pictures::compressJpeg(rows, false, kJpegQuality, bytes);
 }
 
 bool encode(PictureFormat format, const PixelBuffer& picture, ByteOrder order, Bytes& bytes) {

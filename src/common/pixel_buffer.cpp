@@ -1,5 +1,7 @@
 #include "common/pixel_buffer.h"
 
+#include <utility>
+
 PixelBuffer::PixelBuffer(int32_t width, int32_t height, uint8_t* pixels, bool owns)
     : width(width), height(height), pixels(pixels), owns(owns), stride(width * kBytesPerPixel) {}
 
@@ -8,6 +10,13 @@ PixelBuffer::PixelBuffer(int32_t width, int32_t height)
 
 PixelBuffer::~PixelBuffer() {
     if (owns) delete[] pixels;
+}
+
+void PixelBuffer::swapRedAndBlue() {
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* pixel = pixels + size_t(y) * size_t(stride);
+        for (int32_t x = 0; x < width; ++x, pixel += kBytesPerPixel) std::swap(pixel[0], pixel[2]);
+    }
 }
 
 void PixelBuffer::toYCbCr() {

@@ -29,6 +29,10 @@ struct PixelBuffer {
     // Number of pixels; 0 for a buffer without pixels or with a negative size.
     int64_t pixelCount() const { return width > 0 && height > 0 && pixels ? int64_t(width) * height : 0; }
 
+    // In place, the first and the last byte of every pixel change places: red, green, blue
+    // becomes blue, green, red and back.
+    void swapRedAndBlue();
+
     // In place, every pixel of a buffer in red, green, blue order: byte 0 becomes Y, byte 1 Cb,
     // byte 2 Cr.
     void toYCbCr();

@@ -80,9 +80,11 @@ TEST_F(CatalogueTest, FirstStartCreatesFolderAndSchema) {
     AlbumDatabase& database = open();
     EXPECT_EQ(out_.str(), "Creating the Album DataBase in " + folder() + "\n");
     EXPECT_EQ(query(file(), "PRAGMA page_size;"), "8192\n");
-    // The file format's three tables, and the tags' two of the program's own beside them.
+    // The file format's three tables, and the tags' two and the sharp thumbnails' of the
+    // program's own beside them.
     EXPECT_EQ(query(file(), "SELECT type, name FROM sqlite_master WHERE type <> 'index' ORDER BY name;"),
-              "table|albums\ntable|fileEntries\ntable|pictureTags\ntable|tags\ntable|thumbnails\n");
+              "table|albums\ntable|fileEntries\ntable|pictureTags\ntable|sharpThumbnails\ntable|tags\n"
+              "table|thumbnails\n");
     EXPECT_TRUE(database.loadAlbums().empty());
     EXPECT_EQ(database.nextAlbumId(), 1);
     EXPECT_EQ(console_.text(), "");
@@ -113,7 +115,7 @@ TEST_F(CatalogueTest, AnEmptyFileLeftByAKilledStartGetsTheSchema) {
     ASSERT_TRUE(common::makeFolders(folder()));
     test_support::writeFile(file(), std::string());
     open();
-    EXPECT_EQ(query(file(), "SELECT count(*) FROM sqlite_master WHERE type = 'table';"), "5\n");
+    EXPECT_EQ(query(file(), "SELECT count(*) FROM sqlite_master WHERE type = 'table';"), "6\n");
 }
 
 TEST_F(CatalogueTest, NextAlbumIdFollowsTheLargestLoadedId) {

@@ -16,6 +16,7 @@
 #include "catalog/schema_steps.h"
 #include "catalog/tag_tree.h"
 #include "common/paths.h"
+#include "old_catalogue.h"
 #include "support/test_support.h"
 
 namespace {
@@ -23,18 +24,6 @@ namespace {
 using Strings = std::vector<std::string>;
 using test_support::queryRows;
 
-// The file format's three tables and nothing else, as every catalogue before the tags was made.
-constexpr const char* kFileFormatSchema =
-    "PRAGMA page_size = 8192;"
-    "CREATE TABLE thumbnails (guid INTEGER UNIQUE, width INTEGER, height INTEGER, thumbSize INTEGER, thumbnail BLOB);"
-    "CREATE TABLE fileEntries (guid INTEGER UNIQUE, albumId INTEGER, path TEXT, fileSize INTEGER, modificationDate "
-    "INTEGER, pictureDate INTEGER, ranking INTEGER, comment TEXT, orientation INTEGER, width INTEGER, height INTEGER);"
-    "CREATE TABLE albums (albumId INTEGER UNIQUE, parentId INTEGER, path TEXT, name TEXT, modificationDate INTEGER);"
-    "INSERT INTO albums VALUES (1, 0, '/photos/rome', 'rome', 0);"
-    "INSERT INTO fileEntries VALUES (11, 1, '/photos/rome/a.jpg', 600, 0, 100, 0, '', 1, 64, 48);"
-    "INSERT INTO fileEntries VALUES (12, 1, '/photos/rome/b.jpg', 600, 0, 200, 77, '', 1, 64, 48);"
-    "INSERT INTO thumbnails VALUES (11, 8, 6, 0, x'');"
-    "INSERT INTO thumbnails VALUES (12, 8, 6, 0, x'');";
 
 std::string joined(const std::vector<std::string>& rows) {
     std::string text;
@@ -73,12 +62,7 @@ protected:
     std::string file() const { return data_.file(AlbumDatabase::kFileName); }
 
     // A catalogue file as a program without tags left it.
-    void writeOldCatalogue() {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, kFileFormatSchema, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    void writeOldCatalogue() { ASSERT_TRUE(catalog_test::writeFileFormatCatalogue(file())); }
     Library& open() {
         library_.reset();
         database_ = std::make_unique<AlbumDatabase>(data_.path(), out_, out_);

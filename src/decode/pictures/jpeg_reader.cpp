@@ -30,6 +30,29 @@ bool enoughData(size_t size, int width, int height) {
     return blocks <= uint64_t(size) * 8;
 }
 
+// The smallest of the decoder's sizes, an eighth to the whole of each side, that covers the box
+// with the picture's proportions; the whole picture for an empty box or one larger than it.
+void coverBox(int& width, int& height, int boxWidth, int boxHeight) {
+    if (boxWidth <= 0 || boxHeight <= 0) return;
+    // The side that fits the box decides; the other follows the proportions.
+    const bool wide = int64_t(width) * boxHeight >= int64_t(height) * boxWidth;
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    int bestWidth = width, bestHeight = height;
+    for (int i = 0; i < count; ++i) {
+        const tjscalingfactor factor = factors[i];
+        if (factor.num > factor.denom) continue;
+        const int w = TJSCALED(width, factor), h = TJSCALED(height, factor);
+        const bool covers = wide ? w >= boxWidth : h >= boxHeight;
+        if (covers && w < bestWidth) {
+            bestWidth = w;
+            bestHeight = h;
+        }
+    }
+    width = bestWidth;
+    height = bestHeight;
+}
+
 // Decodes into target; a warning (a cut file) still gives the picture, with what was there.
 bool decompress(tjhandle decompressor, const uint8_t* bytes, size_t size, uint8_t* target, int width, int height,
                 int pixelFormat) {
@@ -44,6 +67,12 @@ public:
         return support::startsWith(bytes, size, kSignature, sizeof kSignature);
     }
     bool read(const uint8_t* bytes, size_t size, PixelStorage& storage, std::string& reason) const override {
+        return readCovering(bytes, size, 0, 0, storage, reason);
+    }
+
+    // At the reduced size that covers the box (0 x 0: the whole picture).
+    static bool readCovering(const uint8_t* bytes, size_t size, int boxWidth, int boxHeight, PixelStorage& storage,
+                             std::string& reason) {
         tjhandle decompressor = tjInitDecompress();
         if (!decompressor) {
             reason = support::kOutOfMemory;
@@ -51,7 +80,7 @@ public:
         }
         bool done = false;
         try {
-            done = readWith(decompressor, bytes, size, storage, reason);
+            done = readWith(decompressor, bytes, size, storage, reason, boxWidth, boxHeight);
         } catch (const std::bad_alloc&) {
             reason = support::kOutOfMemory;  // the inks of a CMYK picture
         }
@@ -61,7 +90,7 @@ public:
 
 private:
     static bool readWith(tjhandle decompressor, const uint8_t* bytes, size_t size, PixelStorage& storage,
-                         std::string& reason) {
+                         std::string& reason, int boxWidth, int boxHeight) {
         int width = 0, height = 0, subsampling = 0, colourspace = 0;
         if (tjDecompressHeader3(decompressor, bytes, size, &width, &height, &subsampling, &colourspace) != 0) {
             reason = std::string("not a readable JPEG picture: ") + tjGetErrorStr2(decompressor);
@@ -76,6 +105,7 @@ private:
             reason = "not a readable JPEG picture: far too little data for a picture of its size";
             return false;
         }
+        coverBox(width, height, boxWidth, boxHeight);
         uint8_t* pixels = support::allocatePixels(storage, uint64_t(width), uint64_t(height), reason);
         if (!pixels) return false;
         const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
@@ -95,6 +125,17 @@ private:
 const PictureReader& jpegReader() {
     static const JpegReader reader;
     return reader;
+}
+
+std::unique_ptr<PixelBuffer> readJpegCovering(const uint8_t* bytes, size_t size, int boxWidth, int boxHeight,
+                                              std::string& reason) {
+    if (!jpegReader().recognises(bytes, size)) {
+        reason = "not a JPEG picture";
+        return nullptr;
+    }
+    support::BufferStorage storage;
+    if (!JpegReader::readCovering(bytes, size, boxWidth, boxHeight, storage, reason)) return nullptr;
+    return std::move(storage.picture);
 }
 
 }  // namespace pictures

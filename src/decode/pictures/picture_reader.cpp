@@ -11,22 +11,18 @@ namespace {
 // Pictures of more pixels than this are refused rather than half-allocated.
 constexpr uint64_t kLargestPixelCount = uint64_t(1) << 28;
 
-class BufferStorage : public PixelStorage {
-public:
-    uint8_t* allocate(int32_t width, int32_t height) override {
-        try {
-            picture = std::make_unique<PixelBuffer>(width, height);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        return picture->pixels;
-    }
-    std::unique_ptr<PixelBuffer> picture;
-};
-
 }  // namespace
 
 namespace support {
+
+uint8_t* BufferStorage::allocate(int32_t width, int32_t height) {
+    try {
+        picture = std::make_unique<PixelBuffer>(width, height);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return picture->pixels;
+}
 
 uint8_t* allocatePixels(PixelStorage& storage, uint64_t width, uint64_t height, std::string& reason) {
     if (width == 0 || height == 0 || width * height > kLargestPixelCount) {
@@ -52,7 +48,7 @@ const PictureReader* readerFor(const uint8_t* bytes, size_t size) {
 
 std::unique_ptr<PixelBuffer> readPicture(const PictureReader& reader, const uint8_t* bytes, size_t size,
                                          std::string& reason) {
-    BufferStorage storage;
+    support::BufferStorage storage;
     if (!reader.read(bytes, size, storage, reason)) return nullptr;
     return std::move(storage.picture);
 }

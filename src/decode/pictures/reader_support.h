@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "decode/pictures/picture_reader.h"
@@ -9,6 +10,13 @@
 namespace pictures::support {
 
 constexpr const char* kOutOfMemory = "too large for the memory left";
+
+// Storage in a new buffer of its own.
+class BufferStorage : public PixelStorage {
+public:
+    uint8_t* allocate(int32_t width, int32_t height) override;
+    std::unique_ptr<PixelBuffer> picture;
+};
 
 // The storage for a picture of that size, or null with the reason: a picture without pixels, or
 // too large to be held, is refused before anything is allocated for it.

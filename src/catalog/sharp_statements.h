@@ -1,0 +1,12 @@
+#pragma once
+
+// The statements of the sharp thumbnails, on the table that the second schema step adds.
+
+constexpr const char* kLoadSharpThumbnailSql = "SELECT jpeg FROM sharpThumbnails WHERE guid=?;";
+constexpr const char* kStoreSharpThumbnailSql = "INSERT OR REPLACE INTO sharpThumbnails (guid, jpeg) VALUES(?, ?);";
+// They go with their pictures: one picture, or those of an album before its rows go.
+constexpr const char* kDeletePictureSharpSql = "DELETE FROM sharpThumbnails WHERE guid=?;";
+constexpr const char* kDeleteAlbumSharpSql =
+    "DELETE FROM sharpThumbnails WHERE guid IN (SELECT guid FROM fileEntries WHERE albumId=?);";
+constexpr const char* kHasSharpTableSql =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sharpThumbnails';";
