@@ -22,13 +22,16 @@ constexpr Extension kExtensions[] = {{".jpg", Format::Jpeg}, {".jpeg", Format::J
 // The pixels are upright: the copy says so.
 constexpr uint16_t kUpright = 1;
 
-// The original file's EXIF segment with the orientation of upright pixels; empty when the file
-// has none that can be read. Only the file's head is read, as far as its first scan.
-std::vector<uint8_t> uprightExifSegment(const std::string& originalPath) {
+// The original file's EXIF segment as the copy's: the orientation of upright pixels, their size,
+// no thumbnail of the original; empty when the file has none that can be read. Only the file's
+// head is read, as far as its first scan.
+std::vector<uint8_t> copyExifSegment(const std::string& originalPath, const PixelBuffer& picture) {
     std::vector<uint8_t> bytes;
     if (!browser::readPictureHead(originalPath, bytes)) return {};
     std::vector<uint8_t> segment = exif::findExifSegment(bytes.data(), bytes.size());
-    if (!segment.empty() && !exif::setOrientation(segment, kUpright)) segment.clear();
+    if (!segment.empty() && !(exif::setOrientation(segment, kUpright) &&
+                              exif::fitToCopy(segment, uint32_t(picture.width), uint32_t(picture.height))))
+        segment.clear();
     return segment;
 }
 
@@ -68,7 +71,7 @@ bool formatOf(const std::string& path, Format& format) {
 bool encode(const PixelBuffer& picture, Format format, const std::string& originalPath, std::vector<unsigned char>& bytes) {
     std::vector<uint8_t> encoded;
     if (!encodeWithToolkit(picture, format, encoded)) return false;
-    const std::vector<uint8_t> exif = format == Format::Jpeg ? uprightExifSegment(originalPath) : std::vector<uint8_t>();
+    const std::vector<uint8_t> exif = format == Format::Jpeg ? copyExifSegment(originalPath, picture) : std::vector<uint8_t>();
     if (exif.empty() || !exif::insertExifSegment(encoded, exif, bytes)) bytes = std::move(encoded);
     return true;
 }

@@ -1,5 +1,5 @@
-// The EXIF segment carried from one JPEG file into another: found, its orientation set, and put
-// right after the start of the new file, over data of any shape.
+// The EXIF segment carried from one JPEG file into another: found, its orientation and size set,
+// and put right after the start of the new file, over data of any shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "decode/exif/exif_segment.h"
 #include "decode/exif/read_exif.h"
+#include "exif_test_support.h"
 #include "tiff_builder.h"
 
 namespace exif_test {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr uint8_t kApp0 = 0xE0, kApp1 = 0xE1, kApp2 = 0xE2;
 constexpr uint16_t kModel = 0x0110, kOrientation = 0x0112;
+constexpr uint16_t kImageWidth = 0x0100, kImageLength = 0x0101, kExifOffset = 0x8769;
+constexpr uint16_t kPixelX = 0xA002, kPixelY = 0xA003, kThumbnailStart = 0x0201;
 
 Bytes jfifPayload() { return {'J', 'F', 'I', 'F', 0, 1, 2, 0, 0, 1, 0, 1, 0, 0}; }
 
@@ -63,6 +66,36 @@ TEST(ExifSegment, CarriedIntoAnotherFileWithTheOrientationSet) {
     }
 }
 
+// The copy of a picture stored turned is upright at a size of its own: the sizes its original
+// gave (as SHORT or LONG) say the copy's, and the original's thumbnail, turned and unfiltered,
+// is left out.
+TEST(ExifSegment, FittedToTheCopyItGivesTheCopysSizeAndNoThumbnail) {
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "MM" : "II");
+        TiffBuilder builder(bigEndian);
+        const int first = builder.addDirectory();
+        const int exifDirectory = builder.addDirectory();
+        const int thumbnail = builder.addDirectory();
+        builder.longs(first, kImageWidth, {600}).shorts(first, kImageLength, {450}).shorts(first, kOrientation, {6});
+        builder.pointer(first, kExifOffset, exifDirectory);
+        builder.shorts(exifDirectory, kPixelX, {600}).longs(exifDirectory, kPixelY, {450});
+        builder.longs(thumbnail, kThumbnailStart, {0});
+        builder.link(first, thumbnail);
+        Bytes payload = builder.payload();
+        ASSERT_EQ(parse(payload).count(kThumbnailStart), 1);
+
+        ASSERT_TRUE(exif::setOrientation(payload, 1));
+        ASSERT_TRUE(exif::fitToCopy(payload, 450, 600));
+        const Parsed copy = parse(payload);
+        EXPECT_EQ(copy.get(kOrientation).value, 1u);
+        EXPECT_EQ(copy.get(kImageWidth).value, 450u);
+        EXPECT_EQ(copy.get(kImageLength).value, 600u);
+        EXPECT_EQ(copy.get(kPixelX).value, 450u);
+        EXPECT_EQ(copy.get(kPixelY).value, 600u);
+        EXPECT_EQ(copy.count(kThumbnailStart), 0);
+    }
+}
+
 TEST(ExifSegment, AFileWithoutOneOrDamagedFindsNoneAndSetsNothing) {
     const Bytes payload = exifPayload(false, 8);
     const std::vector<std::pair<const char*, Bytes>> noSegment = {
@@ -109,6 +142,7 @@ TEST(ExifSegment, AFileWithoutOneOrDamagedFindsNoneAndSetsNothing) {
         Bytes broken(damage.payload.begin(), damage.payload.begin() + long(damage.cutAt));
         if (damage.at) broken[damage.at] = damage.value;
         EXPECT_FALSE(exif::setOrientation(broken, 1)) << damage.name;
+        EXPECT_FALSE(exif::fitToCopy(broken, 8, 8)) << damage.name;
     }
     const Bytes before = withoutOrientation;
     EXPECT_TRUE(exif::setOrientation(withoutOrientation, 1)) << "no orientation means upright";

@@ -21,6 +21,11 @@ constexpr char kExifSignature[] = "Exif\0";  // with the string's own end: six b
 constexpr size_t kSignatureBytes = sizeof kExifSignature;
 constexpr char kJfifSignature[] = "JFIF";  // with its end: five bytes
 constexpr uint16_t kOrientationTag = 0x0112;
+constexpr uint16_t kImageWidthTag = 0x0100;
+constexpr uint16_t kImageLengthTag = 0x0101;
+constexpr uint16_t kExifPointerTag = 0x8769;
+constexpr uint16_t kPixelXDimensionTag = 0xA002;
+constexpr uint16_t kPixelYDimensionTag = 0xA003;
 constexpr uint16_t kTypeShort = 3;
 constexpr uint16_t kTypeLong = 4;
 constexpr size_t kTiffHeaderBytes = 8;
@@ -81,6 +86,62 @@ struct Tiff {
     }
 };
 
+// The payload's TIFF structure and the offset of its first directory; false when its header
+// cannot be read.
+bool openTiff(std::vector<uint8_t>& payload, Tiff& tiff, uint32_t& first) {
+    if (payload.size() < kSignatureBytes + kTiffHeaderBytes) return false;
+    uint8_t* data = payload.data() + kSignatureBytes;
+    tiff = Tiff{data, payload.size() - kSignatureBytes, data[0] == 'M'};
+    uint16_t magic = 0;
+    return (data[0] == 'M' || data[0] == 'I') && data[1] == data[0] && tiff.read16(2, magic) && magic == 42 &&
+           tiff.read32(4, first);
+}
+
+// The offset of the directory's entry of the tag, 0 when it has none; false when the directory
+// cannot be read as far as that entry.
+bool findEntry(const Tiff& tiff, size_t directory, uint16_t tag, size_t& found) {
+    found = 0;
+    uint16_t count = 0;
+    if (!tiff.read16(directory, count)) return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        const size_t entry = directory + 2 + size_t(i) * kDirectoryEntryBytes;
+        uint16_t entryTag = 0;
+        if (!tiff.read16(entry, entryTag) || entry + kDirectoryEntryBytes > tiff.size) return false;
+        if (entryTag != tag) continue;
+        found = entry;
+        return true;
+    }
+    return true;
+}
+
+// Sets the value of a SHORT or LONG entry; an entry of another type is left as it is.
+void setNumber(const Tiff& tiff, size_t entry, uint32_t value) {
+    uint16_t type = 0;
+    if (!tiff.read16(entry + 2, type)) return;
+    if (type == kTypeLong) tiff.write(entry + 8, value, 4);
+    if (type == kTypeShort && value <= 0xFFFF) tiff.write(entry + 8, value, 2);
+}
+
+// Sets the width and height entries of the directory that it has; false when it cannot be read.
+bool setSize(const Tiff& tiff, size_t directory, const uint16_t (&tags)[2], const uint32_t (&size)[2]) {
+    for (int i = 0; i < 2; ++i) {
+        size_t entry = 0;
+        if (!findEntry(tiff, directory, tags[i], entry)) return false;
+        if (entry) setNumber(tiff, entry, size[i]);
+    }
+    return true;
+}
+
+// The directory links to no other: the thumbnail's directory, which follows the first one,
+// would show the original.
+void unlinkNextDirectory(const Tiff& tiff, size_t directory) {
+    uint16_t count = 0;
+    uint32_t next = 0;
+    if (!tiff.read16(directory, count)) return;
+    const size_t link = directory + 2 + size_t(count) * kDirectoryEntryBytes;
+    if (tiff.read32(link, next)) tiff.write(link, 0, 4);
+}
+
 }  // namespace
 
 std::vector<uint8_t> findExifSegment(const uint8_t* jpeg, size_t size) {
@@ -96,23 +157,25 @@ std::vector<uint8_t> findExifSegment(const uint8_t* jpeg, size_t size) {
 }
 
 bool setOrientation(std::vector<uint8_t>& payload, uint16_t orientation) {
-    if (payload.size() < kSignatureBytes + kTiffHeaderBytes) return false;
-    uint8_t* data = payload.data() + kSignatureBytes;
-    Tiff tiff{data, payload.size() - kSignatureBytes, data[0] == 'M'};
-    uint16_t magic = 0, count = 0;
-    uint32_t directory = 0;
-    if ((data[0] != 'M' && data[0] != 'I') || data[1] != data[0] || !tiff.read16(2, magic) || magic != 42 ||
-        !tiff.read32(4, directory) || !tiff.read16(directory, count))
+    Tiff tiff{};
+    uint32_t first = 0;
+    size_t entry = 0;
+    if (!openTiff(payload, tiff, first) || !findEntry(tiff, first, kOrientationTag, entry)) return false;
+    if (entry) setNumber(tiff, entry, orientation);
+    return true;
+}
+
+bool fitToCopy(std::vector<uint8_t>& payload, uint32_t width, uint32_t height) {
+    Tiff tiff{};
+    uint32_t first = 0;
+    if (!openTiff(payload, tiff, first) || !setSize(tiff, first, {kImageWidthTag, kImageLengthTag}, {width, height}))
         return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        const size_t entry = size_t(directory) + 2 + size_t(i) * kDirectoryEntryBytes;
-        uint16_t tag = 0, type = 0;
-        if (!tiff.read16(entry, tag) || !tiff.read16(entry + 2, type) || entry + kDirectoryEntryBytes > tiff.size)
-            return false;
-        if (tag != kOrientationTag) continue;
-        if (type == kTypeShort || type == kTypeLong) tiff.write(entry + 8, orientation, type == kTypeShort ? 2 : 4);
-        return true;
-    }
+    size_t pointer = 0;
+    uint32_t exifDirectory = 0;
+    // A damaged EXIF directory keeps what it says: the copy's size is in its frame header anyway.
+    if (findEntry(tiff, first, kExifPointerTag, pointer) && pointer && tiff.read32(pointer + 8, exifDirectory))
+        setSize(tiff, exifDirectory, {kPixelXDimensionTag, kPixelYDimensionTag}, {width, height});
+    unlinkNextDirectory(tiff, first);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The EXIF segment of a JPEG file as bytes: found in one file and carried into another, with
-// the orientation the pixels of the new one have. Every read is checked against the data's end.
+// the orientation and the size the pixels of the new one have. Every read is checked against the data's end.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,12 @@ std::vector<uint8_t> findExifSegment(const uint8_t* jpeg, size_t size);
 // left as it is, which means the same. False when the payload's TIFF header or first directory
 // cannot be read.
 bool setOrientation(std::vector<uint8_t>& payload, uint16_t orientation);
+
+// Makes the payload describe a copy of width x height pixels: the picture's size in the first
+// directory (0x0100, 0x0101) and the EXIF directory (0xA002, 0xA003) where they give it, and no
+// directory after the first, whose thumbnail shows the original. False when the payload's TIFF
+// header or first directory cannot be read.
+bool fitToCopy(std::vector<uint8_t>& payload, uint32_t width, uint32_t height);
 
 // The JPEG with the payload as an APP1 segment right after its start-of-image marker, in place of
 // a JFIF APP0 segment there (EXIF files have none); false for data that does not start as a JPEG
