@@ -96,8 +96,9 @@ int runTags(const Arguments& arguments) {
         for (const FileEntry* entry : album->files)
             for (int32_t id : entry->tags) ++counts[id];
     for (const Tag* tag : library.tags().inTreeOrder())
-        std::printf("%s\t%s\t%zu\n", tagPathText(library.tags().path(tag->id)).c_str(), tag->group ? "group" : "tag",
-                    counts[tag->id]);
+        // Path and count first, as scripts read them; the kind after them.
+        std::printf("%s\t%zu\t%s\n", tagPathText(library.tags().path(tag->id)).c_str(), counts[tag->id],
+                    tag->group ? "group" : "tag");
     return kExitSuccess;
 }
 

@@ -853,8 +853,8 @@ TEST_F(CliTest, TagsAndRatingsAreSetListedAndTakenOff) {
     CliRun tags = run({"tags"});
     EXPECT_EQ(tags.status, 0);
     EXPECT_EQ(tags.out,
-              "People\tgroup\t0\nPeople/Alice\ttag\t1\nPlaces\tgroup\t0\nPlaces/Italy\tgroup\t0\n"
-              "Places/Italy/Rome\ttag\t1\n")
+              "People\t0\tgroup\nPeople/Alice\t1\ttag\nPlaces\t0\tgroup\nPlaces/Italy\t0\tgroup\n"
+              "Places/Italy/Rome\t1\ttag\n")
         << "Bob was not made: a file was missing";
     CliRun pictures = run({"pictures"});
     EXPECT_NE(pictures.out.find("\t" + a + "\t4\tPeople/Alice,Places/Italy/Rome\n"), std::string::npos)
@@ -870,7 +870,7 @@ TEST_F(CliTest, ATagListedWithSlashesCommasAndTabsReadsBackAsTheSameTag) {
     ASSERT_EQ(run({"tag", "AC\\/DC/Smith, John\\tJr", a}).status, 0);
     ASSERT_EQ(run({"tag", "Back\\\\slash", a}).status, 0);
     CliRun tags = run({"tags"});
-    EXPECT_NE(tags.out.find("AC\\/DC\tgroup\t0\nAC\\/DC/Smith\\, John\\tJr\ttag\t1\n"), std::string::npos)
+    EXPECT_NE(tags.out.find("AC\\/DC\t0\tgroup\nAC\\/DC/Smith\\, John\\tJr\t1\ttag\n"), std::string::npos)
         << tags.out;
     CliRun pictures = run({"pictures"});
     EXPECT_NE(pictures.out.find("\t0\tAC\\/DC/Smith\\, John\\tJr,Back\\\\slash\n"), std::string::npos)
