@@ -62,7 +62,12 @@ bool replaceWholeFile(const std::string& path, const std::vector<unsigned char>&
     if (exists && !S_ISREG(status.st_mode)) return writeWholeFile(path, bytes, reason);
     std::string temporary = path + ".XXXXXX";
     int descriptor = ::mkostemp(&temporary[0], O_CLOEXEC);
-    if (descriptor < 0) return writeWholeFile(path, bytes, reason);
+    // Written in place, a file whose folder takes no new one would be left half-written by a
+    // failing write, which could not remove it either.
+    if (descriptor < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
     ::fchmod(descriptor, exists ? status.st_mode & 07777 : newFileMode());
     bool replaced = writeAndClose(descriptor, bytes, reason);
     if (replaced && ::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -72,6 +77,5 @@ bool replaceWholeFile(const std::string& path, const std::vector<unsigned char>&
     if (!replaced) ::unlink(temporary.c_str());
     return replaced;
 }
-
 
 }  // namespace common
