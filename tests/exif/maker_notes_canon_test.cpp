@@ -153,7 +153,8 @@ TEST(CanonNote, ColorTemperatureCountsOnlyWhenWhiteBalanceWasSetByIt) {
         CanonNote note(false);
         note.entry(kShotInfo, record(20, {{7, whiteBalance}}));
         note.entry(kColorRecord, record(12, {{9, 5200}}));
-        const Property& temperature = note.parse().get(9, kCanonRecordA0Tags);
+        const Parsed parsed = note.parse();
+        const Property& temperature = parsed.get(9, kCanonRecordA0Tags);
         EXPECT_EQ(temperature.text, "5200 K");
         EXPECT_EQ(temperature.level, whiteBalance == 9 ? 4 : 64);
     }

@@ -145,7 +145,7 @@ TEST_F(FilterPanelTest, EachFilterShowsOneSliderPerParameterAtItsDefault) {
         EXPECT_EQ(sliderValues(), c.positions);
         std::vector<wxString> labels;
         for (wxWindow* child : panel_->parameterPanel()->GetChildren())
-            if (auto* text = wxDynamicCast(child, wxStaticText)) labels.push_back(text->GetLabel());
+            if (auto* text = dynamic_cast<wxStaticText*>(child)) labels.push_back(text->GetLabel());
         EXPECT_EQ(labels, std::vector<wxString>(c.names.begin(), c.names.end()));
         EXPECT_EQ(panel_->parameterPanel()->GetSize(), wxSize(200, 40 * int(c.names.size()) + 20));
     }
