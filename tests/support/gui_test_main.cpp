@@ -21,20 +21,24 @@
 namespace gui_test {
 namespace {
 
-// Gives every test settings of its own, as a first start has them: what one test chose (a
-// thumbnail size, albums by month) must not be where the next one starts.
-class FreshSettings : public testing::EmptyTestEventListener {
+// Sets the variable to a temporary folder of the test's own while each test runs.
+class FreshFolder : public testing::EmptyTestEventListener {
+public:
+    explicit FreshFolder(const char* variable) : variable_(variable) {}
+
+private:
     void OnTestStart(const testing::TestInfo&) override {
         folder_ = std::make_unique<test_support::TempDir>();
-        setting_ = std::make_unique<test_support::ScopedEnv>("XDG_CONFIG_HOME", folder_->path().c_str());
+        value_ = std::make_unique<test_support::ScopedEnv>(variable_, folder_->path().c_str());
     }
     void OnTestEnd(const testing::TestInfo&) override {
-        setting_.reset();
+        value_.reset();
         folder_.reset();
     }
 
+    const char* variable_;
     std::unique_ptr<test_support::TempDir> folder_;
-    std::unique_ptr<test_support::ScopedEnv> setting_;
+    std::unique_ptr<test_support::ScopedEnv> value_;
 };
 
 // Takes the pointer out of the way after a test that moved it: left over the tool bar of the
@@ -91,6 +95,8 @@ int runStartedTests() {
 
 }  // namespace
 
+testing::TestEventListener* freshFolderPerTest(const char* variable) { return new FreshFolder(variable); }
+
 int runTests(int argc, char** argv, wxApp* app) {
     const std::vector<std::string> arguments(argv, argv + argc);
     testing::InitGoogleTest(&argc, argv);
@@ -104,7 +110,9 @@ int runTests(int argc, char** argv, wxApp* app) {
         test_support::ScopedEnv catalogue("XDG_DATA_HOME", dataHome.path().c_str());
         test_support::TempDir configHome;
         test_support::ScopedEnv settings("XDG_CONFIG_HOME", configHome.path().c_str());
-        testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
+        // Every test starts on settings of its own, as a first start has them: what one test
+        // chose (a thumbnail size, albums by month) must not be where the next one starts.
+        testing::UnitTest::GetInstance()->listeners().Append(freshFolderPerTest("XDG_CONFIG_HOME"));
         testing::UnitTest::GetInstance()->listeners().Append(new PointerAside);
         wxApp::SetInstance(app);
         started = wxEntryStart(argc, argv);
