@@ -13,6 +13,7 @@
 #include "album/album_host.h"
 #include "browser/browser.h"
 #include "catalog/album.h"
+#include "catalog/album_database.h"
 #include "catalog/library.h"
 #include "common/console.h"
 #include "gfx/path_text.h"
@@ -82,8 +83,10 @@ bool AlbumController::removeFromCatalogue(Album& album) {
     if (ask.ShowModal() != wxID_YES) return false;
     const std::string name = album.name;
     const bool removed = library_->removeFromCatalogue(album);
+    // The cause in words: console.log may be on the disk that is full.
     showStatus(removed ? "Removed \"" + name + "\" from the catalogue"
-                       : "\"" + name + "\" could not be removed from the catalogue (see console.log)");
+                       : "\"" + name + "\" could not be removed from the catalogue: " +
+                             failureCause(library_->database().lastFailure()));
     return removed;
 }
 

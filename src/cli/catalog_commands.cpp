@@ -84,8 +84,9 @@ int runRemove(const Arguments& arguments) {
             shown += going->files.size();
         }
         if (!library.removeFromCatalogue(*album)) {
-            // Each album goes whole or not at all; the catalogue's reason is in console.log.
-            std::fprintf(stderr, "lumavista-cli: album %d could not be removed from the catalogue\n", id);
+            // Each album goes whole or not at all.
+            std::fprintf(stderr, "lumavista-cli: album %d could not be removed from the catalogue: %s\n", id,
+                         failureCause(database->lastFailure()).c_str());
             status = kExitFailure;
             break;
         }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,21 @@ TEST_F(LibraryScenarioTest, RemovingAnAlbumTakesItsSubAlbumsAndLeavesTheFiles) {
     EXPECT_NE(groupOf("Forest"), nullptr) << "a No keeps the album";
 
     gui_test::DialogAnswers yes([](wxDialog&) { return wxID_YES; });
+    {
+        // Another program holds the catalogue past the wait: the album stays, and the status bar
+        // says why, as console.log may not be writable either.
+        std::ostringstream ignored;
+        AlbumDatabase other(common::catalogFolder(), ignored, ignored);
+        Transaction held(other, Transaction::Kind::Immediate);
+        ASSERT_TRUE(held.began());
+        frame_->library().database().setBusyTimeout(50);
+        EXPECT_FALSE(controller().removeFromCatalogue(forest));
+        frame_->library().database().setBusyTimeout(10000);
+    }
+    EXPECT_EQ(statusText(), "\"Forest\" could not be removed from the catalogue: The catalogue is in use by another program");
+    EXPECT_NE(groupOf("Forest"), nullptr);
+    EXPECT_EQ(catalogueAlbums().size(), 4u);
+
     ASSERT_TRUE(controller().removeFromCatalogue(forest));
     settle();
     EXPECT_EQ(groupOf("Forest"), nullptr);

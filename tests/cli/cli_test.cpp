@@ -267,6 +267,19 @@ TEST_F(CliTest, RefreshAndRemoveFollowTheFoldersAndLeaveTheFiles) {
     EXPECT_EQ(again.err, "lumavista-cli: no album with id 1\n");
 }
 
+// A removal the catalogue cannot write (a full disk: here a limit on file sizes, which its
+// journal meets) leaves every album and says why in words, not only in console.log, which may
+// not be writable either.
+TEST_F(CliTest, ARemovalThatCannotBeWrittenKeepsTheAlbumAndSaysWhy) {
+    ASSERT_EQ(run({"index", photos_.path()}).status, 0);
+    const std::string albums = run({"albums"}).out;
+    CliRun full = runCli({"remove", "1"}, data_.path(), 4096);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "lumavista-cli: album 1 could not be removed from the catalogue: The catalogue could not be "
+                        "written (disk I/O error)\n");
+    EXPECT_EQ(run({"albums"}).out, albums);
+}
+
 // Killed at any time, the companion's refresh and removal leave a whole catalogue, and the
 // next refresh ends where an uninterrupted one does.
 TEST_F(CliTest, RefreshAndRemoveKilledAnyTimeLeaveAWholeCatalogue) {
