@@ -354,9 +354,10 @@ std::vector<std::unique_ptr<Album>> AlbumDatabase::loadAlbums() {
     return albums;
 }
 
-std::vector<std::unique_ptr<Album>> AlbumDatabase::loadAlbumRows() {
+std::vector<std::unique_ptr<Album>> AlbumDatabase::loadAlbumRows(bool* complete) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<std::unique_ptr<Album>> albums;
+    if (complete) *complete = false;
     sqlite3_stmt* statement = prepared(loadAlbums_);
     if (!statement) return albums;
     ResetOnExit reset(statement);
@@ -374,6 +375,7 @@ std::vector<std::unique_ptr<Album>> AlbumDatabase::loadAlbumRows() {
         albums.push_back(std::move(album));
     }
     noteDamage(result);
+    if (complete) *complete = result == SQLITE_DONE;
     return albums;
 }
 

@@ -51,8 +51,9 @@ public:
     // Every album of the catalogue with its pictures, in catalogue order; raises the next album
     // id above every id read.
     std::vector<std::unique_ptr<Album>> loadAlbums();
-    // The same albums without their pictures.
-    std::vector<std::unique_ptr<Album>> loadAlbumRows();
+    // The same albums without their pictures; complete, when given, tells whether every row could
+    // be read (no rows from a catalogue that cannot be read are no news of albums gone).
+    std::vector<std::unique_ptr<Album>> loadAlbumRows(bool* complete = nullptr);
     // Appends the album's rows, in catalogue order, to its pictures.
     void loadFileEntries(Album& album);
     // The picture row of the guid, for no album yet, and the album the row names; null when there

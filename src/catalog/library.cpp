@@ -17,8 +17,9 @@ void Library::load() {
         tags_ = TagTree(database_.loadTags());
         found = database_.loadAlbums();
     } else {
-        std::vector<std::unique_ptr<Album>> rows = database_.loadAlbumRows();
-        dropAlbumsNotIn(rows);
+        bool complete = false;
+        std::vector<std::unique_ptr<Album>> rows = database_.loadAlbumRows(&complete);
+        if (complete) dropAlbumsNotIn(rows);
         for (auto& row : rows) {
             if (album(row->albumId)) continue;
             database_.loadFileEntries(*row);
@@ -35,8 +36,6 @@ void Library::load() {
 }
 
 void Library::dropAlbumsNotIn(const std::vector<std::unique_ptr<Album>>& rows) {
-    // No rows at all is what a catalogue that cannot be read gives too: then nothing goes.
-    if (rows.empty()) return;
     std::unordered_set<int32_t> stored;
     for (const auto& row : rows) stored.insert(row->albumId);
     std::vector<Album*> gone;

@@ -93,7 +93,7 @@ private:
     void attachMarks(const std::vector<std::unique_ptr<Album>>& albums);
     // Writes one mark change per picture that needs it, in one transaction.
     bool changeMarks(int32_t tagId, const std::vector<FileEntry*>& pictures, bool put);
-    // Removes the albums whose rows are not among the catalogue's.
+    // Removes the albums whose rows are not among the catalogue's, all of them when it has none.
     void dropAlbumsNotIn(const std::vector<std::unique_ptr<Album>>& rows);
     // Takes the albums out of the list and the folder index; announces nothing, frees nothing.
     void takeOut(const std::vector<Album*>& albums);

@@ -315,3 +315,22 @@ TEST_F(RefreshTest, PicturesAnEarlierVersionLeftHalfWrittenComeBackWhenTheirFold
         EXPECT_EQ(library().albums()[0]->files.size(), 2u) << "after a restart too";
     }
 }
+
+// Another program took every album out of the catalogue while the library was loaded: the next
+// refresh lets them go too, rather than walking them again and writing pictures of albums gone.
+TEST_F(RefreshTest, AlbumsAnotherProgramRemovedLeaveEvenWhenNoneIsLeft) {
+    writeJpeg("a.jpg", 1);
+    index();
+    {
+        std::ostringstream ignored;
+        AlbumDatabase other(data_.path(), ignored, ignored);
+        Library otherLibrary(other);
+        otherLibrary.load();
+        ASSERT_TRUE(otherLibrary.removeFromCatalogue(*otherLibrary.album(1)));
+    }
+    writeJpeg("b.jpg", 2);
+    browser().refresh(callback_);
+    EXPECT_TRUE(library().albums().empty());
+    EXPECT_EQ(indexedPaths(), Strings{});
+    expectConsistentCatalogue();
+}
