@@ -104,6 +104,7 @@ void Browser::applyRefresh(BrowserCallback& callback, Album& album, Album& liste
     if (storeFailed_) dropAlbum(transaction, listed, outcomes, indexedBefore);
     if (storeFailed_) return;
     const std::vector<FileEntry*> replaced = replacedNow(listed, outcomes, plan);
+    counts_.changed += indexedAgain(listed, outcomes, plan);
     adoptKnownRows(listed, outcomes);
     keepWrittenPicturesByDate(listed, outcomes);
     takeRefreshed(album, listed, plan.gone, replaced);
@@ -120,6 +121,13 @@ std::vector<FileEntry*> Browser::replacedNow(const Album& listed, const std::vec
     for (FileEntry* entry : plan.replaced)
         if (reached.count(entry)) replaced.push_back(entry);
     return replaced;
+}
+
+uint32_t Browser::indexedAgain(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan) {
+    uint32_t count = 0;
+    for (size_t i = 0; i < listed.files.size(); ++i)
+        count += uint32_t(outcomes[i] == Outcome::Written && plan.replacedAt.count(listed.files[i]->path) > 0);
+    return count;
 }
 
 // A picture indexed again (its file was edited or replaced) has its tag marks written again, under
@@ -157,18 +165,17 @@ void Browser::takeRefreshed(Album& album, Album& listed, const std::vector<FileE
                       album.files.end());
     std::unordered_set<std::string> changedPaths;
     for (const FileEntry* entry : replaced) changedPaths.insert(entry->path);
-    uint32_t rewritten = 0;
+    uint32_t taken = 0;  // the changed pictures that have a picture in the album again
     for (FileEntry* entry : listed.files) {
         entry->album = &album;
         album.files.push_back(entry);
         changes.added.push_back(entry);
-        rewritten += uint32_t(changedPaths.count(entry->path));
+        taken += uint32_t(changedPaths.count(entry->path));
     }
     listed.files.clear();
     sortByPictureDate(album.files);
-    counts_.changed += rewritten;
     // A changed file that no longer decodes leaves with its old picture.
-    counts_.gone += uint32_t(gone.size() + replaced.size() - rewritten);
+    counts_.gone += uint32_t(gone.size() + replaced.size() - taken);
     library_.updateAlbum(album, changes);
 }
 

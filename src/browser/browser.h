@@ -192,6 +192,9 @@ private:
     // The changed pictures whose turn came, in the album's order: their rows were replaced.
     static std::vector<FileEntry*> replacedNow(const Album& listed, const std::vector<Outcome>& outcomes,
                                                const RefreshPlan& plan);
+    // The changed pictures this refresh indexed; those another program indexed first are only
+    // taken, as its new pictures are, and counted neither new nor changed.
+    static uint32_t indexedAgain(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan);
     // The album gives up the pictures gone and replaced and takes the listing's written ones.
     void takeRefreshed(Album& album, Album& listed, const std::vector<FileEntry*>& gone,
                        const std::vector<FileEntry*>& replaced);

@@ -334,3 +334,31 @@ TEST_F(RefreshTest, AlbumsAnotherProgramRemovedLeaveEvenWhenNoneIsLeft) {
     EXPECT_EQ(indexedPaths(), Strings{});
     expectConsistentCatalogue();
 }
+
+// Files replaced by new ones of their names, which another program indexed first: the library
+// takes that program's rows for them, and the summary counts only what this refresh indexed.
+TEST_F(RefreshTest, ReplacedFilesAnotherProgramIndexedFirstAreTakenNotCounted) {
+    writeJpeg("a.jpg", 1);
+    writeJpeg("b.jpg", 2);
+    index();
+    sleep(1);  // born a second later: other guids
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        ASSERT_EQ(unlink(photo(name).c_str()), 0);
+        writeJpeg(name, 3);
+    }
+    {
+        std::ostringstream ignored;
+        AlbumDatabase other(data_.path(), ignored, ignored);
+        Library otherLibrary(other);
+        browser::Browser otherBrowser(otherLibrary);
+        otherBrowser.refresh(callback_);
+        ASSERT_EQ(otherBrowser.counts().changed, 2u);
+    }
+    writeJpeg("c.jpg", 4);
+    browser().refresh(callback_);
+    EXPECT_EQ(browser::refreshSummary(browser().counts()), "Refreshed 1 album: 1 new, 0 changed, 0 gone");
+    Strings shown = names(*library().album(1));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (Strings{"a.jpg", "b.jpg", "c.jpg"}));
+    expectConsistentCatalogue();
+}
