@@ -29,6 +29,15 @@ protected:
         for (const FileEntry* entry : album.files) found.push_back(entry->name);
         return found;
     }
+    // The catalogue refreshed by another program (the companion) while the library stays loaded.
+    browser::BrowseCounts refreshAsAnotherProgram() {
+        std::ostringstream ignored;
+        AlbumDatabase other(data_.path(), ignored, ignored);
+        Library otherLibrary(other);
+        browser::Browser otherBrowser(otherLibrary);
+        otherBrowser.refresh(callback_);
+        return otherBrowser.counts();
+    }
     std::string thumbnailOf(const std::string& relative) {
         const Strings rows = query("SELECT hex(thumbnail) FROM thumbnails JOIN fileEntries USING (guid) WHERE path = '" +
                                    photo(relative) + "'");
@@ -172,14 +181,7 @@ TEST_F(RefreshTest, PicturesAnotherProgramIndexedJoinFromTheirRows) {
     writeJpeg("a.jpg", 1);
     index();
     writeJpeg("b.jpg", 2);
-    {
-        std::ostringstream ignored;
-        AlbumDatabase other(data_.path(), ignored, ignored);
-        Library otherLibrary(other);
-        browser::Browser otherBrowser(otherLibrary);
-        otherBrowser.refresh(callback_);
-        ASSERT_EQ(otherBrowser.counts().indexed, 1u);
-    }
+    ASSERT_EQ(refreshAsAnotherProgram().indexed, 1u);
     const size_t readsBefore = reads_.count();
     browser().refresh(callback_);
     EXPECT_EQ(reads_.count(), readsBefore);
@@ -346,14 +348,7 @@ TEST_F(RefreshTest, ReplacedFilesAnotherProgramIndexedFirstAreTakenNotCounted) {
         ASSERT_EQ(unlink(photo(name).c_str()), 0);
         writeJpeg(name, 3);
     }
-    {
-        std::ostringstream ignored;
-        AlbumDatabase other(data_.path(), ignored, ignored);
-        Library otherLibrary(other);
-        browser::Browser otherBrowser(otherLibrary);
-        otherBrowser.refresh(callback_);
-        ASSERT_EQ(otherBrowser.counts().changed, 2u);
-    }
+    ASSERT_EQ(refreshAsAnotherProgram().changed, 2u);
     writeJpeg("c.jpg", 4);
     browser().refresh(callback_);
     EXPECT_EQ(browser::refreshSummary(browser().counts()), "Refreshed 1 album: 1 new, 0 changed, 0 gone");
