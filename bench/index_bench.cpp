@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -302,7 +303,15 @@ struct IndexRun {
     double seconds = 0;
     double writerSeconds = 0;  // processor time of the thread that browses and writes
     browser::BrowseCounts counts;
+    double processSeconds = 0;  // processor time of every thread, the waits on a busy machine left out
 };
+
+double processSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double threadSeconds() {
     timespec now{};
@@ -332,9 +341,9 @@ IndexRun indexFolder(const std::string& folder, uint32_t workers, SecondLook* ag
         indexing.setReadHook([&](const FileEntry& entry) { bytesRead += entry.fileSize; });
         SilentReport report;
         Clock::time_point start = Clock::now();
-        double cpuStart = threadSeconds();
+        double cpuStart = threadSeconds(), allStart = processSeconds();
         indexing.browse(report, folder, nullptr);
-        run = {secondsSince(start), threadSeconds() - cpuStart, indexing.counts()};
+        run = {secondsSince(start), threadSeconds() - cpuStart, indexing.counts(), processSeconds() - allStart};
         const int64_t indexedBytes = bytesRead;
         for (int round = 0; again && round < kWalkRounds; ++round) {
             start = Clock::now();
@@ -443,6 +452,8 @@ struct Rates {
     double defaults = 0;
     double djpeg = 0;
     double writerBusy = 0;
+    double oneWorkerWork = 0;  // processor time per photo, all threads
+    double defaultWork = 0;
 };
 
 // Indexes the folder with each count of workers (best of kRounds), djpeg on the photos beside.
@@ -464,8 +475,17 @@ Rates compareRates(const char* layout, const std::string& folder, const std::vec
         double rate = photos.size() / best.seconds, djpegRate = photos.size() / bestDjpeg;
         std::printf("%-12s %7u%s %17.1f  %45.1f  %5.2f  %9.0f %%\n", layout, workers, workers == defaults ? "*" : " ",
                     rate, djpegRate, rate / djpegRate, 100 * best.writerSeconds / best.seconds);
-        if (workers == 1) rates.oneWorker = rate;
-        if (workers == defaults) rates = {rates.oneWorker, rate, djpegRate, best.writerSeconds / best.seconds};
+        const double work = best.processSeconds / photos.size();
+        if (workers == 1) {
+            rates.oneWorker = rate;
+            rates.oneWorkerWork = work;
+        }
+        if (workers == defaults) {
+            rates.defaults = rate;
+            rates.djpeg = djpegRate;
+            rates.writerBusy = best.writerSeconds / best.seconds;
+            rates.defaultWork = work;
+        }
     }
     return rates;
 }
@@ -480,6 +500,12 @@ void printTargets(const Rates& one, const Rates& six) {
     std::printf("default / one worker: %.2f\n", std::min(oneSpeedUp, sixSpeedUp));
     std::printf("  the lower of one folder %.2f and %d folders %.2f; target at least %.0f with 15 cores\n", oneSpeedUp,
                 kFolders, sixSpeedUp, kTargetSpeedUp);
+    // A figure the other work on a shared machine moves less: the default's processor time per
+    // photo, spread over every core, beside one worker's rate.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("  processor time per photo, every thread, one folder: %.1f ms with one worker, %.1f ms with the\n"
+                "  default; %u free cores at the default's would index %.1f times as fast as one worker\n",
+                one.oneWorkerWork * 1e3, one.defaultWork * 1e3, cores, cores / one.defaultWork / one.oneWorker);
     std::printf("default / djpeg in as many processes: %.2f\n", std::min(oneOverDjpeg, sixOverDjpeg));
     std::printf("  the lower of one folder %.2f and %d folders %.2f; target at least %.0f\n", oneOverDjpeg, kFolders,
                 sixOverDjpeg, kTargetOverDjpeg);

@@ -23,7 +23,7 @@ constexpr uint32_t kFilesWaiting = 2;
 // only its blob; while those of the pictures ahead take more than kBlobBytesAhead, the reader
 // reads only the writer's next picture, so that large photos stay about two a worker ahead.
 constexpr uint32_t kReadAheadPerWorker = 8;
-constexpr size_t kBlobBytesAhead = size_t(32) << 20;
+constexpr size_t kBlobBytesAhead = size_t(16) << 20;
 // Without workers the reader stays this far ahead, as it always did.
 constexpr uint32_t kSingleReadAhead = 5;
 
