@@ -586,6 +586,31 @@ public:
     bool OnInit() override { return true; }
 };
 
+// Every group painted once, top to bottom, at the first thumbnail size: the peak resident memory.
+void benchWalk(BenchCanvas* canvas) {
+    wxBitmap target(kCanvasWidth, kCanvasHeight);
+    wxMemoryDC dc(target);
+    auto fullPaint = [&] { canvas->paintRange(dc, 0, kCanvasHeight, -1); };
+    canvas->setThumbnailSize(AlbumGroup::kDefaultThumbSize);
+    canvas->moveTo(0);
+    const long before = statusKilobytes("VmHWM:");
+    long atTenth = 0;
+    size_t kept = 0;
+    auto walk = Clock::now();
+    for (int64_t position = 0;; position += kCanvasHeight) {
+        canvas->moveTo(position);
+        fullPaint();
+        if (atTenth == 0 && position * 10 >= canvas->totalHeight()) atTenth = statusKilobytes("VmHWM:");
+        if (canvas->scrollPosition() < position) break;
+    }
+    for (auto& group : canvas->groups())
+        for (auto& item : group->items) kept += item->bitmap ? 1 : 0;
+    std::printf("  peak resident memory: %ld MB before the walk, %ld MB after a tenth of the library,\n"
+                "  %ld MB after all %d groups (%.1f s); %zu bitmaps kept at the end\n",
+                before / 1024, atTenth / 1024, statusKilobytes("VmHWM:") / 1024, kAlbums, millisecondsSince(walk) / 1000,
+                kept);
+}
+
 // Painting: full paints cold and warm, one scroll step, the sizes, and every group once.
 void benchPainting(BenchCanvas* canvas) {
     wxBitmap target(kCanvasWidth, kCanvasHeight);
@@ -648,24 +673,7 @@ void benchPainting(BenchCanvas* canvas) {
         printRow(label.c_str(), ours, theirs);
     }
 
-    canvas->setThumbnailSize(AlbumGroup::kDefaultThumbSize);
-    canvas->moveTo(0);
-    const long before = statusKilobytes("VmHWM:");
-    long atTenth = 0;
-    size_t kept = 0;
-    auto walk = Clock::now();
-    for (int64_t position = 0;; position += kCanvasHeight) {
-        canvas->moveTo(position);
-        fullPaint();
-        if (atTenth == 0 && position * 10 >= canvas->totalHeight()) atTenth = statusKilobytes("VmHWM:");
-        if (canvas->scrollPosition() < position) break;
-    }
-    for (auto& group : canvas->groups())
-        for (auto& item : group->items) kept += item->bitmap ? 1 : 0;
-    std::printf("  peak resident memory: %ld MB before the walk, %ld MB after a tenth of the library,\n"
-                "  %ld MB after all %d groups (%.1f s); %zu bitmaps kept at the end\n",
-                before / 1024, atTenth / 1024, statusKilobytes("VmHWM:") / 1024, kAlbums, millisecondsSince(walk) / 1000,
-                kept);
+    benchWalk(canvas);
 }
 
 int runLibrary(const LibraryShape& library, const std::string& folder, bool memoryOnly, int argc, char** argv) {
