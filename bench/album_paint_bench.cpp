@@ -555,7 +555,9 @@ void printSharp(const char* when, const SharpCount& count) {
 
 // The knob held over the small photos from the top, the first time while their sharp
 // thumbnails are decoded from the files, then again once the catalogue keeps them all.
-void benchSmallPhotos(BenchCanvas& canvas) {
+void benchSmallPhotos(BenchCanvas& canvas, AlbumDatabase& database) {
+    // The catalogue of an earlier run keeps the sharp thumbnails it made: the first pass decodes.
+    database.execute("DELETE FROM sharpThumbnails;");
     FrameCounter counter(canvas);
     const wxPoint knob(canvas.GetSize().GetWidth() - 10, (canvas.GetSize().GetHeight() - 84) / 2);
     for (const char* pass : {"(h) first time, decoding", "(i) again, sharp ones kept"}) {
@@ -575,7 +577,9 @@ void benchSmallPhotos(BenchCanvas& canvas) {
         while (AlbumPrefetch::instance().sharpWaiting() > 0 && millisecondsSince(rest) < 60000) wxTheApp->Yield(true);
         canvas.Refresh(false);
         canvas.Update();
-        std::printf("  %-34s %.1f s until every photo passed was decoded\n", "", millisecondsSince(rest) / 1000);
+        std::printf("  %-34s %.1f s until every photo passed was decoded; the catalogue keeps %lld\n", "",
+                    millisecondsSince(rest) / 1000,
+                    static_cast<long long>(database.queryInteger("SELECT count(*) FROM sharpThumbnails;", -1)));
         wxTheApp->Yield(true);
         printSharp("  at rest", sharpOnView(canvas));
     }
@@ -722,7 +726,7 @@ int runLibrary(const LibraryShape& library, const std::string& folder, bool memo
     std::printf("library %s: %d albums x %d pictures, thumbnails %d x %d, canvas %d x %d\n", library.name, library.albums,
                 kPicturesPerAlbum, library.width, library.height, kCanvasWidth, kCanvasHeight);
     if (library.files) {
-        benchSmallPhotos(*canvas);
+        benchSmallPhotos(*canvas, database);
     } else if (!memoryOnly) {
         benchPainting(canvas);
     }
