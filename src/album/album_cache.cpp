@@ -61,7 +61,7 @@ void preferSharp(const AlbumGroup& group, FileEntry& entry) {
     // A kept one as large as the picture itself is all there is to have.
     const bool more = !kept || uprightPictureSize(entry).GetWidth() > entry.picture->width;
     if (tooSmall(*entry.picture) && more)
-        AlbumPrefetch::instance().requestSharp({entry.guid, entry.path, group.scale});
+        AlbumPrefetch::instance().requestSharp({entry.guid, entry.path, group.scale, entry.modificationDate});
 }
 
 // With thumbnailMutex held: the item's index joins the range that releasing walks.

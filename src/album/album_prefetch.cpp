@@ -111,7 +111,7 @@ void* AlbumPrefetch::Entry() {
 
 void AlbumPrefetch::requestSharp(const album_sharp::Job& job) {
     std::lock_guard<std::mutex> lock(sharpMutex_);
-    if (!sharpAsked_.insert({job.guid, job.scale}).second) return;
+    if (!sharpAsked_.insert({job.guid, job.modificationDate, job.scale}).second) return;
     sharpJobs_.push_back(job);
 }
 

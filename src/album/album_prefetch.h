@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "album/album_sharp.h"
@@ -44,7 +45,8 @@ public:
     void stopPrefetch();
 
     // Any thread, without the prefetch mutex held (thumbnailMutex may be): asks for the sharp
-    // thumbnail of a picture, once per picture and density while the program runs.
+    // thumbnail of a picture, once per picture, version of its file and density while the
+    // program runs.
     void requestSharp(const album_sharp::Job& job);
     // GUI thread, holding no lock: wakes the thread for the sharp thumbnails asked for, unless
     // it works already (it takes them after the row in hand).
@@ -89,6 +91,6 @@ private:
     // while thumbnailMutex is held, which the thread takes inside its own mutex.
     std::mutex sharpMutex_;
     std::vector<album_sharp::Job> sharpJobs_;
-    std::set<std::pair<int32_t, int>> sharpAsked_;  // guid and density
+    std::set<std::tuple<int32_t, int32_t, int>> sharpAsked_;  // guid, modification date, density
     SharpListener sharpListener_;
 };

@@ -26,6 +26,8 @@ struct Job {
     int32_t guid = 0;
     std::string path;
     int scale = 1;  // device pixels per logical pixel of the view that asked
+    // The file's as the catalogue knows it: an edited picture keeps its guid.
+    int32_t modificationDate = 0;
 };
 
 // A sharp thumbnail: its pixels, blue, green, red, as the picture is stored in its file (not
