@@ -125,21 +125,21 @@ long statusKilobytes(const char* field) {
 }
 
 // A photo-like picture: a gradient with a few soft shapes under fixed-seed sensor noise.
-std::unique_ptr<PixelBuffer> photoLikePicture(int width, int height, uint32_t seed) {
-    auto picture = std::make_unique<PixelBuffer>(width, height);
+std::unique_ptr<common::PixelBuffer> photoLikePicture(int width, int height, uint32_t seed) {
+    auto picture = std::make_unique<common::PixelBuffer>(width, height);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> noise(-12, 12);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             uint8_t* pixel = picture->pixels + size_t(y) * size_t(picture->stride) + size_t(x) * 3;
             int base[3] = {x * 255 / width, y * 255 / height, int((x + y + seed * 37) % 256)};
-            for (int c = 0; c < 3; ++c) pixel[c] = PixelBuffer::clampToByte(base[c] + noise(random));
+            for (int c = 0; c < 3; ++c) pixel[c] = common::PixelBuffer::clampToByte(base[c] + noise(random));
         }
     return picture;
 }
 
-std::unique_ptr<PixelBuffer> flatPicture(int width, int height, uint8_t shade) {
-    auto picture = std::make_unique<PixelBuffer>(width, height);
+std::unique_ptr<common::PixelBuffer> flatPicture(int width, int height, uint8_t shade) {
+    auto picture = std::make_unique<common::PixelBuffer>(width, height);
     std::fill(picture->pixels, picture->pixels + picture->byteCount(), shade);
     return picture;
 }
@@ -148,8 +148,8 @@ int32_t guidOf(int album, int picture) { return kFirstGuid + album * kPicturesPe
 
 // An eighth of the picture each way, each pixel the mean of its 8 x 8 block, as the catalogue's
 // thumbnails are.
-std::unique_ptr<PixelBuffer> eighth(const PixelBuffer& picture) {
-    auto small = std::make_unique<PixelBuffer>(picture.width / 8, picture.height / 8);
+std::unique_ptr<common::PixelBuffer> eighth(const common::PixelBuffer& picture) {
+    auto small = std::make_unique<common::PixelBuffer>(picture.width / 8, picture.height / 8);
     for (int y = 0; y < small->height; ++y)
         for (int x = 0; x < small->width; ++x)
             for (int c = 0; c < 3; ++c) {
@@ -171,10 +171,11 @@ std::string photoPath(const std::string& folder, int album, int picture) {
 bool writePhotos(const LibraryShape& library, const std::string& folder, std::vector<std::vector<uint8_t>>& blobs) {
     std::vector<std::vector<uint8_t>> jpegs;
     for (int v = 0; v < kPhotoLikeVariants; ++v) {
-        std::unique_ptr<PixelBuffer> photo = photoLikePicture(library.width * 8, library.height * 8, uint32_t(v + 1));
+        std::unique_ptr<common::PixelBuffer> photo =
+            photoLikePicture(library.width * 8, library.height * 8, uint32_t(v + 1));
         jpegs.emplace_back();
         if (!pictures::compressJpeg(*photo, true, kJpegQuality, jpegs.back())) return false;
-        blobs.push_back(thumbnail_blob::compress(*eighth(*photo)));
+        blobs.push_back(catalog::thumbnail_blob::compress(*eighth(*photo)));
     }
     for (int a = 0; a < library.albums; ++a) {
         const std::string album = folder + "/photos/album " + std::to_string(a);
@@ -191,24 +192,26 @@ bool writePhotos(const LibraryShape& library, const std::string& folder, std::ve
 // Writes every album, picture and thumbnail row in one transaction, as indexing would (the
 // catalogue drops thumbnails without their pictures when it opens); a few distinct blobs are
 // reused. A library of files has its photo files written first.
-bool buildCatalogue(AlbumDatabase& database, const LibraryShape& library, const std::vector<Album*>& albums,
-                    const std::string& folder) {
+bool buildCatalogue(catalog::AlbumDatabase& database, const LibraryShape& library,
+                    const std::vector<catalog::Album*>& albums, const std::string& folder) {
     std::vector<std::vector<uint8_t>> photoBlobs, flatBlobs;
     if (library.files) {
         if (!writePhotos(library, folder, photoBlobs)) return false;
     } else {
         for (int v = 0; v < kPhotoLikeVariants; ++v)
-            photoBlobs.push_back(thumbnail_blob::compress(*photoLikePicture(library.width, library.height, uint32_t(v + 1))));
+            photoBlobs.push_back(
+                catalog::thumbnail_blob::compress(*photoLikePicture(library.width, library.height, uint32_t(v + 1))));
     }
     for (int v = 0; v < 16; ++v)
-        flatBlobs.push_back(thumbnail_blob::compress(*flatPicture(library.width, library.height, uint8_t(v * 16))));
-    Transaction transaction(database);
+        flatBlobs.push_back(
+            catalog::thumbnail_blob::compress(*flatPicture(library.width, library.height, uint8_t(v * 16))));
+    catalog::Transaction transaction(database);
     for (size_t a = 0; a < albums.size(); ++a) {
         if (!database.insertAlbum(*albums[a])) return false;
         for (size_t p = 0; p < albums[a]->files.size(); ++p) {
             const bool photoLike = library.files || a < kPhotoLikeAlbums;
             const auto& blob = photoLike ? photoBlobs[p % kPhotoLikeVariants] : flatBlobs[a % 16];
-            const FileEntry& entry = *albums[a]->files[p];
+            const catalog::FileEntry& entry = *albums[a]->files[p];
             if (!database.insertFileEntry(entry) ||
                 !database.insertThumbnail(entry, {library.width, library.height, blob.data(), blob.size()}))
                 return false;
@@ -217,13 +220,13 @@ bool buildCatalogue(AlbumDatabase& database, const LibraryShape& library, const 
     return transaction.commit();
 }
 
-std::vector<Album*> makeAlbums(const LibraryShape& library, const std::string& folder) {
-    std::vector<Album*> albums;
+std::vector<catalog::Album*> makeAlbums(const LibraryShape& library, const std::string& folder) {
+    std::vector<catalog::Album*> albums;
     for (int a = 0; a < library.albums; ++a) {
-        auto* album = new Album("/bench/album " + std::to_string(a), nullptr);
+        auto* album = new catalog::Album("/bench/album " + std::to_string(a), nullptr);
         album->albumId = a + 1;
         for (int p = 0; p < kPicturesPerAlbum; ++p) {
-            auto* entry = new FileEntry(album);
+            auto* entry = new catalog::FileEntry(album);
             entry->guid = guidOf(a, p);
             entry->setPath(library.files ? photoPath(folder, a, p) : album->path + "/IMG_" + std::to_string(p) + ".JPG");
             entry->pictureDate = 1104926400 + a * 86400 + p * 60;
@@ -303,7 +306,7 @@ public:
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
         forEachVisible([&](AlbumGroup& group, AlbumItem& item, int x, int y) {
-            FileEntry& entry = *item.entry;
+            catalog::FileEntry& entry = *item.entry;
             if (cold || !entry.picture) {
                 entry.picture.reset();
                 group.catalogue->loadThumbnail(entry);
@@ -411,12 +414,12 @@ void benchKnobDrag(BenchCanvas& canvas, FrameCounter& counter, int64_t from, int
 // The controller's sort by name of one album of random names, through its menu command, against
 // std::stable_sort of the bare names in the same order.
 void benchSortByName(BenchCanvas& canvas) {
-    Album album("/bench/sorted", nullptr);
+    catalog::Album album("/bench/sorted", nullptr);
     std::mt19937 random(42);
     std::vector<std::string> names;
     for (int i = 0; i < kSortedPictures; ++i) names.push_back("IMG_" + std::to_string(random() % 100000) + ".JPG");
     for (const std::string& name : names) {
-        auto* entry = new FileEntry(&album);
+        auto* entry = new catalog::FileEntry(&album);
         entry->setPath(album.path + "/" + name);
         album.files.push_back(entry);
     }
@@ -555,7 +558,7 @@ void printSharp(const char* when, const SharpCount& count) {
 
 // The knob held over the small photos from the top, the first time while their sharp
 // thumbnails are decoded from the files, then again once the catalogue keeps them all.
-void benchSmallPhotos(BenchCanvas& canvas, AlbumDatabase& database) {
+void benchSmallPhotos(BenchCanvas& canvas, catalog::AlbumDatabase& database) {
     // The catalogue of an earlier run keeps the sharp thumbnails it made: the first pass decodes.
     database.execute("DELETE FROM sharpThumbnails;");
     FrameCounter counter(canvas);
@@ -687,8 +690,8 @@ int runLibrary(const LibraryShape& library, const std::string& folder, bool memo
     const std::string marker = folder + "/complete-with-pictures";
     const bool built = std::ifstream(marker).good();
     if (!built) std::remove(catalogueFile.c_str());
-    AlbumDatabase database(common::catalogFolder());
-    std::vector<Album*> albums = makeAlbums(library, folder);
+    catalog::AlbumDatabase database(common::catalogFolder());
+    std::vector<catalog::Album*> albums = makeAlbums(library, folder);
     if (!built) {
         std::printf("making the catalogue of %d x %d pictures of %d x %d in %s ...\n", library.albums, kPicturesPerAlbum,
                     library.width, library.height, folder.c_str());
@@ -699,7 +702,7 @@ int runLibrary(const LibraryShape& library, const std::string& folder, bool memo
         }
         std::ofstream(marker) << "done\n";
     }
-    FileEntry probe;
+    catalog::FileEntry probe;
     probe.guid = guidOf(0, 0);
     database.loadThumbnail(probe);
     if (!probe.picture) {

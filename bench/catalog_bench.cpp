@@ -28,18 +28,19 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::unique_ptr<PixelBuffer> noisyThumbnail(std::mt19937& random) {
-    auto picture = std::make_unique<PixelBuffer>(kThumbnailWidth, kThumbnailHeight);
+std::unique_ptr<common::PixelBuffer> noisyThumbnail(std::mt19937& random) {
+    auto picture = std::make_unique<common::PixelBuffer>(kThumbnailWidth, kThumbnailHeight);
     for (int64_t i = 0; i < picture->byteCount(); ++i) picture->pixels[i] = uint8_t(random());
     return picture;
 }
 
-void addAlbum(AlbumDatabase& database, const std::string& path, int pictures, int32_t& guid, std::mt19937& random) {
-    auto album = std::make_unique<Album>(path, nullptr);
+void addAlbum(catalog::AlbumDatabase& database, const std::string& path, int pictures, int32_t& guid,
+              std::mt19937& random) {
+    auto album = std::make_unique<catalog::Album>(path, nullptr);
     album->albumId = database.takeAlbumId();
-    Transaction transaction(database);
+    catalog::Transaction transaction(database);
     for (int i = 0; i < pictures; ++i) {
-        FileEntry entry(album.get());
+        catalog::FileEntry entry(album.get());
         entry.guid = guid++;
         entry.setPath(path + "/IMG_" + std::to_string(10000 + i) + ".JPG");
         entry.fileSize = 3000000 + i;
@@ -60,7 +61,7 @@ std::string albumPath(int index) { return "/home/anna/Pictures/" + std::to_strin
 
 double timeStartupLoad(const std::string& folder, size_t& pictures) {
     auto start = Clock::now();
-    AlbumDatabase database(folder);
+    catalog::AlbumDatabase database(folder);
     pictures = 0;
     for (const auto& album : database.loadAlbums()) pictures += album->files.size();
     return secondsSince(start);
@@ -94,11 +95,11 @@ double timePlainScan(const std::string& file, size_t& rows) {
 
 // The load as one statement per album would do it, for the first albums only.
 double timePerAlbumLoad(const std::string& folder, int albums) {
-    AlbumDatabase database(folder);
+    catalog::AlbumDatabase database(folder);
     const auto stored = database.loadAlbums();
     auto start = Clock::now();
     for (int i = 0; i < albums && i < int(stored.size()); ++i) {
-        Album album;
+        catalog::Album album;
         album.albumId = stored[size_t(i)]->albumId;
         database.loadFileEntries(album);
     }
@@ -118,7 +119,7 @@ int main() {
                 kThumbnailWidth, kThumbnailHeight, folder.c_str());
     auto buildStart = Clock::now();
     {
-        AlbumDatabase database(folder);
+        catalog::AlbumDatabase database(folder);
         for (int i = 0; i < kAlbums; ++i) addAlbum(database, albumPath(i), kPicturesPerAlbum, guid, random);
     }
     std::printf("built in %.1f s\n", secondsSince(buildStart));
@@ -138,7 +139,7 @@ int main() {
 
     double insertSeconds = 0;
     {
-        AlbumDatabase database(folder);
+        catalog::AlbumDatabase database(folder);
         database.loadAlbums();
         auto start = Clock::now();
         addAlbum(database, "/home/anna/Pictures/new", kInsertBatch, guid, random);

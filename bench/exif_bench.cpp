@@ -64,9 +64,9 @@ double timePerCall(Work work) {
 }
 
 double timeReadExif(const Photo& photo, size_t& groups) {
-    FileEntry entry;
+    catalog::FileEntry entry;
     entry.fileSize = int32_t(photo.bytes.size());
-    entry.fileData.reset(new uint8_t[photo.bytes.size() + FileEntry::kFileDataPadding]());
+    entry.fileData.reset(new uint8_t[photo.bytes.size() + catalog::FileEntry::kFileDataPadding]());
     std::memcpy(entry.fileData.get(), photo.bytes.data(), photo.bytes.size());
     double seconds = timePerCall([&] {
         entry.exifProperties.clear();

@@ -71,7 +71,7 @@ double timeOurs(const Row& row, const std::vector<uint8_t>& scene) {
     std::vector<float> values;
     for (const transform::ParameterDescriptor& parameter : filter->parameters()) values.push_back(parameter.defaultValue);
     for (size_t i = 0; i < row.sliders.size(); ++i) values[i] = transform::ParameterDescriptor::valueAt(row.sliders[i]);
-    PixelBuffer source(kWidth, kHeight), destination(kWidth, kHeight);
+    common::PixelBuffer source(kWidth, kHeight), destination(kWidth, kHeight);
     return secondsOf([&] { std::memcpy(source.pixels, scene.data(), scene.size()); },
                      [&] { filter->apply(nullptr, source, destination, values); });
 }

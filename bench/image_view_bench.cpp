@@ -148,7 +148,7 @@ public:
         double fast = 0, quality = 0;
     };
     // setPicture, then the first (fast) and the second (high-quality) frame, each from the start.
-    Shown show(FileEntry* entry) {
+    Shown show(catalog::FileEntry* entry) {
         const Clock::time_point start = Clock::now();
         canvas_->setPicture(entry);
         canvas_->Refresh(false);
@@ -210,8 +210,9 @@ long peakMegabytes() {
 
 // Loads on the GUI thread, files 0 and 1 in turn in the given orientation: a fresh canvas state
 // each time, nothing decoded ahead. The median by the first frame.
-Bench::Shown medianLoad(Bench& bench, const std::vector<std::unique_ptr<FileEntry>>& entries, int32_t orientation) {
-    std::vector<FileEntry> turned(2);
+Bench::Shown medianLoad(Bench& bench, const std::vector<std::unique_ptr<catalog::FileEntry>>& entries,
+                        int32_t orientation) {
+    std::vector<catalog::FileEntry> turned(2);
     for (size_t k = 0; k < 2; ++k) {
         turned[k].setPath(entries[k]->path);
         turned[k].orientation = orientation;
@@ -220,7 +221,7 @@ Bench::Shown medianLoad(Bench& bench, const std::vector<std::unique_ptr<FileEntr
     for (int i = 0; i < kRepeats; ++i) {
         bench.canvas().setPicture(entries[2].get());  // another picture first, so that [i % 2] loads
         bench.settle();
-        FileEntry* entry = &turned[size_t(i % 2)];
+        catalog::FileEntry* entry = &turned[size_t(i % 2)];
         bench.canvas().prefetcher().want({});
         // A new modification time makes what the cache holds of the file stale.
         const utimbuf times{0, time_t(1000000000 + i)};
@@ -232,11 +233,11 @@ Bench::Shown medianLoad(Bench& bench, const std::vector<std::unique_ptr<FileEntr
     return loads[loads.size() / 2];
 }
 
-std::vector<std::unique_ptr<FileEntry>> writePictures(const std::string& folder, const std::string& photo, int width,
-                                                      int height) {
-    std::vector<std::unique_ptr<FileEntry>> entries;
+std::vector<std::unique_ptr<catalog::FileEntry>> writePictures(const std::string& folder, const std::string& photo,
+                                                               int width, int height) {
+    std::vector<std::unique_ptr<catalog::FileEntry>> entries;
     for (const char* name : {"a", "b", "c"}) {
-        entries.push_back(std::make_unique<FileEntry>());
+        entries.push_back(std::make_unique<catalog::FileEntry>());
         entries.back()->setPath(folder + "/" + std::to_string(width) + name + ".jpg");
         entries.back()->orientation = 1;
         writeBigJpeg(photo, width, height, entries.back()->path);
@@ -246,7 +247,7 @@ std::vector<std::unique_ptr<FileEntry>> writePictures(const std::string& folder,
 
 // The view left and shown again: the step to a picture decoded ahead before it left, shown at
 // once, or after the view let its pictures go.
-double stepAfterComingBack(Bench& bench, const std::vector<std::unique_ptr<FileEntry>>& entries, bool atOnce) {
+double stepAfterComingBack(Bench& bench, const std::vector<std::unique_ptr<catalog::FileEntry>>& entries, bool atOnce) {
     bench.canvas().setPicture(entries[0].get());
     bench.canvas().prefetch({entries[1].get()});
     bench.canvas().prefetcher().waitUntilIdle();
@@ -262,7 +263,7 @@ double stepAfterComingBack(Bench& bench, const std::vector<std::unique_ptr<FileE
 // Resident memory before the view is first opened and once it has been left a while: opened on
 // a picture with its neighbours decoded ahead, a step, and a filter result tried and cancelled.
 void benchLeaving(Bench& bench, const std::string& folder, const std::string& photo) {
-    const std::vector<std::unique_ptr<FileEntry>> entries = writePictures(folder, photo, 4000, 3000);
+    const std::vector<std::unique_ptr<catalog::FileEntry>> entries = writePictures(folder, photo, 4000, 3000);
     bench.settle();
     const long before = residentMegabytes();
     bench.show(entries[0].get());
@@ -295,7 +296,7 @@ void benchLeaving(Bench& bench, const std::string& folder, const std::string& ph
 void benchOneSize(Bench& bench, const std::string& folder, const std::string& photo, int width, int height,
                   bool stableLine) {
     const double megapixels = width * double(height) / 1e6;
-    const std::vector<std::unique_ptr<FileEntry>> entries = writePictures(folder, photo, width, height);
+    const std::vector<std::unique_ptr<catalog::FileEntry>> entries = writePictures(folder, photo, width, height);
     std::printf("\n%d x %d (%.1f megapixels) in a %d x %d view\n", width, height, megapixels, kWindow.GetWidth(),
                 kWindow.GetHeight());
     const double turbo = turboJpegDecode(entries[0]->path);
@@ -346,7 +347,7 @@ void benchOneSize(Bench& bench, const std::string& folder, const std::string& ph
     double copy = 0;
     const double preview = medianOf(kRepeats, [&] {
         Clock::time_point start = Clock::now();
-        std::unique_ptr<PixelBuffer> picture = bench.canvas().currentPicture();
+        std::unique_ptr<common::PixelBuffer> picture = bench.canvas().currentPicture();
         copy = millisecondsSince(start);
         start = Clock::now();
         bench.canvas().showPreview(*picture);
@@ -384,7 +385,7 @@ int runShow(int seconds, const std::string& photo) {
     frame->SetSize(1280, 860);
     frame->Show();
     frame->switchToImageView();
-    FileEntry entry;
+    catalog::FileEntry entry;
     entry.setPath(photo);
     entry.orientation = 1;
     frame->showPicture(&entry);

@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +65,7 @@ constexpr double kTargetMemoryGrowth = 0.10;
 
 using bench::Clock;
 using bench::secondsSince;
+using bench::SilentMessages;
 using bench::SilentReport;
 using Bytes = std::vector<uint8_t>;
 
@@ -297,7 +297,7 @@ int64_t readEveryByte(const std::vector<std::string>& photos) {
 
 
 // The fixtures' maker notes give warnings; the bench does not print them.
-void ignoreWarning(const FileEntry&, const std::string&) {}
+void ignoreWarning(const catalog::FileEntry&, const std::string&) {}
 
 struct IndexRun {
     double seconds = 0;
@@ -332,13 +332,13 @@ IndexRun indexFolder(const std::string& folder, uint32_t workers, SecondLook* ag
     std::string catalogueFolder = makeTempFolder("index-bench-catalogue");
     IndexRun run;
     {
-        std::ostringstream messages;
-        AlbumDatabase catalogue(catalogueFolder, messages, messages);
-        Library library(catalogue);
+        SilentMessages messages;
+        catalog::AlbumDatabase catalogue(catalogueFolder, messages);
+        catalog::Library library(catalogue);
         browser::Browser indexing(library, workers);
         indexing.setWarningHandler(ignoreWarning);
         int64_t bytesRead = 0;  // by the reader thread, looked at between browses
-        indexing.setReadHook([&](const FileEntry& entry) { bytesRead += entry.fileSize; });
+        indexing.setReadHook([&](const catalog::FileEntry& entry) { bytesRead += entry.fileSize; });
         SilentReport report;
         Clock::time_point start = Clock::now();
         double cpuStart = threadSeconds(), allStart = processSeconds();
@@ -433,9 +433,9 @@ MemoryUse medianMemory(const std::string& folder) {
 
 int indexChild(const std::string& folder, const std::string& catalogueFolder) {
     wxInitializer toolkit;
-    std::ostringstream messages;
-    AlbumDatabase catalogue(catalogueFolder, messages, messages);
-    Library library(catalogue);
+    SilentMessages messages;
+    catalog::AlbumDatabase catalogue(catalogueFolder, messages);
+    catalog::Library library(catalogue);
     browser::Browser indexing(library);
     indexing.setWarningHandler(ignoreWarning);
     SilentReport report;

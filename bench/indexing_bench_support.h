@@ -1,11 +1,14 @@
 #pragma once
 
-// What the benches that index and refresh share: the clock and a report that says nothing.
+// What the benches that index and refresh share: the clock, and reports and catalogue messages
+// that say nothing.
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "browser/browser_callback.h"
+#include "catalog/catalogue_messages.h"
 
 namespace bench {
 
@@ -18,10 +21,16 @@ inline double secondsSince(Clock::time_point start) {
 // The browser's reports, dropped: the bench times the work alone.
 class SilentReport : public browser::BrowserCallback {
 public:
-    FileEntry* currentEntry() const override { return nullptr; }
-    void albumStarted(Album*) override {}
-    void albumProgress(Album*, uint32_t) override {}
-    void albumFinished(Album*) override {}
+    catalog::FileEntry* currentEntry() const override { return nullptr; }
+    void albumStarted(catalog::Album*) override {}
+    void albumProgress(catalog::Album*, uint32_t) override {}
+    void albumFinished(catalog::Album*) override {}
+};
+
+// The catalogue's messages, dropped: they would break into the bench's table.
+class SilentMessages : public catalog::CatalogueMessages {
+protected:
+    void send(catalog::MessageChannel, const std::string&) override {}
 };
 
 }  // namespace bench

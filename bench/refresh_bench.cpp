@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +37,7 @@ constexpr double kTargetRatio = 2.0;
 
 using bench::Clock;
 using bench::secondsSince;
+using bench::SilentMessages;
 using bench::SilentReport;
 
 std::vector<unsigned char> smallJpeg() {
@@ -79,9 +79,9 @@ void makeLibrary(const std::string& base, const std::string& photos, const std::
     std::printf("making %d pictures in %d folders in %s ...\n", kFolders * kPicturesPerFolder, kFolders, base.c_str());
     std::fflush(stdout);
     writePictures(photos);
-    std::ostringstream messages;
-    AlbumDatabase database(data, messages, messages);
-    Library library(database);
+    SilentMessages messages;
+    catalog::AlbumDatabase database(data, messages);
+    catalog::Library library(database);
     browser::Browser indexing(library);
     SilentReport report;
     indexing.browse(report, photos, nullptr);
@@ -123,11 +123,11 @@ int main() {
     wxInitializer toolkit;
     if (!toolkit.IsOk()) fail("cannot start the toolkit's base library");
     makeLibrary(base, photos, data);
-    const std::string file = data + "/" + AlbumDatabase::kFileName;
+    const std::string file = data + "/" + catalog::AlbumDatabase::kFileName;
 
-    std::ostringstream messages;
-    AlbumDatabase database(data, messages, messages);
-    Library library(database);
+    SilentMessages messages;
+    catalog::AlbumDatabase database(data, messages);
+    catalog::Library library(database);
     library.load();
     browser::Browser refreshing(library);
     SilentReport report;

@@ -63,7 +63,7 @@ std::vector<Photo> loadPhotos(const std::string& folder, tjhandle turbo) {
 }
 
 // Ours: what indexing does with a file it has read, the padding behind the bytes included.
-bool decodeOurs(FileEntry& entry) {
+bool decodeOurs(catalog::FileEntry& entry) {
     entry.picture.reset();
     makeThumbnail(entry);
     return entry.thumbnailMade;
@@ -89,9 +89,9 @@ struct Timing {
 };
 
 Timing timePhoto(const Photo& photo, tjhandle turbo, double seconds) {
-    FileEntry entry;
+    catalog::FileEntry entry;
     entry.fileSize = int32_t(photo.bytes.size());
-    entry.fileData.reset(new uint8_t[photo.bytes.size() + FileEntry::kFileDataPadding]());
+    entry.fileData.reset(new uint8_t[photo.bytes.size() + catalog::FileEntry::kFileDataPadding]());
     std::copy(photo.bytes.begin(), photo.bytes.end(), entry.fileData.get());
     Timing timing;
     double spent = 0;

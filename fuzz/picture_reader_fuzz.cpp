@@ -11,7 +11,7 @@ namespace {
 
 void readWith(const pictures::PictureReader& reader, const uint8_t* data, size_t size) {
     std::string reason;
-    std::unique_ptr<PixelBuffer> picture = pictures::readPicture(reader, data, size, reason);
+    std::unique_ptr<common::PixelBuffer> picture = pictures::readPicture(reader, data, size, reason);
     if (!picture && reason.empty()) __builtin_trap();
     if (picture) {
         // Touch every byte so that the sanitizers see any write beyond the buffer.

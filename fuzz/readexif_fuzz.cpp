@@ -22,14 +22,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > INT32_MAX) return 0;
-    FileEntry entry;
+    catalog::FileEntry entry;
     // No padding here, unlike indexing: any read past fileSize then shows as an overflow.
     entry.fileData.reset(new uint8_t[size]);
     if (size) std::memcpy(entry.fileData.get(), data, size);
     entry.fileSize = int32_t(size);
     ReadExif(entry);
     volatile size_t total = 0;
-    for (const ExifGroup& group : entry.exifProperties) {
+    for (const catalog::ExifGroup& group : entry.exifProperties) {
         for (const auto& item : group.items) total = total + item.first.size() + item.second.size();
     }
     return 0;

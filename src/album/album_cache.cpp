@@ -33,13 +33,13 @@ uint64_t bitmapsByPainting = 0;  // GUI thread only
 bool hasThumbnail(const AlbumItem& item) { return item.bitmap || item.scaled.IsOk(); }
 
 // Reads the raw thumbnail from the group's catalogue (one lookup) and stands it upright.
-void loadRawThumbnail(const AlbumGroup& group, FileEntry& entry) {
+void loadRawThumbnail(const AlbumGroup& group, catalog::FileEntry& entry) {
     if (group.catalogue) group.catalogue->loadThumbnail(entry);
     if (entry.picture) common::turnUpright(*entry.picture, entry.orientation);
 }
 
 // The picture's upright size as the catalogue knows it; 0 x 0 when it does not.
-wxSize uprightPictureSize(const FileEntry& entry) {
+wxSize uprightPictureSize(const catalog::FileEntry& entry) {
     const bool swapped = common::swapsSides(entry.orientation);
     return wxSize(swapped ? entry.height : entry.width, swapped ? entry.width : entry.height);
 }
@@ -47,13 +47,13 @@ wxSize uprightPictureSize(const FileEntry& entry) {
 // A raw thumbnail too small for the group's box gives way to the catalogue's sharp one; when
 // that is missing, or smaller than the box and the picture can give more, the prefetch thread
 // is asked for one. Only the catalogue is read here: the picture file is read on that thread.
-void preferSharp(const AlbumGroup& group, FileEntry& entry) {
-    auto tooSmall = [&](const PixelBuffer& picture) {
+void preferSharp(const AlbumGroup& group, catalog::FileEntry& entry) {
+    auto tooSmall = [&](const common::PixelBuffer& picture) {
         return album_sharp::tooSmall(picture.width, picture.height, group.thumbWidth, group.thumbHeight, group.scale);
     };
     if (!tooSmall(*entry.picture)) return;
     std::vector<uint8_t> jpeg;
-    std::unique_ptr<PixelBuffer> sharp;
+    std::unique_ptr<common::PixelBuffer> sharp;
     if (group.catalogue && group.catalogue->loadSharpThumbnail(entry.guid, jpeg)) sharp = album_sharp::picture(jpeg);
     const bool kept = sharp != nullptr;
     if (sharp) common::turnUpright(*sharp, entry.orientation);
@@ -78,7 +78,7 @@ void noteLoaded(AlbumGroup& group, const AlbumItem& item) {
 // With thumbnailMutex held: from the catalogue to scaled pixels.
 void prepareLocked(AlbumGroup& group, AlbumItem& item) {
     if (hasThumbnail(item) || !item.entry) return;
-    FileEntry& entry = *item.entry;
+    catalog::FileEntry& entry = *item.entry;
     if (!entry.picture) {
         loadRawThumbnail(group, entry);
         if (entry.picture) preferSharp(group, entry);
@@ -137,13 +137,13 @@ void prepareThumbnail(AlbumGroup& group, AlbumItem& item) {
     if (group.thumbnailsLoaded) prepareLocked(group, item);
 }
 
-void showSharpThumbnail(AlbumGroup& group, AlbumItem& item, const PixelBuffer& sharp) {
+void showSharpThumbnail(AlbumGroup& group, AlbumItem& item, const common::PixelBuffer& sharp) {
     ThumbnailLock lock;
     // Loaded: shown, or scaled by the prefetch thread and waiting for the paint to show it.
     if (!hasThumbnail(item) || !item.entry) return;
     const bool shown = bool(item.bitmap);
-    FileEntry& entry = *item.entry;
-    entry.picture = std::make_unique<PixelBuffer>(sharp.width, sharp.height);
+    catalog::FileEntry& entry = *item.entry;
+    entry.picture = std::make_unique<common::PixelBuffer>(sharp.width, sharp.height);
     std::copy_n(sharp.pixels, size_t(sharp.stride) * size_t(sharp.height), entry.picture->pixels);
     common::turnUpright(*entry.picture, entry.orientation);
     scaleThumbnail(item,

@@ -36,7 +36,7 @@ void prepareThumbnail(AlbumGroup& group, AlbumItem& item);
 // GUI thread: an item loaded with its catalogue thumbnail takes the sharp one instead (blue,
 // green, red, as stored in the file): at once when it is shown, else at its next paint. Nothing
 // for an item not loaded, which finds the sharp one in the catalogue when it is.
-void showSharpThumbnail(AlbumGroup& group, AlbumItem& item, const PixelBuffer& sharp);
+void showSharpThumbnail(AlbumGroup& group, AlbumItem& item, const common::PixelBuffer& sharp);
 
 // Marks a group as painted: from now on its thumbnails are kept until it is released.
 void markThumbnailsLoaded(AlbumGroup& group);

@@ -20,7 +20,7 @@ constexpr const char* kIndexingText = "Indexing ";
 
 }  // namespace
 
-AlbumCanvas::AlbumCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id, const wxPoint& position,
+AlbumCanvas::AlbumCanvas(wxWindow* parent, common::GaugeControler* gauge, wxWindowID id, const wxPoint& position,
                          const wxSize& size)
     : wxWindow(parent, id, position, size, 0, "panel"),
       layout_(this),
@@ -56,23 +56,23 @@ void AlbumCanvas::setController(AlbumController* controller) {
     if (controller_) PushEventHandler(controller_);
 }
 
-void AlbumCanvas::albumStarted(Album* album) {
+void AlbumCanvas::albumStarted(catalog::Album* album) {
     if (gauge_) gauge_->start(kIndexingText + album->path);
 }
 
-void AlbumCanvas::albumProgress(Album* album, uint32_t index) {
+void AlbumCanvas::albumProgress(catalog::Album* album, uint32_t index) {
     if (!gauge_ || album->files.empty()) return;
     gauge_->progress(int(browser::albumPercent(index, uint32_t(album->files.size()))));
 }
 
-void AlbumCanvas::albumFinished(Album*) { Refresh(true); }
+void AlbumCanvas::albumFinished(catalog::Album*) { Refresh(true); }
 
 void AlbumCanvas::setPictureOrder(PictureOrder order) {
     layout_.setPictureOrder(std::move(order));
     Refresh(true);
 }
 
-void AlbumCanvas::rebuildGroups(const std::vector<Album*>& albums) {
+void AlbumCanvas::rebuildGroups(const std::vector<catalog::Album*>& albums) {
     // Nothing may refer to the old items once they are gone.
     selection_.clear();
     hoveredItem_ = nullptr;
@@ -101,7 +101,7 @@ void AlbumCanvas::recomputeLayout() {
     hoverAgain();
 }
 
-void AlbumCanvas::scrollToAlbum(const Album* album) {
+void AlbumCanvas::scrollToAlbum(const catalog::Album* album) {
     if (std::optional<int32_t> top = layout_.albumTop(album)) scroller_.scrollTo(*top);
 }
 
@@ -111,7 +111,7 @@ void AlbumCanvas::jumpToAlbum(bool backward) {
 
 // Kept in the catalogue for the next start, and shown at once where the picture is on view.
 void AlbumCanvas::sharpThumbnailReady(int32_t guid, const album_sharp::Sharp& sharp) {
-    AlbumDatabase* catalogue = layout_.catalogue();
+    catalog::AlbumDatabase* catalogue = layout_.catalogue();
     if (catalogue && !sharp.jpeg.empty()) catalogue->storeSharpThumbnail(guid, sharp.jpeg);
     bool shown = false;
     for (const auto& group : layout_.groups()) {

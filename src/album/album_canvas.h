@@ -20,10 +20,12 @@
 #include "catalog/library_observer.h"
 #include "common/gauge_controler.h"
 
+namespace catalog {
 class Album;
-class AlbumController;
 class AlbumDatabase;
 class FileEntry;
+}  // namespace catalog
+class AlbumController;
 
 // The album view: every album of the current list as a group (a header and a grid of
 // thumbnails), stacked in list order, with a scrollbar of its own in a column at the right edge.
@@ -35,7 +37,7 @@ class FileEntry;
 // its albums to it.
 class AlbumCanvas : public wxWindow,
                     public browser::BrowserCallback,
-                    public LibraryObserver,
+                    public catalog::LibraryObserver,
                     private AlbumWindow {
 public:
     static constexpr wxWindowID kTimerId = AlbumScroller::kTimerId;
@@ -44,7 +46,8 @@ public:
     using Hit = AlbumLayout::Hit;
     using PictureOrder = AlbumLayout::PictureOrder;
 
-    AlbumCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id, const wxPoint& position, const wxSize& size);
+    AlbumCanvas(wxWindow* parent, common::GaugeControler* gauge, wxWindowID id, const wxPoint& position,
+                const wxSize& size);
     // Stops the prefetch thread, frees the groups and stops following its album list.
     ~AlbumCanvas() override;
 
@@ -58,14 +61,14 @@ public:
     const AlbumPainter& painter() const { return painter_; }
 
     // The catalogue the thumbnails are read from; without one the cells stay empty.
-    void setCatalogue(AlbumDatabase* catalogue) { layout_.setCatalogue(catalogue); }
+    void setCatalogue(catalog::AlbumDatabase* catalogue) { layout_.setCatalogue(catalogue); }
     // A text written in the empty part of the view below the groups (why the catalogue cannot
     // be used); empty for none.
     void setNotice(const wxString& notice);
     const wxString& notice() const { return painter_.notice(); }
     // Shows the albums of the list, and from now on follows what it announces; null shows none.
-    void showAlbums(AlbumList* list);
-    AlbumList* shownList() const { return shown_; }
+    void showAlbums(catalog::AlbumList* list);
+    catalog::AlbumList* shownList() const { return shown_; }
     // The order of the pictures in every group, and in the groups made later; an empty order
     // keeps the album's own. Sorting renumbers the items and keeps the selection.
     void setPictureOrder(PictureOrder order);
@@ -75,30 +78,30 @@ public:
     void setController(AlbumController* controller);
     AlbumController* controller() const { return controller_; }
     // The status bar's progress interface, which indexing reports through; may be null.
-    GaugeControler* gauge() const { return gauge_; }
+    common::GaugeControler* gauge() const { return gauge_; }
 
     // The browser::BrowserCallback face.
     // currentItem's entry, else the selected item with the lowest address, else null.
-    FileEntry* currentEntry() const override { return selection_.currentEntry(); }
+    catalog::FileEntry* currentEntry() const override { return selection_.currentEntry(); }
     // "Indexing " and the folder, then the share of the album's pictures done.
-    void albumStarted(Album* album) override;
-    void albumProgress(Album* album, uint32_t index) override;
+    void albumStarted(catalog::Album* album) override;
+    void albumProgress(catalog::Album* album, uint32_t index) override;
     // Repaints: the album came to the list, and so to the view, when it was written.
-    void albumFinished(Album* album) override;
+    void albumFinished(catalog::Album* album) override;
 
     // The LibraryObserver face (album_updates.cpp): groups come, change and go with the albums
     // of the list shown, before the records they show are freed.
-    void albumAdded(Album& album) override;
-    void albumChanged(Album& album, const PictureChanges& changes) override;
-    void albumRemoved(Album& album) override;
+    void albumAdded(catalog::Album& album) override;
+    void albumChanged(catalog::Album& album, const catalog::PictureChanges& changes) override;
+    void albumRemoved(catalog::Album& album) override;
     // Tags or ratings changed: the marks and stars are drawn anew, the tool tip and the
     // information book say what the pictures carry now.
-    void picturesChanged(const std::vector<FileEntry*>& pictures) override;
+    void picturesChanged(const std::vector<catalog::FileEntry*>& pictures) override;
     void tagsChanged() override;
 
     // Replaces every group by groups for the albums of the list that have pictures; the scroll
     // position goes back to 0 and nothing refers to the old items afterwards.
-    void rebuildGroups(const std::vector<Album*>& albums);
+    void rebuildGroups(const std::vector<catalog::Album*>& albums);
     // Applies thumbnail size s (48, 80, 112, 160 or 224) to every group, and to the groups made
     // later, keeping the scroll position at the same fraction of the total height.
     void setThumbnailSize(uint32_t size);
@@ -109,11 +112,11 @@ public:
 
     // The pictures that the keys 0 to 5 and the tags page act on: the selected ones when there
     // are several, else the current one, or the one selected.
-    std::vector<FileEntry*> chosenPictures() const;
+    std::vector<catalog::FileEntry*> chosenPictures() const;
     // Moves the current picture one step back or forward (AlbumSelection::step).
     void stepPicture(bool backward) { selection_.step(backward); }
     // The picture a step back or forward would make current, without stepping.
-    FileEntry* neighbourEntry(bool backward) const { return selection_.neighbourEntry(backward); }
+    catalog::FileEntry* neighbourEntry(bool backward) const { return selection_.neighbourEntry(backward); }
 
     // Paints window rows [top, bottom) as they look at scroll position `position`, -1 meaning
     // the current one (AlbumPainter::paintRange).
@@ -130,7 +133,7 @@ public:
     // Goes to a scroll position, animated or cross-faded (AlbumScroller::scrollTo).
     void scrollTo(int32_t target) { scroller_.scrollTo(target); }
     // Scrolls to the group that shows the album; nothing when none does.
-    void scrollToAlbum(const Album* album);
+    void scrollToAlbum(const catalog::Album* album);
     // Scrolls to the start of the previous or next group, or to the top or the end.
     void jumpToAlbum(bool backward);
     // After the image view: the picture it showed last becomes the selected one (or the current
@@ -160,7 +163,7 @@ private:
     void groupsMoved();
     // A new group for the album in place of group i, keeping the selected and current pictures
     // that the album still has; the group goes when the album has no pictures any more.
-    void replaceGroup(size_t i, Album& album);
+    void replaceGroup(size_t i, catalog::Album& album);
     void dropGroup(size_t i);
     // The prefetch thread decoded the sharp thumbnail of a picture.
     void sharpThumbnailReady(int32_t guid, const album_sharp::Sharp& sharp);
@@ -202,8 +205,8 @@ private:
     AlbumScroller scroller_;
     AlbumPainter painter_;
     AlbumController* controller_ = nullptr;
-    GaugeControler* gauge_ = nullptr;
+    common::GaugeControler* gauge_ = nullptr;
     AlbumItem* hoveredItem_ = nullptr;  // the picture under the pointer at the last motion
     std::optional<wxPoint> pointer_;     // where the pointer was at the last motion; none outside
-    AlbumList* shown_ = nullptr;
+    catalog::AlbumList* shown_ = nullptr;
 };

@@ -54,7 +54,7 @@ void AlbumController::browseEnded(bool walkedAgain) {
     // A close that came during the browse waits for the next idle time, which without this
     // would come only with the next event from outside, such as a pointer move.
     wxWakeUpIdle();
-    if (GaugeControler* gauge = canvas_->gauge()) gauge->done();
+    if (common::GaugeControler* gauge = canvas_->gauge()) gauge->done();
     // The console has the catalogue's own messages; the user looks at the status bar.
     for (const browser::PictureFailure& failure : browser_->failures())
         common::console().writeLine("Cannot read " + failure.path + ": " + failure.reason);
@@ -62,9 +62,9 @@ void AlbumController::browseEnded(bool walkedAgain) {
     if (!text.empty()) showStatus(text);
 }
 
-std::string AlbumController::removalQuestion(Album& album) const {
+std::string AlbumController::removalQuestion(catalog::Album& album) const {
     size_t albums = 0, pictures = 0;
-    for (const Album* going : library_->withSubAlbums(album)) {
+    for (const catalog::Album* going : library_->withSubAlbums(album)) {
         ++albums;
         pictures += going->files.size();
     }
@@ -76,7 +76,7 @@ std::string AlbumController::removalQuestion(Album& album) const {
     return question + " from the catalogue?\n\n" + kNoFileTouched;
 }
 
-bool AlbumController::removeFromCatalogue(Album& album) {
+bool AlbumController::removeFromCatalogue(catalog::Album& album) {
     if (!library_ || isIndexing() || !catalogueTakesWrites()) return false;
     wxMessageDialog ask(canvas_, gfx::pathText(removalQuestion(album)), kRemovalTitle,
                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
@@ -86,11 +86,11 @@ bool AlbumController::removeFromCatalogue(Album& album) {
     // The cause in words: console.log may be on the disk that is full.
     showStatus(removed ? "Removed \"" + name + "\" from the catalogue"
                        : "\"" + name + "\" could not be removed from the catalogue: " +
-                             failureCause(library_->database().lastFailure()));
+                             catalog::failureCause(library_->database().lastFailure()));
     return removed;
 }
 
-std::unique_ptr<wxMenu> AlbumController::makeTreeMenu(const Album* album) const {
+std::unique_ptr<wxMenu> AlbumController::makeTreeMenu(const catalog::Album* album) const {
     auto menu = std::make_unique<wxMenu>();
     const bool free = browser_ && library_ && !isIndexing();
     if (!album) {
@@ -109,7 +109,7 @@ void AlbumController::onTreeItemMenu(wxTreeEvent& event) {
     const int32_t albumId = data && data->album ? data->album->albumId : 0;
     std::unique_ptr<wxMenu> menu = makeTreeMenu(data ? data->album : nullptr);
     const int choice = tree_->GetPopupMenuSelectionFromUser(*menu, event.GetPoint());
-    Album* album = library_ ? library_->album(albumId) : nullptr;
+    catalog::Album* album = library_ ? library_->album(albumId) : nullptr;
     if (choice == kRefreshAll)
         refreshAlbums();
     else if (choice == kRefreshAlbum && album)

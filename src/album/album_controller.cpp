@@ -61,13 +61,15 @@ const char* orderName(wxWindowID order) {
 
 AlbumCanvas::PictureOrder entryOrder(wxWindowID order) {
     if (order == AlbumController::kSortByDate)
-        return [](const FileEntry* a, const FileEntry* b) { return a->pictureDate < b->pictureDate; };
+        return [](const catalog::FileEntry* a, const catalog::FileEntry* b) { return a->pictureDate < b->pictureDate; };
     // std::string compares its bytes as unsigned characters, so "Zebra" comes before "apple".
     if (order == AlbumController::kSortByName)
-        return [](const FileEntry* a, const FileEntry* b) { return a->name < b->name; };
+        return [](const catalog::FileEntry* a, const catalog::FileEntry* b) { return a->name < b->name; };
     if (order == AlbumController::kSortByRating)
-        return [](const FileEntry* a, const FileEntry* b) { return a->rating() > b->rating(); };
-    return [](const FileEntry* a, const FileEntry* b) { return uint32_t(a->fileSize) < uint32_t(b->fileSize); };
+        return [](const catalog::FileEntry* a, const catalog::FileEntry* b) { return a->rating() > b->rating(); };
+    return [](const catalog::FileEntry* a, const catalog::FileEntry* b) {
+        return uint32_t(a->fileSize) < uint32_t(b->fileSize);
+    };
 }
 
 // The size in force marked. Check items, not radio items: before a size is chosen the groups
@@ -106,7 +108,7 @@ AlbumController::AlbumController(AlbumHost* host, AlbumCanvas* canvas)
 
 AlbumController::~AlbumController() { setLibrary(nullptr, nullptr); }
 
-void AlbumController::setLibrary(Library* library, MonthAlbums* months) {
+void AlbumController::setLibrary(catalog::Library* library, catalog::MonthAlbums* months) {
     // The frame closing deletes the canvas first; one still there lets go of the tag's pictures.
     if (showingTag_ && canvasAlive_) canvas_->showAlbums(nullptr);
     showingTag_ = false;
@@ -119,12 +121,12 @@ void AlbumController::setLibrary(Library* library, MonthAlbums* months) {
 
 bool AlbumController::isIndexing() const { return browser_ && browser_->isBrowsing(); }
 
-wxTreeItemId AlbumController::parentItem(const Album& album) const {
+wxTreeItemId AlbumController::parentItem(const catalog::Album& album) const {
     auto found = albumItems_.find(album.parentId);
     return album.parentId != 0 && found != albumItems_.end() ? found->second : tree_->GetRootItem();
 }
 
-void AlbumController::addAlbum(Album* album) {
+void AlbumController::addAlbum(catalog::Album* album) {
     if (!tree_) return;
     wxTreeItemId parent = parentItem(*album);
     wxTreeItemId item = tree_->AppendItem(parent, gfx::pathText(album->name), -1, -1, new AlbumTreeData(album));
@@ -133,7 +135,7 @@ void AlbumController::addAlbum(Album* album) {
     if (parent == tree_->GetRootItem() && tree_->GetChildrenCount(parent, false) == 1) tree_->Expand(parent);
 }
 
-void AlbumController::albumChanged(Album& album, const PictureChanges&) {
+void AlbumController::albumChanged(catalog::Album& album, const catalog::PictureChanges&) {
     if (!tree_ || !library_) return;
     auto found = albumItems_.find(album.albumId);
     if (found != albumItems_.end()) {
@@ -146,13 +148,13 @@ void AlbumController::albumChanged(Album& album, const PictureChanges&) {
     addWithSubAlbums(album);
 }
 
-void AlbumController::addWithSubAlbums(Album& album) {
+void AlbumController::addWithSubAlbums(catalog::Album& album) {
     addAlbum(&album);
-    for (Album* below : library_->subAlbums(album))
+    for (catalog::Album* below : library_->subAlbums(album))
         if (!albumItems_.count(below->albumId)) addWithSubAlbums(*below);
 }
 
-void AlbumController::albumRemoved(Album& album) {
+void AlbumController::albumRemoved(catalog::Album& album) {
     auto found = albumItems_.find(album.albumId);
     if (!tree_ || found == albumItems_.end()) return;
     const wxTreeItemId item = found->second;
@@ -222,7 +224,7 @@ void AlbumController::onSizeCommand(wxCommandEvent& event) {
 }
 
 void AlbumController::showCurrentList() {
-    AlbumList* list = library_;
+    catalog::AlbumList* list = library_;
     if (showingMonths_) list = months_;
     if (showingTag_) list = tagged_.get();
     canvas_->showAlbums(list);
@@ -243,7 +245,7 @@ void AlbumController::showAlbumList(bool months) { showAlbums(months); }
 
 void AlbumController::showTaggedPictures(int32_t tagId) {
     if (!library_ || !library_->tags().find(tagId)) return;
-    if (!tagged_) tagged_ = std::make_unique<TaggedPictures>(*library_);
+    if (!tagged_) tagged_ = std::make_unique<catalog::TaggedPictures>(*library_);
     // The canvas lets go of the pictures shown before the list changes under it.
     canvas_->showAlbums(nullptr);
     tagged_->showTag(tagId);
@@ -255,7 +257,7 @@ void AlbumController::showTaggedPictures(int32_t tagId) {
 
 int32_t AlbumController::shownTag() const { return showingTag_ && tagged_ ? tagged_->tagId() : 0; }
 
-void AlbumController::goToAlbum(Album* album, bool monthAlbum) {
+void AlbumController::goToAlbum(catalog::Album* album, bool monthAlbum) {
     showAlbumList(monthAlbum);
     scrollCanvasToAlbum(album);
 }
@@ -284,7 +286,7 @@ void AlbumController::showTreeItem(const wxTreeItemId& item) {
     }
 }
 
-void AlbumController::scrollCanvasToAlbum(Album* album) { canvas_->scrollToAlbum(album); }
+void AlbumController::scrollCanvasToAlbum(catalog::Album* album) { canvas_->scrollToAlbum(album); }
 
 void AlbumController::runNewAlbumCommand() {
     if (!browser_ || isIndexing() || !catalogueTakesAlbums()) return;
@@ -294,8 +296,8 @@ void AlbumController::runNewAlbumCommand() {
 
 void AlbumController::reportCatalogue() {
     if (!library_) return;
-    const AlbumDatabase& catalogue = library_->database();
-    std::string problem = catalogue.unusableSentence(AlbumDatabase::Use::Writing);
+    const catalog::AlbumDatabase& catalogue = library_->database();
+    std::string problem = catalogue.unusableSentence(catalog::AlbumDatabase::Use::Writing);
     std::string notice = problem;
     if (!problem.empty() && catalogue.damaged()) notice += kSetAsideHint;
     canvas_->setNotice(gfx::pathText(notice));
@@ -304,8 +306,8 @@ void AlbumController::reportCatalogue() {
 
 bool AlbumController::catalogueTakesAlbums() {
     if (!library_) return false;
-    AlbumDatabase& catalogue = library_->database();
-    std::string problem = catalogue.unusableSentence(AlbumDatabase::Use::Writing);
+    catalog::AlbumDatabase& catalogue = library_->database();
+    std::string problem = catalogue.unusableSentence(catalog::AlbumDatabase::Use::Writing);
     if (problem.empty()) return true;
     showStatus(problem);
     if (!catalogue.damaged()) return false;
@@ -319,20 +321,20 @@ bool AlbumController::catalogueTakesAlbums() {
 
 bool AlbumController::catalogueTakesWrites() {
     if (!library_) return false;
-    const std::string problem = library_->database().unusableSentence(AlbumDatabase::Use::Writing);
+    const std::string problem = library_->database().unusableSentence(catalog::AlbumDatabase::Use::Writing);
     if (!problem.empty()) showStatus(problem);
     return problem.empty();
 }
 
 bool AlbumController::setDamagedCatalogueAside() {
-    AlbumDatabase& catalogue = library_->database();
+    catalog::AlbumDatabase& catalogue = library_->database();
     std::string aside, reason;
     if (!catalogue.setAside(aside, reason)) {
         showStatus("The catalogue " + catalogue.filePath() + " could not be set aside: " + reason);
         return false;
     }
     // What was read from the damaged file is not in the new one.
-    std::vector<Album*> albums = library_->albums();
+    std::vector<catalog::Album*> albums = library_->albums();
     library_->removeAlbums(albums);
     reportCatalogue();
     showStatus("The damaged catalogue was set aside as " + aside + "; a new catalogue was started");

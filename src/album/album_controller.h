@@ -15,26 +15,28 @@
 
 #include "catalog/library_observer.h"
 
+namespace catalog {
 class Album;
-class AlbumCanvas;
 class FileEntry;
 class TaggedPictures;
-class AlbumHost;
-class AlbumInfoView;
 class Library;
 class MonthAlbums;
+}  // namespace catalog
 namespace common {
 class Settings;
-}
+}  // namespace common
 namespace browser {
 class Browser;
-}
+}  // namespace browser
+class AlbumCanvas;
+class AlbumHost;
+class AlbumInfoView;
 
 // The event handler that serves the album view: pushed onto the canvas, it sees the canvas's
 // events first. It owns the view's context menu (thumbnail size, sort order, folder or month
 // albums), fills the album tree and answers its selection, and runs the album tree panel's tools.
 // The tree follows the library's announcements.
-class AlbumController : public wxEvtHandler, private LibraryObserver {
+class AlbumController : public wxEvtHandler, private catalog::LibraryObserver {
 public:
     static constexpr const char* kChooserTitle = "Select the Album";
 
@@ -59,16 +61,16 @@ public:
 
     // The folder albums and their month grouping, which the canvas shows and the tree follows;
     // the indexing that "New" runs. Without them the view shows nothing and "New" does nothing.
-    void setLibrary(Library* library, MonthAlbums* months);
+    void setLibrary(catalog::Library* library, catalog::MonthAlbums* months);
     void setBrowser(browser::Browser* browser) { browser_ = browser; }
-    Library* library() const { return library_; }
-    MonthAlbums* months() const { return months_; }
+    catalog::Library* library() const { return library_; }
+    catalog::MonthAlbums* months() const { return months_; }
     // Whether a folder is being indexed: this view and the browser must not go away meanwhile.
     bool isIndexing() const;
 
     // Appends the album's tree item under its parent album's item, or under the root when the
     // parent has none (yet). Nothing without a tree.
-    virtual void addAlbum(Album* album);
+    virtual void addAlbum(catalog::Album* album);
 
     // The context menu, popped up on the canvas at the pointer; the choice comes back as a menu
     // command through the canvas's handler chain.
@@ -101,13 +103,13 @@ public:
 
     // Tags and ratings (album_tag_commands.cpp): written through the library, which the views
     // follow; a change refused is said in the status bar.
-    bool tagPictures(int32_t tagId, const std::vector<FileEntry*>& pictures);
+    bool tagPictures(int32_t tagId, const std::vector<catalog::FileEntry*>& pictures);
     // 0 (none) to 5 stars.
-    bool ratePictures(const std::vector<FileEntry*>& pictures, int32_t rating);
+    bool ratePictures(const std::vector<catalog::FileEntry*>& pictures, int32_t rating);
     // Why tags and ratings cannot be changed now; empty when they can.
     std::string tagChangeRefusal() const;
     // Shows the list the album belongs to (month albums or folder albums), then the album.
-    void goToAlbum(Album* album, bool monthAlbum);
+    void goToAlbum(catalog::Album* album, bool monthAlbum);
 
     // The album tree's selection: an album item shows its album among the folder albums; the
     // root shows the folder albums from the top.
@@ -138,12 +140,12 @@ public:
     void refreshAlbums(const std::vector<int32_t>& albumIds = {});
     // Asks whether the album, its sub-albums and their pictures are to leave the catalogue;
     // the rows go, the files stay. True when removed.
-    bool removeFromCatalogue(Album& album);
+    bool removeFromCatalogue(catalog::Album& album);
     // The question removeFromCatalogue asks.
-    std::string removalQuestion(Album& album) const;
+    std::string removalQuestion(catalog::Album& album) const;
     // The album tree's context menu for an album: "Refresh" and "Remove from Catalogue"; for
     // the root (null): "Refresh All Albums".
-    std::unique_ptr<wxMenu> makeTreeMenu(const Album* album) const;
+    std::unique_ptr<wxMenu> makeTreeMenu(const catalog::Album* album) const;
     void onTreeItemMenu(wxTreeEvent& event);
 
     // Set by the album tree panel when it is built.
@@ -157,29 +159,30 @@ public:
 
 protected:
     // Brings the album's group into view; nothing when the canvas has no group for it.
-    virtual void scrollCanvasToAlbum(Album* album);
+    virtual void scrollCanvasToAlbum(catalog::Album* album);
 
 private:
     // After a browse: the status bar's line, console.log's lines about what could not be read,
     // and the idle handling woken, where a close that waited for the browse goes ahead.
     void browseEnded(bool walkedAgain);
-    void albumAdded(Album& album) override { addAlbum(&album); }
+    void albumAdded(catalog::Album& album) override { addAlbum(&album); }
     // An album that went below another moves there in the tree, with the albums below it.
-    void albumChanged(Album& album, const PictureChanges& changes) override;
-    void albumRemoved(Album& album) override;
+    void albumChanged(catalog::Album& album, const catalog::PictureChanges& changes) override;
+    void albumRemoved(catalog::Album& album) override;
     // Pictures rated anew move to their place when the order is by rating.
-    void picturesChanged(const std::vector<FileEntry*>& pictures) override;
+    void picturesChanged(const std::vector<catalog::FileEntry*>& pictures) override;
     // Shows folder or month albums, kept in the settings, unless that list is shown already.
     void showAlbums(bool months);
     // Says why a change of tags or ratings failed.
     void reportChangeFailed(const char* change) const;
     // A change of the pictures' tags or ratings, unless they cannot change now; what refused
     // it is said in the status bar.
-    bool changePictures(const std::vector<FileEntry*>& pictures, const char* change, const std::function<bool()>& write);
+    bool changePictures(const std::vector<catalog::FileEntry*>& pictures, const char* change,
+                        const std::function<bool()>& write);
     // The tree item albums go under: their parent's, else the root.
-    wxTreeItemId parentItem(const Album& album) const;
+    wxTreeItemId parentItem(const catalog::Album& album) const;
     // Appends the album's item and those of the albums below it, as the library has them.
-    void addWithSubAlbums(Album& album);
+    void addWithSubAlbums(catalog::Album& album);
     // Forgets the items below the tree item, which go with it.
     void forgetItemsBelow(const wxTreeItemId& item);
     void showTreeItem(const wxTreeItemId& item);
@@ -196,15 +199,15 @@ private:
     bool catalogueTakesWrites();
 
     int32_t showingMonths_ = 0;
-    std::unique_ptr<TaggedPictures> tagged_;  // made when a tag's pictures are first shown
+    std::unique_ptr<catalog::TaggedPictures> tagged_;  // made when a tag's pictures are first shown
     bool showingTag_ = false;
     AlbumHost* host_ = nullptr;
     wxTreeCtrl* tree_ = nullptr;
     AlbumInfoView* infoBook_ = nullptr;
     AlbumCanvas* canvas_ = nullptr;
     wxWeakRef<wxWindow> canvasAlive_;  // the canvas, while it lives
-    Library* library_ = nullptr;
-    MonthAlbums* months_ = nullptr;
+    catalog::Library* library_ = nullptr;
+    catalog::MonthAlbums* months_ = nullptr;
     browser::Browser* browser_ = nullptr;
     Confirmation confirm_;
     common::Settings* settings_ = nullptr;
@@ -216,6 +219,6 @@ private:
 // the album leaves the library).
 class AlbumTreeData : public wxTreeItemData {
 public:
-    explicit AlbumTreeData(Album* album) : album(album) {}
-    Album* album = nullptr;
+    explicit AlbumTreeData(catalog::Album* album) : album(album) {}
+    catalog::Album* album = nullptr;
 };

@@ -14,9 +14,9 @@ bool AlbumDropTarget::OnDropText(wxCoord x, wxCoord y, const wxString& text) {
     AlbumItem* item = canvas_->hitTest(wxPoint(x, y)).item;
     int32_t tagId = 0;
     AlbumController* controller = canvas_->controller();
-    if (!item || !controller || !tagOfDragText(text.utf8_string(), tagId)) return false;
+    if (!item || !controller || !catalog::tagOfDragText(text.utf8_string(), tagId)) return false;
     const AlbumSelection& selection = canvas_->selection();
-    std::vector<FileEntry*> pictures{item->entry};
+    std::vector<catalog::FileEntry*> pictures{item->entry};
     if (item->selected && selection.items().count(item) && selection.size() > 1) pictures = selection.entries();
     if (!controller->tagPictures(tagId, pictures)) return false;
     // The drag came from the tags page: the keys go to the pictures again, to rate them.

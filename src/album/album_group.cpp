@@ -6,17 +6,17 @@
 #include "catalog/album.h"
 #include "common/date_text.h"
 
-AlbumGroup::AlbumGroup(wxWindow* canvas, Album* album, uint32_t clientWidth)
+AlbumGroup::AlbumGroup(wxWindow* canvas, catalog::Album* album, uint32_t clientWidth)
     : canvas(canvas), album(album), name(album->name), path(album->path) {
     firstDate = int32_t(std::time(nullptr));
     lastDate = 0;
     uint32_t index = 0;
-    for (FileEntry* entry : album->files) {
+    for (catalog::FileEntry* entry : album->files) {
         items.push_back(std::make_unique<AlbumItem>(entry, index++));
         if (entry->pictureDate < firstDate) firstDate = entry->pictureDate;
         if (entry->pictureDate > lastDate) lastDate = entry->pictureDate;
     }
-    dateCaption = formatDateCaption(firstDate, lastDate);
+    dateCaption = common::formatDateCaption(firstDate, lastDate);
     layOut(clientWidth);
 }
 

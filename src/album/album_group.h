@@ -9,16 +9,18 @@
 #include <utility>
 #include <vector>
 
+namespace catalog {
 class Album;
 class AlbumDatabase;
 class FileEntry;
+}  // namespace catalog
 class wxWindow;
 
 // One picture's cell in the album view.
 struct AlbumItem {
-    FileEntry* entry = nullptr;  // not owned
-    bool selected = false;       // kept in step with the canvas's selection set
-    uint32_t index = 0;          // position in its group: column = index mod columns, row = index / columns
+    catalog::FileEntry* entry = nullptr;  // not owned
+    bool selected = false;                // kept in step with the canvas's selection set
+    uint32_t index = 0;                   // position in its group: column = index mod columns, row = index / columns
     std::unique_ptr<wxBitmap> bitmap;  // the scaled screen bitmap; null until loaded and after release
     // Scaled by the prefetch thread (to the drawn size times the group's scale), waiting for the
     // GUI thread to make the bitmap.
@@ -29,7 +31,7 @@ struct AlbumItem {
     // group's scale it was blown up.
     uint32_t sourceWidth = 0;
 
-    explicit AlbumItem(FileEntry* entry, uint32_t index) : entry(entry), index(index) {}
+    explicit AlbumItem(catalog::FileEntry* entry, uint32_t index) : entry(entry), index(index) {}
 };
 
 // One album's block in the album view: a header above a grid of thumbnails. Geometry is in
@@ -51,7 +53,7 @@ public:
 
     // The items of every picture of the album, in the album's order, its date range and caption,
     // and columns and height for the canvas's client width. The album must have pictures.
-    AlbumGroup(wxWindow* canvas, Album* album, uint32_t clientWidth);
+    AlbumGroup(wxWindow* canvas, catalog::Album* album, uint32_t clientWidth);
 
     // Thumbnails per row for a client width: width / (thumb width + 24), 3 when that is 0.
     static uint32_t columnsFor(uint32_t clientWidth, uint32_t thumbWidth);
@@ -69,8 +71,8 @@ public:
     std::vector<std::unique_ptr<AlbumItem>> items;
     int32_t top = 0;
     wxWindow* canvas = nullptr;
-    Album* album = nullptr;  // not owned
-    AlbumDatabase* catalogue = nullptr;  // where the thumbnails are read from; none without it
+    catalog::Album* album = nullptr;  // not owned
+    catalog::AlbumDatabase* catalogue = nullptr;  // where the thumbnails are read from; none without it
     // Device pixels per logical pixel of the screen: thumbnails are scaled to the drawn size
     // times this. Geometry stays in logical pixels.
     int scale = 1;

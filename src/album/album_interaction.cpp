@@ -35,13 +35,13 @@ constexpr size_t kToolTipNameWidth = 25;
 constexpr wchar_t kNoBreakSpace = 0xA0;
 
 // The name, size and date; then the rating and the tags, for a picture that has them.
-wxString toolTipText(const FileEntry& entry, const TagTree* tags) {
+wxString toolTipText(const catalog::FileEntry& entry, const catalog::TagTree* tags) {
     wxString name = gfx::pathText(entry.name);
     if (name.length() < kToolTipNameWidth) name.append(kToolTipNameWidth - name.length(), wxUniChar(kNoBreakSpace));
     wxString text = wxString::Format("%s\n%u bytes\n%s", name, unsigned(uint32_t(entry.fileSize)),
-                                     formatDate(entry.pictureDate));
+                                     common::formatDate(entry.pictureDate));
     if (entry.rating() > 0) text += "\n" + gfx::ratingText(entry.rating());
-    if (tags && entry.tagged()) text += "\nTags: " + wxString::FromUTF8(tagNames(*tags, entry.tags));
+    if (tags && entry.tagged()) text += "\nTags: " + wxString::FromUTF8(catalog::tagNames(*tags, entry.tags));
     return text;
 }
 
@@ -146,7 +146,7 @@ void AlbumCanvas::hover(const wxPoint& point) {
 
 // The old tip goes first: GTK would keep a tip on screen while its text changes.
 void AlbumCanvas::showToolTip() {
-    const Library* library = controller_ ? controller_->library() : nullptr;
+    const catalog::Library* library = controller_ ? controller_->library() : nullptr;
     const wxString text = hoveredItem_ ? toolTipText(*hoveredItem_->entry, library ? &library->tags() : nullptr) : wxString();
     if (text == GetToolTipText()) return;
     UnsetToolTip();
@@ -233,8 +233,8 @@ void AlbumCanvas::onKeyDown(wxKeyEvent& event) {
     }
 }
 
-std::vector<FileEntry*> AlbumCanvas::chosenPictures() const {
-    std::vector<FileEntry*> pictures = selection_.entries();
+std::vector<catalog::FileEntry*> AlbumCanvas::chosenPictures() const {
+    std::vector<catalog::FileEntry*> pictures = selection_.entries();
     if (pictures.size() <= 1) {
         pictures.clear();
         if (AlbumItem* item = selection_.keyboardItem()) pictures.push_back(item->entry);

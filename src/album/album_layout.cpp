@@ -46,7 +46,7 @@ void AlbumLayout::letGo(AlbumGroup& group) {
     releaseThumbnails(group);
 }
 
-std::unique_ptr<AlbumGroup> AlbumLayout::makeGroup(Album& album, uint32_t clientWidth) const {
+std::unique_ptr<AlbumGroup> AlbumLayout::makeGroup(catalog::Album& album, uint32_t clientWidth) const {
     auto group = std::make_unique<AlbumGroup>(canvas_, &album, clientWidth);
     group->catalogue = catalogue_;
     group->scale = deviceScale_;
@@ -71,9 +71,9 @@ void AlbumLayout::setPictureOrder(PictureOrder order) {
     for (auto& group : groups_) sortItems(*group);
 }
 
-void AlbumLayout::rebuild(const std::vector<Album*>& albums, uint32_t clientWidth) {
+void AlbumLayout::rebuild(const std::vector<catalog::Album*>& albums, uint32_t clientWidth) {
     clear();
-    for (Album* album : albums)
+    for (catalog::Album* album : albums)
         if (!album->files.empty()) groups_.push_back(makeGroup(*album, clientWidth));
     stack();
 }
@@ -85,16 +85,16 @@ void AlbumLayout::clear() {
     totalHeight_ = 0;
 }
 
-size_t AlbumLayout::indexOf(const Album& album) const {
+size_t AlbumLayout::indexOf(const catalog::Album& album) const {
     for (size_t i = 0; i < groups_.size(); ++i)
         if (groups_[i]->album == &album) return i;
     return groups_.size();
 }
 
-size_t AlbumLayout::insertionIndex(const Album& album, const std::vector<Album*>& list) const {
+size_t AlbumLayout::insertionIndex(const catalog::Album& album, const std::vector<catalog::Album*>& list) const {
     // Indexing appends to the folder albums: the common case needs no search.
     if (list.empty() || list.back() == &album) return groups_.size();
-    std::unordered_map<const Album*, size_t> place;
+    std::unordered_map<const catalog::Album*, size_t> place;
     for (size_t i = 0; i < list.size(); ++i) place.emplace(list[i], i);
     auto own = place.find(&album);
     if (own == place.end()) return groups_.size();
@@ -105,12 +105,12 @@ size_t AlbumLayout::insertionIndex(const Album& album, const std::vector<Album*>
     return groups_.size();
 }
 
-void AlbumLayout::insert(size_t i, Album& album, uint32_t clientWidth) {
+void AlbumLayout::insert(size_t i, catalog::Album& album, uint32_t clientWidth) {
     groups_.insert(groups_.begin() + std::ptrdiff_t(std::min(i, groups_.size())), makeGroup(album, clientWidth));
     stack();
 }
 
-AlbumGroup* AlbumLayout::replace(size_t i, Album& album, uint32_t clientWidth) {
+AlbumGroup* AlbumLayout::replace(size_t i, catalog::Album& album, uint32_t clientWidth) {
     letGo(*groups_[i]);
     if (album.files.empty()) {
         groups_.erase(groups_.begin() + std::ptrdiff_t(i));
@@ -178,7 +178,7 @@ AlbumLayout::Hit AlbumLayout::hitTest(const wxPoint& point, int32_t position) co
     return hit;
 }
 
-std::optional<int32_t> AlbumLayout::albumTop(const Album* album) const {
+std::optional<int32_t> AlbumLayout::albumTop(const catalog::Album* album) const {
     for (const auto& group : groups_)
         if (group->album == album) return group->top;
     return std::nullopt;

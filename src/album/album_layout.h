@@ -11,9 +11,11 @@
 
 #include "album/album_group.h"
 
+namespace catalog {
 class Album;
 class AlbumDatabase;
 class FileEntry;
+}  // namespace catalog
 class wxWindow;
 
 // Where everything of the album view lies: the groups (one per album with pictures) stacked in
@@ -24,7 +26,7 @@ class wxWindow;
 // made to let go first, and the thumbnails of a group that goes are released with it.
 class AlbumLayout {
 public:
-    using PictureOrder = std::function<bool(const FileEntry*, const FileEntry*)>;
+    using PictureOrder = std::function<bool(const catalog::FileEntry*, const catalog::FileEntry*)>;
 
     // What a window point lies on: a group, and the item when the point is on its drawn picture.
     struct Hit {
@@ -39,8 +41,8 @@ public:
     AlbumLayout& operator=(const AlbumLayout&) = delete;
 
     // The catalogue the thumbnails of the groups made from now on are read from.
-    void setCatalogue(AlbumDatabase* catalogue) { catalogue_ = catalogue; }
-    AlbumDatabase* catalogue() const { return catalogue_; }
+    void setCatalogue(catalog::AlbumDatabase* catalogue) { catalogue_ = catalogue; }
+    catalog::AlbumDatabase* catalogue() const { return catalogue_; }
     // The order of the pictures in every group, and in the groups made later; an empty order
     // keeps the album's own. Sorting renumbers the items.
     void setPictureOrder(PictureOrder order);
@@ -49,18 +51,18 @@ public:
     int32_t totalHeight() const { return totalHeight_; }
 
     // Replaces every group by groups for the albums that have pictures, in list order.
-    void rebuild(const std::vector<Album*>& albums, uint32_t clientWidth);
+    void rebuild(const std::vector<catalog::Album*>& albums, uint32_t clientWidth);
     // Destroys every group.
     void clear();
     // The index of the group showing the album; groups().size() when none does.
-    size_t indexOf(const Album& album) const;
+    size_t indexOf(const catalog::Album& album) const;
     // Where a group for the album goes so that the groups keep the order of the list.
-    size_t insertionIndex(const Album& album, const std::vector<Album*>& list) const;
+    size_t insertionIndex(const catalog::Album& album, const std::vector<catalog::Album*>& list) const;
     // A new group for the album at index i (which must have pictures), then the stacking.
-    void insert(size_t i, Album& album, uint32_t clientWidth);
+    void insert(size_t i, catalog::Album& album, uint32_t clientWidth);
     // A new group for the album in place of group i, or none when it has no pictures any more;
     // then the stacking. Returns the new group, or null.
-    AlbumGroup* replace(size_t i, Album& album, uint32_t clientWidth);
+    AlbumGroup* replace(size_t i, catalog::Album& album, uint32_t clientWidth);
     // Destroys group i, then the stacking.
     void erase(size_t i);
 
@@ -81,7 +83,7 @@ public:
     // Window point at scroll position `position`.
     Hit hitTest(const wxPoint& point, int32_t position) const;
     // The top of the group showing the album; nothing when none does.
-    std::optional<int32_t> albumTop(const Album* album) const;
+    std::optional<int32_t> albumTop(const catalog::Album* album) const;
     // Where a jump to the previous or next album leads from scroll position `position`: the top
     // of the previous or next group, or else the top or the end of the content.
     int32_t albumJumpTarget(bool backward, int32_t position, int32_t windowHeight) const;
@@ -97,13 +99,13 @@ public:
     static int32_t rowInView(const AlbumGroup& group, const AlbumItem& item, int32_t position, int32_t windowHeight);
 
 private:
-    std::unique_ptr<AlbumGroup> makeGroup(Album& album, uint32_t clientWidth) const;
+    std::unique_ptr<AlbumGroup> makeGroup(catalog::Album& album, uint32_t clientWidth) const;
     void sortItems(AlbumGroup& group) const;
     // Makes the prefetch thread let go, then releases the group's thumbnails.
     static void letGo(AlbumGroup& group);
 
     wxWindow* canvas_ = nullptr;
-    AlbumDatabase* catalogue_ = nullptr;
+    catalog::AlbumDatabase* catalogue_ = nullptr;
     PictureOrder pictureOrder_;
     uint32_t thumbnailSize_ = 0;
     int deviceScale_ = 1;

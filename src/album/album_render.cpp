@@ -95,7 +95,7 @@ const wxBitmap& shadowBitmap(uint32_t boxWidth, uint32_t boxHeight, int scale) {
     const std::pair<uint32_t, int> key(boxWidth, scale);
     auto found = shadows->find(key);
     if (found != shadows->end()) return found->second;
-    std::unique_ptr<PixelBuffer> picture = makeShadowPicture(boxWidth, boxHeight, scale);
+    std::unique_ptr<common::PixelBuffer> picture = makeShadowPicture(boxWidth, boxHeight, scale);
     wxBitmap bitmap = gfx::makeScreenBitmap(gfx::copyToImage(gfx::wrapRows(*picture)), scale);
     return shadows->emplace(key, bitmap).first->second;
 }
@@ -180,7 +180,7 @@ void drawSelectionFrame(wxDC& dc, int x, int y, int dw, int dh) {
 }  // namespace
 
 void scaleThumbnail(AlbumItem& item, const wxSize& drawn, int scale) {
-    FileEntry* entry = item.entry;
+    catalog::FileEntry* entry = item.entry;
     if (!entry || !entry->picture) return;
     item.scaled = gfx::scaleBilinear(gfx::wrapRows(*entry->picture), drawn.GetWidth() * scale, drawn.GetHeight() * scale);
     item.sourceWidth = uint32_t(entry->picture->width);
@@ -197,11 +197,11 @@ void makeDeviceBitmap(AlbumItem& item, int scale) {
     item.scaled = wxImage();
 }
 
-std::unique_ptr<PixelBuffer> makeShadowPicture(uint32_t logicalWidth, uint32_t logicalHeight, int scale) {
+std::unique_ptr<common::PixelBuffer> makeShadowPicture(uint32_t logicalWidth, uint32_t logicalHeight, int scale) {
     const uint32_t border = kShadowBorder * uint32_t(scale);
     const uint32_t boxWidth = logicalWidth * uint32_t(scale), boxHeight = logicalHeight * uint32_t(scale);
     const int32_t width = int32_t(boxWidth + 2 * border), height = int32_t(boxHeight + 2 * border);
-    PixelBuffer box(width, height);
+    common::PixelBuffer box(width, height);
     const wxColour& canvas = gfx::canvasColour();
     for (int32_t i = 0; i < height; ++i) {
         uint8_t* pixel = box.pixels + size_t(i) * size_t(box.stride);
@@ -213,7 +213,7 @@ std::unique_ptr<PixelBuffer> makeShadowPicture(uint32_t logicalWidth, uint32_t l
             pixel[2] = inside ? 0 : canvas.Red();
         }
     }
-    auto blurred = std::make_unique<PixelBuffer>(width, height);
+    auto blurred = std::make_unique<common::PixelBuffer>(width, height);
     transform::GaussianBlur().blur(nullptr, box, *blurred, kShadowSigma * float(scale));
     return blurred;
 }

@@ -34,7 +34,7 @@ void makeDeviceBitmap(AlbumItem& item, int scale);
 // The drop shadow of a W x H thumb box: (W + 16) x (H + 16) pixels, blue-green-red, a black box
 // over columns and rows 9 to W + 7 on the canvas colour, blurred; at `scale` device pixels per
 // logical pixel every length (the blur's too) is that many times longer.
-std::unique_ptr<PixelBuffer> makeShadowPicture(uint32_t boxWidth, uint32_t boxHeight, int scale = 1);
+std::unique_ptr<common::PixelBuffer> makeShadowPicture(uint32_t boxWidth, uint32_t boxHeight, int scale = 1);
 
 // Where an unselected item's picture has its top-left corner, in strip coordinates, for a strip
 // whose row `origin` is the group's top.

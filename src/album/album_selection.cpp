@@ -16,14 +16,14 @@ bool holds(const AlbumGroup& group, const AlbumItem* item) {
 
 }  // namespace
 
-FileEntry* AlbumSelection::currentEntry() const {
+catalog::FileEntry* AlbumSelection::currentEntry() const {
     if (currentItem_) return currentItem_->entry;
     if (!items_.empty()) return (*items_.begin())->entry;
     return nullptr;
 }
 
-std::vector<FileEntry*> AlbumSelection::entries() const {
-    std::vector<FileEntry*> entries;
+std::vector<catalog::FileEntry*> AlbumSelection::entries() const {
+    std::vector<catalog::FileEntry*> entries;
     entries.reserve(items_.size());
     for (const AlbumItem* item : items_) entries.push_back(item->entry);
     return entries;
@@ -103,7 +103,7 @@ AlbumSelection::Place AlbumSelection::stepPlace() const {
     return {size_t(currentItem_->index) + 1, currentGroup_->items.size()};
 }
 
-FileEntry* AlbumSelection::neighbourEntry(bool backward) const {
+catalog::FileEntry* AlbumSelection::neighbourEntry(bool backward) const {
     uint32_t position = navigationPosition_;
     AlbumItem* item = currentEntry() ? stepTarget(backward, position) : nullptr;
     return item ? item->entry : nullptr;
@@ -160,7 +160,7 @@ AlbumSelection::Kept AlbumSelection::keep(const AlbumGroup& group) const {
 bool AlbumSelection::restore(AlbumGroup& group, const Kept& kept) {
     if (kept.currentGroup) currentGroup_ = &group;
     size_t found = 0;
-    const FileEntry* current = kept.current;
+    const catalog::FileEntry* current = kept.current;
     for (const auto& item : group.items) {
         if (kept.selected.count(item->entry)) {
             item->selected = true;

@@ -7,8 +7,10 @@
 #include <unordered_set>
 #include <vector>
 
-class AlbumGroup;
+namespace catalog {
 class FileEntry;
+}  // namespace catalog
+class AlbumGroup;
 struct AlbumItem;
 
 // The selected pictures of the album view and its current picture, with the group the current
@@ -23,8 +25,8 @@ public:
     // The pictures a group holds in the selection, by their records, while the group is made
     // anew (its items change, its pictures mostly stay).
     struct Kept {
-        std::unordered_set<const FileEntry*> selected;
-        const FileEntry* current = nullptr;
+        std::unordered_set<const catalog::FileEntry*> selected;
+        const catalog::FileEntry* current = nullptr;
         bool currentGroup = false;
     };
 
@@ -38,9 +40,9 @@ public:
     AlbumGroup* currentGroup() const { return currentGroup_; }
     uint32_t navigationPosition() const { return navigationPosition_; }
     // currentItem's entry, else the selected item with the lowest address, else null.
-    FileEntry* currentEntry() const;
+    catalog::FileEntry* currentEntry() const;
     // The selected pictures in the selection's order.
-    std::vector<FileEntry*> entries() const;
+    std::vector<catalog::FileEntry*> entries() const;
     // The picture keys act on: the current one, else the first selected one.
     AlbumItem* keyboardItem() const;
 
@@ -68,7 +70,7 @@ public:
     Place stepPlace() const;
     // The picture a step would make current, without stepping; null when there is no current
     // picture or nowhere to step.
-    FileEntry* neighbourEntry(bool backward) const;
+    catalog::FileEntry* neighbourEntry(bool backward) const;
 
     // Leaves nothing referring to the group's items; true when the selection or the current
     // picture lost some. Nobody is told.

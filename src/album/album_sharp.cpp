@@ -27,7 +27,8 @@ Sharp decode(const Job& job) {
     std::string reason;
     if (!browser::readWholeFile(job.path, bytes, reason)) return {};
     const int box = int(kLargestBox) * job.scale;
-    std::unique_ptr<PixelBuffer> decoded = pictures::readJpegCovering(bytes.data(), bytes.size(), box, box, reason);
+    std::unique_ptr<common::PixelBuffer> decoded =
+        pictures::readJpegCovering(bytes.data(), bytes.size(), box, box, reason);
     if (!decoded) return {};
     // The decoder's sizes go by eighths: the rest of the way into the box is a bilinear scale.
     const wxSize fitted = fitThumbnail(uint32_t(decoded->width), uint32_t(decoded->height), uint32_t(box), uint32_t(box));
@@ -37,7 +38,7 @@ Sharp decode(const Job& job) {
                                         larger ? fitted.GetHeight() : decoded->height);
     if (!scaled.IsOk()) return {};
     Sharp sharp;
-    sharp.picture = std::make_unique<PixelBuffer>(scaled.GetWidth(), scaled.GetHeight());
+    sharp.picture = std::make_unique<common::PixelBuffer>(scaled.GetWidth(), scaled.GetHeight());
     std::copy_n(scaled.GetData(), sharp.picture->byteCount(), sharp.picture->pixels);
     // Blue, green, red, as the catalogue's thumbnails hold them.
     sharp.picture->swapRedAndBlue();
@@ -45,9 +46,9 @@ Sharp decode(const Job& job) {
     return sharp;
 }
 
-std::unique_ptr<PixelBuffer> picture(const std::vector<uint8_t>& jpeg) {
+std::unique_ptr<common::PixelBuffer> picture(const std::vector<uint8_t>& jpeg) {
     std::string reason;
-    std::unique_ptr<PixelBuffer> decoded = pictures::readJpegCovering(jpeg.data(), jpeg.size(), 0, 0, reason);
+    std::unique_ptr<common::PixelBuffer> decoded = pictures::readJpegCovering(jpeg.data(), jpeg.size(), 0, 0, reason);
     if (decoded) decoded->swapRedAndBlue();
     return decoded;
 }

@@ -33,7 +33,7 @@ struct Job {
 // A sharp thumbnail: its pixels, blue, green, red, as the picture is stored in its file (not
 // turned upright, as the catalogue's thumbnails are not), and the JPEG file the catalogue keeps.
 struct Sharp {
-    std::unique_ptr<PixelBuffer> picture;
+    std::unique_ptr<common::PixelBuffer> picture;
     std::vector<uint8_t> jpeg;
 };
 
@@ -41,6 +41,6 @@ struct Sharp {
 // picture when that is smaller); no picture when the file is gone or is no readable JPEG.
 Sharp decode(const Job& job);
 // Any thread: the pixels of a sharp thumbnail the catalogue kept; null when they cannot be read.
-std::unique_ptr<PixelBuffer> picture(const std::vector<uint8_t>& jpeg);
+std::unique_ptr<common::PixelBuffer> picture(const std::vector<uint8_t>& jpeg);
 
 }  // namespace album_sharp

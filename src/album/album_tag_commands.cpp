@@ -21,10 +21,11 @@ std::string AlbumController::tagChangeRefusal() const {
 }
 
 void AlbumController::reportChangeFailed(const char* change) const {
-    showStatus(std::string(change) + " could not be kept: " + failureCause(library_->database().lastFailure()));
+    showStatus(std::string(change) +
+               " could not be kept: " + catalog::failureCause(library_->database().lastFailure()));
 }
 
-bool AlbumController::changePictures(const std::vector<FileEntry*>& pictures, const char* change,
+bool AlbumController::changePictures(const std::vector<catalog::FileEntry*>& pictures, const char* change,
                                      const std::function<bool()>& write) {
     if (pictures.empty()) return false;
     if (const std::string refusal = tagChangeRefusal(); !refusal.empty()) {
@@ -36,14 +37,14 @@ bool AlbumController::changePictures(const std::vector<FileEntry*>& pictures, co
     return false;
 }
 
-bool AlbumController::tagPictures(int32_t tagId, const std::vector<FileEntry*>& pictures) {
+bool AlbumController::tagPictures(int32_t tagId, const std::vector<catalog::FileEntry*>& pictures) {
     return changePictures(pictures, "The tag", [&] { return library_->tagPictures(tagId, pictures); });
 }
 
-bool AlbumController::ratePictures(const std::vector<FileEntry*>& pictures, int32_t rating) {
+bool AlbumController::ratePictures(const std::vector<catalog::FileEntry*>& pictures, int32_t rating) {
     return changePictures(pictures, "The rating", [&] { return library_->ratePictures(pictures, rating); });
 }
 
-void AlbumController::picturesChanged(const std::vector<FileEntry*>&) {
+void AlbumController::picturesChanged(const std::vector<catalog::FileEntry*>&) {
     if (pictureOrder_ == kSortByRating) setPictureOrder(kSortByRating);
 }

@@ -4,21 +4,21 @@
 #include "album/album_canvas.h"
 #include "catalog/album.h"
 
-void AlbumCanvas::showAlbums(AlbumList* list) {
+void AlbumCanvas::showAlbums(catalog::AlbumList* list) {
     if (shown_) shown_->removeObserver(*this);
     shown_ = list;
     if (shown_) shown_->addObserver(*this);
-    rebuildGroups(shown_ ? shown_->albums() : std::vector<Album*>());
+    rebuildGroups(shown_ ? shown_->albums() : std::vector<catalog::Album*>());
 }
 
-void AlbumCanvas::albumAdded(Album& album) {
+void AlbumCanvas::albumAdded(catalog::Album& album) {
     if (album.files.empty() || layout_.indexOf(album) < layout_.groups().size()) return;
     const size_t at = shown_ ? layout_.insertionIndex(album, shown_->albums()) : layout_.groups().size();
     layout_.insert(at, album, clientWidth());
     groupsMoved();
 }
 
-void AlbumCanvas::albumChanged(Album& album, const PictureChanges&) {
+void AlbumCanvas::albumChanged(catalog::Album& album, const catalog::PictureChanges&) {
     const size_t i = layout_.indexOf(album);
     if (i == layout_.groups().size())
         albumAdded(album);  // it may have had no pictures before
@@ -26,12 +26,12 @@ void AlbumCanvas::albumChanged(Album& album, const PictureChanges&) {
         replaceGroup(i, album);
 }
 
-void AlbumCanvas::albumRemoved(Album& album) {
+void AlbumCanvas::albumRemoved(catalog::Album& album) {
     const size_t i = layout_.indexOf(album);
     if (i < layout_.groups().size()) dropGroup(i);
 }
 
-void AlbumCanvas::replaceGroup(size_t i, Album& album) {
+void AlbumCanvas::replaceGroup(size_t i, catalog::Album& album) {
     const AlbumGroup& old = *layout_.groups()[i];
     const AlbumSelection::Kept kept = selection_.keep(old);
     forgetItemsOf(old);
@@ -60,7 +60,7 @@ void AlbumCanvas::groupsMoved() {
     hoverAgain();
 }
 
-void AlbumCanvas::picturesChanged(const std::vector<FileEntry*>&) {
+void AlbumCanvas::picturesChanged(const std::vector<catalog::FileEntry*>&) {
     Refresh(true);
     tagsChanged();
 }

@@ -95,8 +95,8 @@ wxWindow* buildAlbumTreePanel(AlbumController& controller, wxWindow* parent) {
 void fillAlbumTree(AlbumController& controller) {
     wxTreeCtrl* tree = controller.tree();
     if (tree) tree->Freeze();
-    if (Library* library = controller.library())
-        for (Album* album : library->albums()) controller.addAlbum(album);
+    if (catalog::Library* library = controller.library())
+        for (catalog::Album* album : library->albums()) controller.addAlbum(album);
     if (tree) {
         tree->Thaw();
         tree->Expand(tree->GetRootItem());

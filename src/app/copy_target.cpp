@@ -51,23 +51,24 @@ std::string chooseCopyTargetWithDialog(wxWindow* parent, const std::string& fold
 }
 
 std::string copyNameFor(const std::string& path) {
-    std::string name = lastPathComponent(path);
+    std::string name = catalog::lastPathComponent(path);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
     return name + kCopySuffix;
 }
 
-std::string refusedCopyTarget(const std::string& target, const std::string& shownPicture, Library& library,
+std::string refusedCopyTarget(const std::string& target, const std::string& shownPicture, catalog::Library& library,
                               const std::string& catalogueFolder) {
     const std::string resolved = resolvedFile(target);
     if (resolved == resolvedFile(shownPicture)) return "it is the picture's own file";
     if (resolvedPath(resolved).rfind(resolvedFile(catalogueFolder) + "/", 0) == 0) return "it is a file of the catalogue";
     // Only pictures of the same name can be the same file; links aside, that spares resolving
     // every path of the library.
-    const std::string name = lastPathComponent(resolved);
-    for (const Album* album : library.albums())
-        for (const FileEntry* entry : album->files)
-            if ((entry->name == name || entry->name == lastPathComponent(target)) && resolvedFile(entry->path) == resolved)
+    const std::string name = catalog::lastPathComponent(resolved);
+    for (const catalog::Album* album : library.albums())
+        for (const catalog::FileEntry* entry : album->files)
+            if ((entry->name == name || entry->name == catalog::lastPathComponent(target)) &&
+                resolvedFile(entry->path) == resolved)
                 return "it is a picture of the catalogue";
     return std::string();
 }

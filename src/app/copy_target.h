@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 
+namespace catalog {
 class Library;
+}  // namespace catalog
 class wxWindow;
 
 // Where a copy of the picture shown in the image view may go.
@@ -23,5 +25,5 @@ std::string copyNameFor(const std::string& path);
 // read, so neither the picture shown nor any other picture of the library may be replaced, and
 // nothing may go into the catalogue's own folder. Paths are compared as the file system
 // resolves them, links included.
-std::string refusedCopyTarget(const std::string& target, const std::string& shownPicture, Library& library,
+std::string refusedCopyTarget(const std::string& target, const std::string& shownPicture, catalog::Library& library,
                               const std::string& catalogueFolder);

@@ -8,18 +8,18 @@
 #include "catalog/library.h"
 #include "catalog/month_albums.h"
 
-Album* ControllerInfoSource::monthAlbum(int key) const {
-    MonthAlbums* months = controller_ ? controller_->months() : nullptr;
+catalog::Album* ControllerInfoSource::monthAlbum(int key) const {
+    catalog::MonthAlbums* months = controller_ ? controller_->months() : nullptr;
     return months ? months->find(key) : nullptr;
 }
 
-AlbumList* ControllerInfoSource::monthList() const { return controller_ ? controller_->months() : nullptr; }
+catalog::AlbumList* ControllerInfoSource::monthList() const { return controller_ ? controller_->months() : nullptr; }
 
-void ControllerInfoSource::showMonthAlbum(Album* album) {
+void ControllerInfoSource::showMonthAlbum(catalog::Album* album) {
     if (controller_) controller_->goToAlbum(album, true);
 }
 
-Library* ControllerInfoSource::library() const { return controller_ ? controller_->library() : nullptr; }
+catalog::Library* ControllerInfoSource::library() const { return controller_ ? controller_->library() : nullptr; }
 
 std::string ControllerInfoSource::tagChangeRefusal() const {
     return controller_ ? controller_->tagChangeRefusal() : std::string();
@@ -29,8 +29,8 @@ void ControllerInfoSource::showTaggedPictures(int32_t tagId) {
     if (controller_) controller_->showTaggedPictures(tagId);
 }
 
-std::vector<FileEntry*> ControllerInfoSource::chosenPictures() const {
-    return controller_ ? controller_->canvas()->chosenPictures() : std::vector<FileEntry*>();
+std::vector<catalog::FileEntry*> ControllerInfoSource::chosenPictures() const {
+    return controller_ ? controller_->canvas()->chosenPictures() : std::vector<catalog::FileEntry*>();
 }
 
 void ControllerInfoSource::report(const std::string& text) {
@@ -42,7 +42,7 @@ LinkedInfoBook::LinkedInfoBook(wxWindow* parent, AlbumController& controller, wx
     : AlbumInfoBook(parent, std::make_unique<ControllerInfoSource>(&controller), id, position, size, style),
       controller_(controller) {}
 
-void LinkedInfoBook::showSelection(const std::vector<FileEntry*>& pictures, FileEntry* current) {
-    const Library* library = controller_.library();
+void LinkedInfoBook::showSelection(const std::vector<catalog::FileEntry*>& pictures, catalog::FileEntry* current) {
+    const catalog::Library* library = controller_.library();
     showSelection(InfoSelection{pictures, current, library ? &library->tags() : nullptr});
 }

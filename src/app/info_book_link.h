@@ -15,13 +15,13 @@ class ControllerInfoSource : public InfoSource {
 public:
     explicit ControllerInfoSource(AlbumController* controller) : controller_(controller) {}
 
-    Album* monthAlbum(int key) const override;
-    void showMonthAlbum(Album* album) override;
-    AlbumList* monthList() const override;
-    Library* library() const override;
+    catalog::Album* monthAlbum(int key) const override;
+    void showMonthAlbum(catalog::Album* album) override;
+    catalog::AlbumList* monthList() const override;
+    catalog::Library* library() const override;
     std::string tagChangeRefusal() const override;
     void showTaggedPictures(int32_t tagId) override;
-    std::vector<FileEntry*> chosenPictures() const override;
+    std::vector<catalog::FileEntry*> chosenPictures() const override;
     void report(const std::string& text) override;
 
 private:
@@ -37,7 +37,7 @@ public:
                    const wxSize& size, long style);
 
     using AlbumInfoBook::showSelection;
-    void showSelection(const std::vector<FileEntry*>& pictures, FileEntry* current) override;
+    void showSelection(const std::vector<catalog::FileEntry*>& pictures, catalog::FileEntry* current) override;
 
 private:
     AlbumController& controller_;

@@ -78,9 +78,9 @@ wxEND_EVENT_TABLE()
 MyFrame::MyFrame()
     : wxFrame(nullptr, wxID_ANY, kProgramTitle, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
       settings_(std::make_unique<SettingsFile>()),
-      database_(std::make_unique<AlbumDatabase>(common::catalogFolder())),
-      library_(std::make_unique<Library>(*database_)),
-      months_(std::make_unique<MonthAlbums>(*library_)),
+      database_(std::make_unique<catalog::AlbumDatabase>(common::catalogFolder())),
+      library_(std::make_unique<catalog::Library>(*database_)),
+      months_(std::make_unique<catalog::MonthAlbums>(*library_)),
       browser_(std::make_unique<browser::Browser>(*library_)) {
     library_->load();
     statusBar_ = new StatusBar(this);
@@ -322,7 +322,7 @@ void MyFrame::showStep(bool backward) {
     if (currentView_ == kImageView) imageCanvas_->SetFocus();
 }
 
-void MyFrame::showPicture(FileEntry* entry) {
+void MyFrame::showPicture(catalog::FileEntry* entry) {
     imageCanvas_->setPicture(entry);
     if (entry) sayPictureFailure(imageCanvas_->failure());
     imageCanvas_->prefetch(neighbourPictures());
@@ -339,10 +339,10 @@ void MyFrame::sayPictureFailure(const std::string& failure) {
     failureShown_ = failure;
 }
 
-std::vector<FileEntry*> MyFrame::neighbourPictures() const {
-    std::vector<FileEntry*> neighbours;
+std::vector<catalog::FileEntry*> MyFrame::neighbourPictures() const {
+    std::vector<catalog::FileEntry*> neighbours;
     for (bool backward : {false, true})
-        if (FileEntry* entry = albumCanvas_->neighbourEntry(backward)) neighbours.push_back(entry);
+        if (catalog::FileEntry* entry = albumCanvas_->neighbourEntry(backward)) neighbours.push_back(entry);
     return neighbours;
 }
 
@@ -375,9 +375,9 @@ void MyFrame::onSaveCopy(wxCommandEvent&) { saveCopy(); }
 
 void MyFrame::saveCopy() {
     if (currentView_ != kImageView) return;
-    const FileEntry* shown = imageCanvas_->picture();
+    const catalog::FileEntry* shown = imageCanvas_->picture();
     // Taken before the dialog: the copy is of what the user saw when asking for it.
-    std::unique_ptr<PixelBuffer> picture = imageCanvas_->shownPicture();
+    std::unique_ptr<common::PixelBuffer> picture = imageCanvas_->shownPicture();
     if (!shown || !picture) return;
     const std::string original = shown->path;
     const std::string folder = original.substr(0, original.size() - shown->name.size());
@@ -393,7 +393,7 @@ void MyFrame::saveCopy() {
 }
 
 void MyFrame::ratePicture(int rating) {
-    FileEntry* shown = imageCanvas_->picture();
+    catalog::FileEntry* shown = imageCanvas_->picture();
     if (currentView_ != kImageView || !shown || !albumController_->ratePictures({shown}, rating)) return;
     showStatusText(shown->name + (rating > 0 ? " " + gfx::ratingText(rating).utf8_string() : ": no rating"));
 }

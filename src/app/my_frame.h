@@ -74,18 +74,18 @@ public:
     // Gives the image view a picture, says so in the status bar when it cannot be shown, and
     // has the album view's pictures one step either way decoded ahead. The album view's current
     // picture goes this way; a test or a debugging session can hand one in directly.
-    void showPicture(FileEntry* entry);
+    void showPicture(catalog::FileEntry* entry);
 
     SettingsFile& settings() const { return *settings_; }
-    AlbumDatabase& catalogue() const { return *database_; }
-    Library& library() const { return *library_; }
-    MonthAlbums& months() const { return *months_; }
+    catalog::AlbumDatabase& catalogue() const { return *database_; }
+    catalog::Library& library() const { return *library_; }
+    catalog::MonthAlbums& months() const { return *months_; }
     browser::Browser& browser() const { return *browser_; }
 
     int currentView() const { return currentView_; }
     StatusBar* statusBar() const { return statusBar_; }
     // The status bar's progress interface, as handed to the views; null without a status bar.
-    GaugeControler* gauge() const { return statusBar_; }
+    common::GaugeControler* gauge() const { return statusBar_; }
     AlbumCanvas* albumCanvas() const { return albumCanvas_; }
     ImageCanvas* imageCanvas() const { return imageCanvas_; }
     FilterPanel* filterPanel() const { return filterPanel_; }
@@ -127,7 +127,7 @@ private:
     // One step of the current picture, shown in the image view.
     void showStep(bool backward);
     void showCurrentPicture() { showPicture(albumCanvas_->currentEntry()); }
-    std::vector<FileEntry*> neighbourPictures() const;
+    std::vector<catalog::FileEntry*> neighbourPictures() const;
     // Says in the status bar why the image view shows no picture, or, once it shows one again,
     // takes the last such message away.
     void sayPictureFailure(const std::string& failure);
@@ -137,9 +137,9 @@ private:
 
     // Made before the views and destroyed after them, in this order.
     std::unique_ptr<SettingsFile> settings_;
-    std::unique_ptr<AlbumDatabase> database_;
-    std::unique_ptr<Library> library_;
-    std::unique_ptr<MonthAlbums> months_;
+    std::unique_ptr<catalog::AlbumDatabase> database_;
+    std::unique_ptr<catalog::Library> library_;
+    std::unique_ptr<catalog::MonthAlbums> months_;
     std::unique_ptr<browser::Browser> browser_;
 
     wxFlexGridSizer* mainSizer_ = nullptr;

@@ -26,7 +26,7 @@ void MyFrame::viewChanged() {
 // Shown: the title names the picture and the status bar says where it stands, how big it is and
 // at which zoom. Not shown: the title is the program's and the status bar keeps the reason.
 void MyFrame::describeShownPicture() {
-    const FileEntry* shown = imageCanvas_->picture();
+    const catalog::FileEntry* shown = imageCanvas_->picture();
     const wxString title = shown ? gfx::pathText(shown->name) + kTitleSeparator + kProgramTitle : wxString(kProgramTitle);
     if (GetTitle() != title) SetTitle(title);
     // Something said in the course of the same action (a step that dropped kept changes, a copy

@@ -9,7 +9,7 @@
 
 // The main frame's status bar: a status text, a progress gauge kept in the middle field, and
 // the progress interface that long operations on the GUI thread report to.
-class StatusBar : public wxStatusBar, public GaugeControler {
+class StatusBar : public wxStatusBar, public common::GaugeControler {
 public:
     static constexpr int kTextField = 0;
     static constexpr int kGaugeField = 1;

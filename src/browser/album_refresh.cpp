@@ -13,10 +13,10 @@ namespace browser {
 // What of the album goes: pictures whose files are gone, and those whose files changed and are
 // indexed again from the listing.
 struct Browser::RefreshPlan {
-    std::vector<FileEntry*> gone;
-    std::vector<FileEntry*> replaced;  // in the album's order
-    Replacements replacedAt;           // the same, by path
-    uint32_t unchanged = 0;            // pictures whose files are as the album has them
+    std::vector<catalog::FileEntry*> gone;
+    std::vector<catalog::FileEntry*> replaced;  // in the album's order
+    Replacements replacedAt;                    // the same, by path
+    uint32_t unchanged = 0;                     // pictures whose files are as the album has them
 
     bool empty() const { return gone.empty() && replaced.empty(); }
 };
@@ -31,7 +31,8 @@ std::string refreshSummary(const BrowseCounts& counts) {
            std::to_string(counts.gone) + " gone";
 }
 
-Album* Browser::refreshAlbum(BrowserCallback& callback, Album& album, std::unique_ptr<Album> listed, Album* parent) {
+catalog::Album* Browser::refreshAlbum(BrowserCallback& callback, catalog::Album& album,
+                                      std::unique_ptr<catalog::Album> listed, catalog::Album* parent) {
     ++counts_.albums;
     ++counts_.refreshed;
     walkedAlbums_.insert(album.albumId);
@@ -52,19 +53,19 @@ Album* Browser::refreshAlbum(BrowserCallback& callback, Album& album, std::uniqu
     return &album;
 }
 
-Browser::RefreshPlan Browser::planRefresh(Album& album, Album& listed) {
+Browser::RefreshPlan Browser::planRefresh(catalog::Album& album, catalog::Album& listed) {
     RefreshPlan plan;
-    std::unordered_map<std::string, FileEntry*> held;
+    std::unordered_map<std::string, catalog::FileEntry*> held;
     held.reserve(album.files.size());
-    for (FileEntry* entry : album.files) held.emplace(entry->path, entry);
-    std::vector<FileEntry*> toIndex;
-    for (FileEntry* entry : listed.files) {
+    for (catalog::FileEntry* entry : album.files) held.emplace(entry->path, entry);
+    std::vector<catalog::FileEntry*> toIndex;
+    for (catalog::FileEntry* entry : listed.files) {
         auto found = held.find(entry->path);
         if (found == held.end()) {
             toIndex.push_back(entry);
             continue;
         }
-        FileEntry* before = found->second;
+        catalog::FileEntry* before = found->second;
         held.erase(found);
         if (before->fileSize == entry->fileSize && before->modificationDate == entry->modificationDate) {
             delete entry;  // unchanged: the file is not read
@@ -80,17 +81,18 @@ Browser::RefreshPlan Browser::planRefresh(Album& album, Album& listed) {
     }
     listed.files = std::move(toIndex);
     // In the album's order, so that the announcement lists them as the view shows them.
-    for (FileEntry* entry : album.files)
+    for (catalog::FileEntry* entry : album.files)
         if (held.count(entry->path)) plan.gone.push_back(entry);
     return plan;
 }
 
-void Browser::applyRefresh(BrowserCallback& callback, Album& album, Album& listed, const RefreshPlan& plan) {
+void Browser::applyRefresh(BrowserCallback& callback, catalog::Album& album, catalog::Album& listed,
+                           const RefreshPlan& plan) {
     // The write lock for the whole album, as for a new one.
-    Transaction transaction(database_, Transaction::Kind::Immediate);
+    catalog::Transaction transaction(database_, catalog::Transaction::Kind::Immediate);
     storeFailed_ = !transaction.began();
     const uint32_t indexedBefore = counts_.indexed;
-    for (const FileEntry* entry : plan.gone)
+    for (const catalog::FileEntry* entry : plan.gone)
         if (!storeFailed_ && !database_.deletePicture(entry->guid)) storeFailed_ = true;
     // The changed pictures' rows go one by one as their turns come.
     std::unique_ptr<std::vector<PictureWork>> work;
@@ -103,27 +105,28 @@ void Browser::applyRefresh(BrowserCallback& callback, Album& album, Album& liste
     if (!storeFailed_ && !transaction.commit()) storeFailed_ = true;
     if (storeFailed_) dropAlbum(transaction, listed, outcomes, indexedBefore);
     if (storeFailed_) return;
-    const std::vector<FileEntry*> replaced = replacedNow(listed, outcomes, plan);
+    const std::vector<catalog::FileEntry*> replaced = replacedNow(listed, outcomes, plan);
     counts_.changed += indexedAgain(listed, outcomes, plan);
     adoptKnownRows(listed, outcomes);
     keepWrittenPicturesByDate(listed, outcomes);
     takeRefreshed(album, listed, plan.gone, replaced);
 }
 
-std::vector<FileEntry*> Browser::replacedNow(const Album& listed, const std::vector<Outcome>& outcomes,
-                                             const RefreshPlan& plan) {
-    std::unordered_set<const FileEntry*> reached;
+std::vector<catalog::FileEntry*> Browser::replacedNow(const catalog::Album& listed,
+                                                      const std::vector<Outcome>& outcomes, const RefreshPlan& plan) {
+    std::unordered_set<const catalog::FileEntry*> reached;
     for (size_t i = 0; i < listed.files.size(); ++i) {
         auto found = plan.replacedAt.find(listed.files[i]->path);
         if (found != plan.replacedAt.end() && outcomes[i] != Outcome::Untouched) reached.insert(found->second);
     }
-    std::vector<FileEntry*> replaced;
-    for (FileEntry* entry : plan.replaced)
+    std::vector<catalog::FileEntry*> replaced;
+    for (catalog::FileEntry* entry : plan.replaced)
         if (reached.count(entry)) replaced.push_back(entry);
     return replaced;
 }
 
-uint32_t Browser::indexedAgain(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan) {
+uint32_t Browser::indexedAgain(const catalog::Album& listed, const std::vector<Outcome>& outcomes,
+                               const RefreshPlan& plan) {
     uint32_t count = 0;
     for (size_t i = 0; i < listed.files.size(); ++i)
         count += uint32_t(outcomes[i] == Outcome::Written && plan.replacedAt.count(listed.files[i]->path) > 0);
@@ -132,20 +135,21 @@ uint32_t Browser::indexedAgain(const Album& listed, const std::vector<Outcome>& 
 
 // A picture indexed again (its file was edited or replaced) has its tag marks written again, under
 // the guid it has now: its old row went with its marks.
-void Browser::keepTagMarks(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan) {
+void Browser::keepTagMarks(const catalog::Album& listed, const std::vector<Outcome>& outcomes,
+                           const RefreshPlan& plan) {
     for (size_t i = 0; i < listed.files.size() && !storeFailed_; ++i) {
-        const FileEntry& entry = *listed.files[i];
+        const catalog::FileEntry& entry = *listed.files[i];
         if (outcomes[i] != Outcome::Written || plan.replacedAt.count(entry.path) == 0) continue;
         for (int32_t tagId : entry.tags)
             if (!database_.insertTagMark({entry.guid, tagId})) storeFailed_ = true;
     }
 }
 
-void Browser::adoptKnownRows(Album& listed, std::vector<Outcome>& outcomes) {
+void Browser::adoptKnownRows(catalog::Album& listed, std::vector<Outcome>& outcomes) {
     for (size_t i = 0; i < listed.files.size(); ++i) {
         if (outcomes[i] != Outcome::Known) continue;
         int32_t albumId = 0;
-        std::unique_ptr<FileEntry> row = database_.loadFileEntry(listed.files[i]->guid, albumId);
+        std::unique_ptr<catalog::FileEntry> row = database_.loadFileEntry(listed.files[i]->guid, albumId);
         if (!row || albumId != listed.albumId || row->path != listed.files[i]->path) continue;
         row->album = &listed;
         delete listed.files[i];
@@ -154,26 +158,26 @@ void Browser::adoptKnownRows(Album& listed, std::vector<Outcome>& outcomes) {
     }
 }
 
-void Browser::takeRefreshed(Album& album, Album& listed, const std::vector<FileEntry*>& gone,
-                            const std::vector<FileEntry*>& replaced) {
-    PictureChanges changes;
+void Browser::takeRefreshed(catalog::Album& album, catalog::Album& listed, const std::vector<catalog::FileEntry*>& gone,
+                            const std::vector<catalog::FileEntry*>& replaced) {
+    catalog::PictureChanges changes;
     changes.gone = gone;
     changes.gone.insert(changes.gone.end(), replaced.begin(), replaced.end());
-    const std::unordered_set<FileEntry*> going(changes.gone.begin(), changes.gone.end());
+    const std::unordered_set<catalog::FileEntry*> going(changes.gone.begin(), changes.gone.end());
     album.files.erase(std::remove_if(album.files.begin(), album.files.end(),
-                                     [&](FileEntry* entry) { return going.count(entry) > 0; }),
+                                     [&](catalog::FileEntry* entry) { return going.count(entry) > 0; }),
                       album.files.end());
     std::unordered_set<std::string> changedPaths;
-    for (const FileEntry* entry : replaced) changedPaths.insert(entry->path);
+    for (const catalog::FileEntry* entry : replaced) changedPaths.insert(entry->path);
     uint32_t taken = 0;  // the changed pictures that have a picture in the album again
-    for (FileEntry* entry : listed.files) {
+    for (catalog::FileEntry* entry : listed.files) {
         entry->album = &album;
         album.files.push_back(entry);
         changes.added.push_back(entry);
         taken += uint32_t(changedPaths.count(entry->path));
     }
     listed.files.clear();
-    sortByPictureDate(album.files);
+    catalog::sortByPictureDate(album.files);
     // A changed file that no longer decodes leaves with its old picture.
     counts_.gone += uint32_t(gone.size() + replaced.size() - taken);
     library_.updateAlbum(album, changes);
@@ -182,17 +186,17 @@ void Browser::takeRefreshed(Album& album, Album& listed, const std::vector<FileE
 // An earlier version made a second album each time a folder was added again, and split a folder
 // whose indexing was interrupted between two: the folder's other albums join the first, with
 // their pictures; their sub-albums come below it when the walk reaches them.
-void Browser::mergeDuplicates(Album& album) {
-    std::vector<Album*> others = library_.albumsAt(album.path);
+void Browser::mergeDuplicates(catalog::Album& album) {
+    std::vector<catalog::Album*> others = library_.albumsAt(album.path);
     others.erase(std::remove(others.begin(), others.end(), &album), others.end());
     if (others.empty()) return;
     std::unordered_set<std::string> held;
-    for (const FileEntry* entry : album.files) held.insert(entry->path);
-    std::vector<FileEntry*> joining;
-    Transaction transaction(database_, Transaction::Kind::Immediate);
+    for (const catalog::FileEntry* entry : album.files) held.insert(entry->path);
+    std::vector<catalog::FileEntry*> joining;
+    catalog::Transaction transaction(database_, catalog::Transaction::Kind::Immediate);
     bool written = transaction.began();
-    for (Album* other : others) {
-        for (FileEntry* entry : other->files) {
+    for (catalog::Album* other : others) {
+        for (catalog::FileEntry* entry : other->files) {
             if (!written) break;
             // A second row of a file the album has already goes; the album's is kept.
             const bool second = !held.insert(entry->path).second;
@@ -210,15 +214,15 @@ void Browser::mergeDuplicates(Album& album) {
     library_.mergeAlbums(album, others, joining);
 }
 
-void Browser::dropVanishedSubAlbums(Album& album, const std::vector<std::string>& subfolders) {
+void Browser::dropVanishedSubAlbums(catalog::Album& album, const std::vector<std::string>& subfolders) {
     const std::unordered_set<std::string> listed(subfolders.begin(), subfolders.end());
-    for (Album* below : library_.subAlbums(album)) {
+    for (catalog::Album* below : library_.subAlbums(album)) {
         if (listed.count(below->path)) continue;
         // Still there (the listing may have missed it): only a folder that is gone takes its album.
         common::FileStatus status;
         if (common::fileStatus(below->path, status) && status.isDirectory) continue;
         uint32_t albums = 0, pictures = 0;
-        for (const Album* going : library_.withSubAlbums(*below)) {
+        for (const catalog::Album* going : library_.withSubAlbums(*below)) {
             ++albums;
             pictures += uint32_t(going->files.size());
         }

@@ -41,20 +41,20 @@ const char* const kNoPictureText = "no picture decoded";
 std::string storeFailureText(const StoreFailure& failure) {
     // A refresh that only took pictures out, or an album without pictures, lost no picture.
     if (failure.pictures == 0)
-        return failureCause(failure.failure) + ": the changes to " + failure.album + " were not stored";
+        return catalog::failureCause(failure.failure) + ": the changes to " + failure.album + " were not stored";
     std::string pictures = failure.pictures == 1 ? "1 picture" : std::to_string(failure.pictures) + " pictures";
-    return failureCause(failure.failure) + ": " + pictures + " of " + failure.album +
+    return catalog::failureCause(failure.failure) + ": " + pictures + " of " + failure.album +
            (failure.pictures == 1 ? " was" : " were") + " not stored";
 }
 
-Browser::Browser(Library& library, uint32_t workers)
+Browser::Browser(catalog::Library& library, uint32_t workers)
     : pipeline_(workers), library_(library), database_(library.database()) {
     startReader();
 }
 
 Browser::~Browser() { stopAndWait(); }
 
-void Browser::browse(BrowserCallback& callback, const std::string& path, Album* parent) {
+void Browser::browse(BrowserCallback& callback, const std::string& path, catalog::Album* parent) {
     if (isBrowsing() && !walkingSubfolder_) return;
     walkingSubfolder_ = false;
     bool outermost = !isBrowsing();
@@ -63,7 +63,7 @@ void Browser::browse(BrowserCallback& callback, const std::string& path, Album* 
         DepthGuard depth(depth_);
         WarningCapture warnings;
         // A chosen folder in one the library has is that album's walk again, where it stands.
-        Album* known = outermost && !parent ? library_.enclosingAlbum(path) : nullptr;
+        catalog::Album* known = outermost && !parent ? library_.enclosingAlbum(path) : nullptr;
         if (known)
             walkFolder(callback, known->path, library_.album(known->parentId), false);
         else
@@ -78,14 +78,14 @@ void Browser::refresh(BrowserCallback& callback, std::vector<int32_t> albumIds) 
     if (isBrowsing()) return;
     beginBrowse();
     if (albumIds.empty())
-        for (const Album* album : library_.albums()) albumIds.push_back(album->albumId);
+        for (const catalog::Album* album : library_.albums()) albumIds.push_back(album->albumId);
     {
         DepthGuard depth(depth_);
         WarningCapture warnings;
         for (int32_t albumId : albumIds) {
             if (cancelled_) break;
             // Gone meanwhile with its folder, or walked already below another.
-            Album* album = library_.album(albumId);
+            catalog::Album* album = library_.album(albumId);
             if (!album || walkedAlbums_.count(albumId) > 0) continue;
             walkFolder(callback, album->path, library_.album(album->parentId), false);
         }
@@ -107,10 +107,10 @@ void Browser::beginBrowse() {
     library_.load();
 }
 
-void Browser::walkFolder(BrowserCallback& callback, const std::string& path, Album* parent, bool fromParent) {
+void Browser::walkFolder(BrowserCallback& callback, const std::string& path, catalog::Album* parent, bool fromParent) {
     processPendingEvents();
     if (cancelled_) return;
-    Album* known = library_.albumAt(path);
+    catalog::Album* known = library_.albumAt(path);
     Listing listing = takeListing(path, parent);
     if (!enterFolder(listing)) {
         // What was listed ahead went into this folder, which the walk leaves out.
@@ -122,8 +122,9 @@ void Browser::walkFolder(BrowserCallback& callback, const std::string& path, Alb
     if (known) dropListing(listing);
     // The subfolders' albums go below the walked album: the known one, else the new one.
     levels_.push_back({known ? known : listing.album.get(), &listing.subfolders, 0});
-    Album* walked = known ? refreshAlbum(callback, *known, std::move(listing.album), fromParent ? parent : nullptr)
-                          : indexAlbum(callback, std::move(listing.album), std::move(listing.pictures));
+    catalog::Album* walked =
+        known ? refreshAlbum(callback, *known, std::move(listing.album), fromParent ? parent : nullptr)
+              : indexAlbum(callback, std::move(listing.album), std::move(listing.pictures));
     // An album that could not be written ends the browse: its subfolders are left for the next.
     if (walked) walkSubfolders(callback, *walked, listing.subfolders);
     if (walked && known && !cancelled_) dropVanishedSubAlbums(*walked, listing.subfolders);
@@ -131,7 +132,8 @@ void Browser::walkFolder(BrowserCallback& callback, const std::string& path, Alb
     walking_.pop_back();
 }
 
-void Browser::walkSubfolders(BrowserCallback& callback, Album& album, const std::vector<std::string>& subfolders) {
+void Browser::walkSubfolders(BrowserCallback& callback, catalog::Album& album,
+                             const std::vector<std::string>& subfolders) {
     for (size_t i = 0; i < subfolders.size(); ++i) {
         if (cancelled_) break;
         levels_.back().next = i + 1;
@@ -157,11 +159,11 @@ bool Browser::enterFolder(const Listing& listing) {
     return true;
 }
 
-Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album,
+catalog::Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<catalog::Album> album,
                           std::unique_ptr<std::vector<PictureWork>> pictures) {
     // The write lock for the whole album: another program on the file waits for it, and the
     // album's id, taken under it, cannot be taken by that program meanwhile.
-    Transaction transaction(database_, Transaction::Kind::Immediate);
+    catalog::Transaction transaction(database_, catalog::Transaction::Kind::Immediate);
     storeFailed_ = !transaction.began();
     if (!storeFailed_) album->albumId = database_.takeAlbumId();
     callback.albumStarted(album.get());
@@ -181,13 +183,13 @@ Album* Browser::indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> alb
         callback.albumFinished(album.get());
         return nullptr;
     }
-    Album* added = &library_.addAlbum(std::move(album));
+    catalog::Album* added = &library_.addAlbum(std::move(album));
     ++counts_.newAlbums;
     callback.albumFinished(added);
     return added;
 }
 
-std::vector<Browser::Outcome> Browser::indexPictures(BrowserCallback& callback, Album& album,
+std::vector<Browser::Outcome> Browser::indexPictures(BrowserCallback& callback, catalog::Album& album,
                                                     std::unique_ptr<std::vector<PictureWork>> work) {
     std::vector<Outcome> outcomes(album.files.size(), Outcome::Untouched);
     if (album.files.empty() || storeFailed_) {
@@ -221,8 +223,8 @@ std::vector<Browser::Outcome> Browser::indexPictures(BrowserCallback& callback, 
     return outcomes;
 }
 
-void Browser::keepWrittenPicturesByDate(Album& album, const std::vector<Outcome>& outcomes) {
-    std::vector<FileEntry*> kept;
+void Browser::keepWrittenPicturesByDate(catalog::Album& album, const std::vector<Outcome>& outcomes) {
+    std::vector<catalog::FileEntry*> kept;
     for (size_t i = 0; i < album.files.size(); ++i) {
         if (outcomes[i] == Outcome::Written)
             kept.push_back(album.files[i]);
@@ -230,11 +232,11 @@ void Browser::keepWrittenPicturesByDate(Album& album, const std::vector<Outcome>
             delete album.files[i];
     }
     album.files = std::move(kept);
-    sortByPictureDate(album.files);
+    catalog::sortByPictureDate(album.files);
 }
 
 Browser::Outcome Browser::storePicture(PictureWork& work) {
-    FileEntry& entry = *work.entry;
+    catalog::FileEntry& entry = *work.entry;
     // A changed file's old rows go only when its turn comes: a browse cut short leaves the
     // pictures it did not reach as they were, ratings and tags included.
     if (work.replaces && !database_.deletePicture(work.replaces->guid)) {
@@ -263,7 +265,7 @@ Browser::Outcome Browser::storePicture(PictureWork& work) {
     }
     entry.picture.reset();
     // Written: the EXIF page reads the grouped properties again when it shows the picture.
-    std::vector<ExifGroup>().swap(entry.exifProperties);
+    std::vector<catalog::ExifGroup>().swap(entry.exifProperties);
     ++counts_.indexed;
     return Outcome::Written;
 }
@@ -283,7 +285,7 @@ void Browser::reportWarnings(const PictureWork& work) {
     }
 }
 
-void Browser::dropAlbum(Transaction& transaction, const Album& album, std::vector<Outcome>& outcomes,
+void Browser::dropAlbum(catalog::Transaction& transaction, const catalog::Album& album, std::vector<Outcome>& outcomes,
                         uint32_t indexedBefore) {
     // Part of an album would leave rows that later indexing counts as known but no album
     // shows: the album is kept whole or not at all, and what is not kept is new again next time.

@@ -43,7 +43,7 @@ struct BrowseCounts {
 struct StoreFailure {
     std::string album;  // the album's name, its path when it has none
     uint32_t pictures = 0;  // the album's new pictures, none of them stored
-    CatalogueFailure failure;
+    catalog::CatalogueFailure failure;
 };
 
 // The failure as the user reads it: "The disk is full: 33 pictures of b1 were not stored", or
@@ -72,7 +72,7 @@ public:
     // Indexes into the library's catalogue. Starts the reader thread; workers (at most
     // PicturePipeline::kMostWorkers, 0 for none: the GUI thread then decodes) start with the
     // first album. The toolkit must be initialised.
-    explicit Browser(Library& library, uint32_t workers = PicturePipeline::defaultWorkers());
+    explicit Browser(catalog::Library& library, uint32_t workers = PicturePipeline::defaultWorkers());
     // Stops the reader and the workers and waits for them. Never while browse runs.
     ~Browser() override;
 
@@ -83,7 +83,7 @@ public:
     // processed during progress reporting) does nothing.
     // A folder the library has as an album is walked again instead (see refresh), and so is the
     // album of the nearest folder above a chosen one: no folder becomes a second album.
-    virtual void browse(BrowserCallback& callback, const std::string& path, Album* parent);
+    virtual void browse(BrowserCallback& callback, const std::string& path, catalog::Album* parent);
     // Walks the albums' folders again (every album of the library when none is named), each
     // with its subfolders: new files are indexed into their albums, changed ones (size or
     // modification time) are indexed again, gone ones leave the catalogue, new subfolders
@@ -116,12 +116,12 @@ public:
     // Receives the EXIF reader's warning lines about each picture, on the GUI thread, in picture
     // order, just before the picture's progress is reported. Without one they go where the
     // reader's warnings go, unchanged.
-    using WarningHandler = std::function<void(const FileEntry& entry, const std::string& line)>;
+    using WarningHandler = std::function<void(const catalog::FileEntry& entry, const std::string& line)>;
     void setWarningHandler(WarningHandler handler) { warningHandler_ = std::move(handler); }
 
     // Called just before each picture's file is read, on the reader thread (or on the GUI thread
     // when no reader runs); tests and benchmarks count the reads. Set while no browse runs.
-    using ReadHook = std::function<void(const FileEntry& entry)>;
+    using ReadHook = std::function<void(const catalog::FileEntry& entry)>;
     void setReadHook(ReadHook hook) { readHook_ = std::move(hook); }
 
 protected:
@@ -135,9 +135,9 @@ private:
     // once they have been handed to the reader.
     struct Listing {
         std::string path;
-        Album* parent = nullptr;
-        std::unique_ptr<Album> album;  // null when the folder cannot be listed
-        int error = 0;                 // why it cannot
+        catalog::Album* parent = nullptr;
+        std::unique_ptr<catalog::Album> album;  // null when the folder cannot be listed
+        int error = 0;                          // why it cannot
         std::vector<std::string> subfolders;
         FolderIdentity identity;
         std::vector<PictureFailure> unreadable;
@@ -146,7 +146,7 @@ private:
     // Where the walk goes next at one level: the subfolders of an album, and the one after the
     // subfolder being walked.
     struct WalkLevel {
-        Album* parent = nullptr;
+        catalog::Album* parent = nullptr;
         const std::vector<std::string>* folders = nullptr;
         size_t next = 0;
     };
@@ -155,8 +155,8 @@ private:
     // up to date with the catalogue.
     void beginBrowse();
     // fromParent: the walk came down from parent, which the folder's album then goes below.
-    void walkFolder(BrowserCallback& callback, const std::string& path, Album* parent, bool fromParent);
-    void walkSubfolders(BrowserCallback& callback, Album& album, const std::vector<std::string>& subfolders);
+    void walkFolder(BrowserCallback& callback, const std::string& path, catalog::Album* parent, bool fromParent);
+    void walkSubfolders(BrowserCallback& callback, catalog::Album& album, const std::vector<std::string>& subfolders);
     void reportUnreadable(const std::string& path, const std::string& reason);
     // Enters the listed folder: reports what of it could not be read; false when it cannot be
     // listed or is one the walk is in.
@@ -165,56 +165,59 @@ private:
     enum class Outcome { Untouched, Known, Failed, Written };
     // The album's pictures whose files changed, by path: the listed picture of that path takes
     // the place of each, its rows replacing theirs when its turn comes.
-    using Replacements = std::unordered_map<std::string, FileEntry*>;
+    using Replacements = std::unordered_map<std::string, catalog::FileEntry*>;
 
     // Indexes the listed album in one transaction and hands it to the library, which owns it
     // from then on. An album whose writing failed is rolled back whole, reported and destroyed
     // after its albumFinished: then null.
     // The album's pictures may have been handed to the reader already, when it was listed ahead.
-    Album* indexAlbum(BrowserCallback& callback, std::unique_ptr<Album> album,
+    catalog::Album* indexAlbum(BrowserCallback& callback, std::unique_ptr<catalog::Album> album,
                       std::unique_ptr<std::vector<PictureWork>> pictures = {});
-    std::vector<Outcome> indexPictures(BrowserCallback& callback, Album& album,
+    std::vector<Outcome> indexPictures(BrowserCallback& callback, catalog::Album& album,
                                        std::unique_ptr<std::vector<PictureWork>> pictures = {});
     // Keeps the pictures that were written, in date order, and destroys the others: the known
     // ones, and those that could not be read, decoded or stored.
-    static void keepWrittenPicturesByDate(Album& album, const std::vector<Outcome>& outcomes);
+    static void keepWrittenPicturesByDate(catalog::Album& album, const std::vector<Outcome>& outcomes);
 
     // Walking an album of the library again (album_refresh.cpp).
     struct RefreshPlan;
     // The album brought up to date with its folder's listing, under parent when given.
-    Album* refreshAlbum(BrowserCallback& callback, Album& album, std::unique_ptr<Album> listed, Album* parent);
+    catalog::Album* refreshAlbum(BrowserCallback& callback, catalog::Album& album,
+                                 std::unique_ptr<catalog::Album> listed, catalog::Album* parent);
     // Leaves in the listing only its new and changed pictures; the plan names the album's
     // pictures that go.
-    RefreshPlan planRefresh(Album& album, Album& listed);
+    RefreshPlan planRefresh(catalog::Album& album, catalog::Album& listed);
     // One transaction: the rows of the pictures that go out, those of the listing's pictures in;
     // then the album takes the written pictures and the library announces the change.
-    void applyRefresh(BrowserCallback& callback, Album& album, Album& listed, const RefreshPlan& plan);
+    void applyRefresh(BrowserCallback& callback, catalog::Album& album, catalog::Album& listed,
+                      const RefreshPlan& plan);
     // The changed pictures whose turn came, in the album's order: their rows were replaced.
-    static std::vector<FileEntry*> replacedNow(const Album& listed, const std::vector<Outcome>& outcomes,
-                                               const RefreshPlan& plan);
+    static std::vector<catalog::FileEntry*> replacedNow(const catalog::Album& listed,
+                                                        const std::vector<Outcome>& outcomes, const RefreshPlan& plan);
     // The changed pictures this refresh indexed; those another program indexed first are only
     // taken, as its new pictures are, and counted neither new nor changed.
-    static uint32_t indexedAgain(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan);
+    static uint32_t indexedAgain(const catalog::Album& listed, const std::vector<Outcome>& outcomes,
+                                 const RefreshPlan& plan);
     // The album gives up the pictures gone and replaced and takes the listing's written ones.
-    void takeRefreshed(Album& album, Album& listed, const std::vector<FileEntry*>& gone,
-                       const std::vector<FileEntry*>& replaced);
-    void keepTagMarks(const Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan);
+    void takeRefreshed(catalog::Album& album, catalog::Album& listed, const std::vector<catalog::FileEntry*>& gone,
+                       const std::vector<catalog::FileEntry*>& replaced);
+    void keepTagMarks(const catalog::Album& listed, const std::vector<Outcome>& outcomes, const RefreshPlan& plan);
     // Known pictures of the listing whose rows name the album (another program indexed them
     // meanwhile) take their rows and stay, as the written ones do.
-    void adoptKnownRows(Album& listed, std::vector<Outcome>& outcomes);
+    void adoptKnownRows(catalog::Album& listed, std::vector<Outcome>& outcomes);
     // Makes the other albums of the album's folder one with it, in one transaction.
-    void mergeDuplicates(Album& album);
+    void mergeDuplicates(catalog::Album& album);
     // Removes the album's sub-albums whose folders are no longer in its folder.
-    void dropVanishedSubAlbums(Album& album, const std::vector<std::string>& subfolders);
+    void dropVanishedSubAlbums(catalog::Album& album, const std::vector<std::string>& subfolders);
 
     // Listing folders, also ahead of the walk (browser_listing.cpp).
     // Lists the folder into a new album below parent.
-    Listing listFolder(const std::string& path, Album* parent);
+    Listing listFolder(const std::string& path, catalog::Album* parent);
     // The listing of the folder: the one made ahead when it is this folder's, else a new one.
-    Listing takeListing(const std::string& path, Album* parent);
+    Listing takeListing(const std::string& path, catalog::Album* parent);
     // The album's pictures, each asked of the catalogue, so that known ones are never read; those
     // replacing another are read whatever the catalogue holds.
-    std::unique_ptr<std::vector<PictureWork>> listWork(Album& album, const Replacements* replacing = nullptr);
+    std::unique_ptr<std::vector<PictureWork>> listWork(catalog::Album& album, const Replacements* replacing = nullptr);
     // Lists the folder the walk comes to after the album in hand and those listed ahead already,
     // and hands its pictures to the reader, so that they are read and made while the albums
     // before are written. Only a folder that is no album yet: an album's own folder is compared
@@ -222,9 +225,9 @@ private:
     bool prepareNextFolder();
     // The folder the walk comes to after the album in hand and the folders listed ahead, and
     // the album it goes below; false when the walk ends before.
-    bool folderAfterPrepared(std::string& path, Album*& parent) const;
+    bool folderAfterPrepared(std::string& path, catalog::Album*& parent) const;
     // One step of a depth-first walk over levels of folders: the next folder and its album.
-    static bool advanceWalk(std::vector<WalkLevel>& walk, std::string& path, Album*& parent);
+    static bool advanceWalk(std::vector<WalkLevel>& walk, std::string& path, catalog::Album*& parent);
     // Lists folders ahead while the reader has read everything handed to it and few pictures
     // wait for the writer.
     void prepareWhileIdle(bool& canPrepare);
@@ -237,7 +240,7 @@ private:
     void reportWarnings(const PictureWork& work);
     // Rolls the album's transaction back after a failed write: its new pictures move from
     // indexed to unstored, the failure is noted, and the browse ends.
-    void dropAlbum(Transaction& transaction, const Album& album, std::vector<Outcome>& outcomes,
+    void dropAlbum(catalog::Transaction& transaction, const catalog::Album& album, std::vector<Outcome>& outcomes,
                    uint32_t indexedBefore);
     void handOver(std::vector<PictureWork>& pictures);
     // Picture i for the GUI thread, read by the GUI thread itself when no reader runs.
@@ -264,8 +267,8 @@ private:
     PicturePipeline pipeline_;
 
     // GUI thread state of the running browse.
-    Library& library_;
-    AlbumDatabase& database_;
+    catalog::Library& library_;
+    catalog::AlbumDatabase& database_;
     int depth_ = 0;
     bool walkingSubfolder_ = false;  // the next browse call is this browse's own recursion
     bool stopAfterBrowse_ = false;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+namespace catalog {
 class Album;
 class FileEntry;
+}  // namespace catalog
 
 namespace browser {
 
@@ -12,14 +14,14 @@ class BrowserCallback {
 public:
     // The view's current picture: the one last opened, clicked or stepped to, else the first
     // selected one, else null. Asked by the frame and the panels, never by indexing.
-    virtual FileEntry* currentEntry() const = 0;
+    virtual catalog::FileEntry* currentEntry() const = 0;
     // Before anything is done for the album; its pictures are listed but not yet read.
-    virtual void albumStarted(Album* album) = 0;
+    virtual void albumStarted(catalog::Album* album) = 0;
     // After each picture, whether it was new, already known or failed; index is zero-based.
-    virtual void albumProgress(Album* album, uint32_t index) = 0;
+    virtual void albumProgress(catalog::Album* album, uint32_t index) = 0;
     // After the album's pictures are settled and its row is written. An album whose writing
     // failed comes with its stored flag clear and no pictures, and is destroyed after the call.
-    virtual void albumFinished(Album* album) = 0;
+    virtual void albumFinished(catalog::Album* album) = 0;
 
 protected:
     ~BrowserCallback() = default;

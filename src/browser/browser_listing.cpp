@@ -13,9 +13,9 @@ constexpr size_t kMostFoldersAhead = 8;
 
 const char* const kNotAFileText = "not a regular file";
 
-FileEntry* makeFileEntry(Album& album, const std::string& path, const std::string& name,
+catalog::FileEntry* makeFileEntry(catalog::Album& album, const std::string& path, const std::string& name,
                          const common::FileStatus& status) {
-    auto* entry = new FileEntry(&album);
+    auto* entry = new catalog::FileEntry(&album);
     entry->setPath(path);
     entry->name = name;  // a backslash is part of a name here, not a separator
     entry->fileSize = int32_t(status.size);
@@ -25,7 +25,7 @@ FileEntry* makeFileEntry(Album& album, const std::string& path, const std::strin
 
 }  // namespace
 
-Browser::Listing Browser::listFolder(const std::string& path, Album* parent) {
+Browser::Listing Browser::listFolder(const std::string& path, catalog::Album* parent) {
     Listing listing;
     listing.path = path;
     listing.parent = parent;
@@ -34,7 +34,7 @@ Browser::Listing Browser::listFolder(const std::string& path, Album* parent) {
         listing.error = folder.error();
         return listing;
     }
-    listing.album = std::make_unique<Album>(path, parent);
+    listing.album = std::make_unique<catalog::Album>(path, parent);
     listing.identity = folder.identity();
     listing.album->modificationDate = int32_t(folder.modificationTime());
     std::string name;
@@ -64,7 +64,7 @@ Browser::Listing Browser::listFolder(const std::string& path, Album* parent) {
     return listing;
 }
 
-Browser::Listing Browser::takeListing(const std::string& path, Album* parent) {
+Browser::Listing Browser::takeListing(const std::string& path, catalog::Album* parent) {
     if (!prepared_.empty() && prepared_.front().parent == parent && prepared_.front().path == path) {
         Listing listing = std::move(prepared_.front());
         prepared_.pop_front();
@@ -76,7 +76,7 @@ Browser::Listing Browser::takeListing(const std::string& path, Album* parent) {
     return listFolder(path, parent);
 }
 
-std::unique_ptr<std::vector<PictureWork>> Browser::listWork(Album& album, const Replacements* replacing) {
+std::unique_ptr<std::vector<PictureWork>> Browser::listWork(catalog::Album& album, const Replacements* replacing) {
     auto pictures = std::make_unique<std::vector<PictureWork>>(album.files.size());
     for (size_t i = 0; i < pictures->size(); ++i) {
         PictureWork& work = (*pictures)[i];
@@ -93,7 +93,7 @@ std::unique_ptr<std::vector<PictureWork>> Browser::listWork(Album& album, const 
 
 bool Browser::prepareNextFolder() {
     std::string path;
-    Album* parent = nullptr;
+    catalog::Album* parent = nullptr;
     if (!folderAfterPrepared(path, parent) || library_.albumAt(path)) return false;
     Listing listing = listFolder(path, parent);
     // One that cannot be listed now is tried again, and skipped, when the walk gets there.
@@ -106,7 +106,7 @@ bool Browser::prepareNextFolder() {
     return true;
 }
 
-bool Browser::advanceWalk(std::vector<WalkLevel>& walk, std::string& path, Album*& parent) {
+bool Browser::advanceWalk(std::vector<WalkLevel>& walk, std::string& path, catalog::Album*& parent) {
     while (!walk.empty() && walk.back().next >= walk.back().folders->size()) walk.pop_back();
     if (walk.empty()) return false;
     WalkLevel& level = walk.back();
@@ -115,7 +115,7 @@ bool Browser::advanceWalk(std::vector<WalkLevel>& walk, std::string& path, Album
     return true;
 }
 
-bool Browser::folderAfterPrepared(std::string& path, Album*& parent) const {
+bool Browser::folderAfterPrepared(std::string& path, catalog::Album*& parent) const {
     // The walk as it will go: into each folder listed ahead, then into its subfolders.
     std::vector<WalkLevel> walk = levels_;
     for (const Listing& listing : prepared_) {

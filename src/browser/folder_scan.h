@@ -21,7 +21,7 @@ enum class EntryClass {
 // Smaller files cannot hold a useful picture.
 constexpr int64_t kSmallestPictureSize = 512;
 // File data is fileSize bytes plus padding, counted in 32 bits.
-constexpr int64_t kLargestPictureSize = INT32_MAX - FileEntry::kFileDataPadding;
+constexpr int64_t kLargestPictureSize = INT32_MAX - catalog::FileEntry::kFileDataPadding;
 
 // Classifies an entry from its name and the status of what it names. A JPEG candidate has the
 // extension jpg or jpeg (any case) and is a regular file; anything else with the directory

@@ -3,7 +3,7 @@
 #include "common/exceptions.h"
 #include "decode/decode_thumbnail.h"
 
-int32_t makeThumbnail(FileEntry& entry) {
+int32_t makeThumbnail(catalog::FileEntry& entry) {
     entry.thumbnailMade = true;
     DecodedThumbnail thumbnail;
     try {
@@ -17,6 +17,7 @@ int32_t makeThumbnail(FileEntry& entry) {
         entry.thumbnailMade = false;
         return thumbnail.errorCode;
     }
-    entry.picture = std::make_unique<PixelBuffer>(thumbnail.width, thumbnail.height, thumbnail.pixels.release(), true);
+    entry.picture =
+        std::make_unique<common::PixelBuffer>(thumbnail.width, thumbnail.height, thumbnail.pixels.release(), true);
     return thumbnail.errorCode;
 }

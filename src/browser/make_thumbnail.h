@@ -16,4 +16,4 @@ constexpr const char* kDecodingErrorText = "Error during JPEG decoding";
 // read): the picture at one eighth of its size, blue, green, red. thumbnailMade tells whether it
 // worked. A picture whose coded data failed half-way keeps what was decoded, but has no
 // thumbnail made. Returns the decoder's error code, 0 when it reported none. Throws nothing.
-int32_t makeThumbnail(FileEntry& entry);
+int32_t makeThumbnail(catalog::FileEntry& entry);

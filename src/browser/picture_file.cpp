@@ -118,19 +118,20 @@ void readSegments(FileHead& head) {
 
 }  // namespace
 
-bool readPictureFile(FileEntry& entry) {
+bool readPictureFile(catalog::FileEntry& entry) {
     size_t size = entry.fileSize > 0 ? size_t(entry.fileSize) : 0;
-    return readPictureFileInto(entry, std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size + FileEntry::kFileDataPadding]));
+    return readPictureFileInto(
+        entry, std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size + catalog::FileEntry::kFileDataPadding]));
 }
 
-bool readPictureFileInto(FileEntry& entry, std::unique_ptr<uint8_t[]> buffer) {
+bool readPictureFileInto(catalog::FileEntry& entry, std::unique_ptr<uint8_t[]> buffer) {
     size_t size = entry.fileSize > 0 ? size_t(entry.fileSize) : 0;
     entry.fileData = std::move(buffer);
     uint8_t* data = entry.fileData.get();
     if (!data) return false;
     bool complete = readFileBytes(entry.path, data, size);
     if (!complete) std::memset(data, 0, size);
-    for (int32_t i = 0; i < FileEntry::kFileDataPadding; i += 2) std::memcpy(data + size + i, kEndOfImage, 2);
+    for (int32_t i = 0; i < catalog::FileEntry::kFileDataPadding; i += 2) std::memcpy(data + size + i, kEndOfImage, 2);
     return complete;
 }
 
@@ -172,7 +173,7 @@ void adviseReadSoon(const std::string& path) {
     close(file);
 }
 
-bool loadPictureFile(const std::string& path, FileEntry& entry) {
+bool loadPictureFile(const std::string& path, catalog::FileEntry& entry) {
     common::FileStatus status;
     if (!common::fileStatus(path, status) || !status.isRegular || status.size > kLargestPictureSize) return false;
     entry.setPath(path);

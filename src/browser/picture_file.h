@@ -18,10 +18,10 @@ constexpr const char* kNotARegularFile = "not a regular file";
 // file's part is all zeros: the picture then fails to decode instead of showing stale memory or
 // half a picture. The file data stays null when no buffer could be had. True when the file's
 // bytes were read whole.
-bool readPictureFile(FileEntry& entry);
+bool readPictureFile(catalog::FileEntry& entry);
 // The same into a buffer of the caller's, of at least fileSize + FileEntry::kFileDataPadding
 // bytes, which becomes the file data (none when null).
-bool readPictureFileInto(FileEntry& entry, std::unique_ptr<uint8_t[]> buffer);
+bool readPictureFileInto(catalog::FileEntry& entry, std::unique_ptr<uint8_t[]> buffer);
 
 // Asks the system to read the file into memory soon, without waiting for it, so that several
 // files are read at once. Nothing when it cannot be opened.
@@ -29,7 +29,7 @@ void adviseReadSoon(const std::string& path);
 
 // Points the entry at the file at path, with its size, and reads it as above. False when the
 // path is not a regular file small enough to be indexed, or cannot be read whole.
-bool loadPictureFile(const std::string& path, FileEntry& entry);
+bool loadPictureFile(const std::string& path, catalog::FileEntry& entry);
 
 // Why the path cannot be read as a picture file: the system's reason when it cannot be opened
 // (a folder is "Is a directory"), kNotARegularFile for a pipe or device; empty for a regular file.

@@ -48,14 +48,14 @@ void keepLargeBlocksMapped() {
 
 size_t roundUp(size_t bytes, size_t step) { return (bytes + step - 1) / step * step; }
 
-size_t bufferSize(const FileEntry& entry) {
-    return roundUp(size_t(std::max(entry.fileSize, 0)) + FileEntry::kFileDataPadding, kBufferStep);
+size_t bufferSize(const catalog::FileEntry& entry) {
+    return roundUp(size_t(std::max(entry.fileSize, 0)) + catalog::FileEntry::kFileDataPadding, kBufferStep);
 }
 
 // Makes the thumbnail and reads the EXIF data of a picture read whole, collecting the EXIF
 // reader's warnings for it. Any thread.
 void processPicture(PictureWork& work) {
-    FileEntry& entry = *work.entry;
+    catalog::FileEntry& entry = *work.entry;
     if (work.readWhole) {
         work.errorCode = makeThumbnail(entry);
         if (entry.thumbnailMade) {
@@ -181,7 +181,7 @@ PictureWork& PicturePipeline::take(std::vector<PictureWork>& pictures, size_t i)
         passed_.wait(lock, [&] { return work.stage != PictureWork::Stage::Listed; });
         if (work.stage == PictureWork::Stage::Read) {
             queue_.erase(std::find(queue_.begin(), queue_.end(), &work));
-            if (!writerWorkMemory_) writerWorkMemory_.reset(new uint8_t[thumbnail_blob::workMemorySize()]);
+            if (!writerWorkMemory_) writerWorkMemory_.reset(new uint8_t[catalog::thumbnail_blob::workMemorySize()]);
             processQueued(lock, work, writerWorkMemory_.get());
         }
     }
@@ -289,10 +289,10 @@ void PicturePipeline::processQueued(std::unique_lock<std::mutex>& lock, PictureW
 }
 
 void PicturePipeline::makeBlob(PictureWork& work, uint8_t* workMemory) {
-    FileEntry& entry = *work.entry;
+    catalog::FileEntry& entry = *work.entry;
     if (!entry.thumbnailMade || !entry.picture) return;
-    const PixelBuffer& thumbnail = *entry.picture;
-    const size_t largest = thumbnail_blob::largestSize(size_t(thumbnail.byteCount()));
+    const common::PixelBuffer& thumbnail = *entry.picture;
+    const size_t largest = catalog::thumbnail_blob::largestSize(size_t(thumbnail.byteCount()));
     {
         std::lock_guard<std::mutex> lock(mutex_);
         work.blobBuffer = largest <= kMostBlobBufferSize ? blobBufferFor(largest) : PipelineBuffer{};
@@ -301,7 +301,7 @@ void PicturePipeline::makeBlob(PictureWork& work, uint8_t* workMemory) {
     // Without a buffer the thumbnail stays, and the writer compresses it itself.
     if (!work.blobBuffer.data) return;
     work.blob = {thumbnail.width, thumbnail.height, work.blobBuffer.data.get(),
-                 thumbnail_blob::compressInto(thumbnail, work.blobBuffer.data.get(), workMemory)};
+                 catalog::thumbnail_blob::compressInto(thumbnail, work.blobBuffer.data.get(), workMemory)};
     entry.picture.reset();
 }
 
@@ -314,7 +314,7 @@ void PicturePipeline::freeSparesWhenIdle() {
 }
 
 void PicturePipeline::work() {
-    std::unique_ptr<uint8_t[]> workMemory(new uint8_t[thumbnail_blob::workMemorySize()]);
+    std::unique_ptr<uint8_t[]> workMemory(new uint8_t[catalog::thumbnail_blob::workMemorySize()]);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });

@@ -25,15 +25,15 @@ struct PipelineBuffer {
 struct PictureWork {
     enum class Stage { Listed, Read, Working, Done };
 
-    FileEntry* entry = nullptr;
-    bool known = false;      // in the catalogue before the album began: never read
-    const FileEntry* replaces = nullptr;  // the picture of an earlier state of the file, if any
-    bool readWhole = false;  // the reader got every byte of the file
-    int32_t errorCode = 0;   // the decoder's, when no thumbnail was made
+    catalog::FileEntry* entry = nullptr;
+    bool known = false;                            // in the catalogue before the album began: never read
+    const catalog::FileEntry* replaces = nullptr;  // the picture of an earlier state of the file, if any
+    bool readWhole = false;                        // the reader got every byte of the file
+    int32_t errorCode = 0;                         // the decoder's, when no thumbnail was made
     std::vector<std::string> warnings;  // the EXIF reader's lines about this picture, in order
     // The thumbnail as its catalogue blob, made by a worker; its data lives in blobBuffer until
     // the writer gives the picture back.
-    thumbnail_blob::Compressed blob;
+    catalog::thumbnail_blob::Compressed blob;
     PipelineBuffer blobBuffer;
     // Kept by the pipeline, under its mutex.
     Stage stage = Stage::Listed;

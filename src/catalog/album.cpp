@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace catalog {
+
 Album::Album(const std::string& folderPath, const Album* parent)
     : parentId(parent ? parent->albumId : 0), name(lastPathComponent(folderPath)), path(folderPath) {}
 
@@ -13,3 +15,5 @@ void sortByPictureDate(std::vector<FileEntry*>& files) {
     std::stable_sort(files.begin(), files.end(),
                      [](const FileEntry* a, const FileEntry* b) { return a->pictureDate < b->pictureDate; });
 }
+
+}  // namespace catalog

@@ -6,6 +6,8 @@
 
 #include "catalog/file_entry.h"
 
+namespace catalog {
+
 // One folder of pictures, or one calendar month of the month grouping.
 class Album {
 public:
@@ -29,3 +31,5 @@ public:
 
 // Orders pictures by pictureDate, oldest first; pictures of the same date keep their order.
 void sortByPictureDate(std::vector<FileEntry*>& files);
+
+}  // namespace catalog

@@ -17,12 +17,13 @@
 #include "catalog/catalogue_changes.h"
 #include "catalog/thumbnail_blob.h"
 #include "common/ascii.h"
-#include "common/console.h"
 #include "common/paths.h"
 
-using catalog_sqlite::bindText;
-using catalog_sqlite::columnText;
-using catalog_sqlite::ResetOnExit;
+namespace catalog {
+
+using sqlite::bindText;
+using sqlite::columnText;
+using sqlite::ResetOnExit;
 
 namespace {
 
@@ -146,9 +147,8 @@ bool fileHasContent(const std::string& path) {
 
 }  // namespace
 
-AlbumDatabase::AlbumDatabase(const std::string& folder, std::ostream& out, std::ostream& err)
-    : out_(out),
-      err_(err),
+AlbumDatabase::AlbumDatabase(const std::string& folder, CatalogueMessages& messages)
+    : messages_(messages),
       hasThumbnail_{kHasThumbnailSql},
       loadThumbnail_{kLoadThumbnailSql},
       insertAlbum_{kInsertAlbumSql},
@@ -194,7 +194,7 @@ void AlbumDatabase::open(const std::string& folder) {
     unusable_ = {};
     bool exists = fileHasContent(filePath_);
     if (!exists) {
-        out_ << "Creating the Album DataBase in " << folder << std::endl;
+        messages_.creatingCatalogue(folder);
         if (!common::makeFolders(folder))
             unusable_ = {SQLITE_OK, "cannot make the folder " + folder + ": " + std::strerror(errno)};
     }
@@ -202,7 +202,7 @@ void AlbumDatabase::open(const std::string& folder) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(filePath_.c_str(), &connection_, flags, nullptr) != SQLITE_OK) {
         openError_ = sqlite3_errmsg(connection_);
-        out_ << "Can't open database : " << openError_ << std::endl;
+        messages_.cannotOpen(openError_);
         if (unusable_.text.empty()) unusable_ = {SQLITE_CANTOPEN, openError_};
         sqlite3_close(connection_);
         connection_ = nullptr;
@@ -236,7 +236,7 @@ void AlbumDatabase::noteDamage(int result) {
 void AlbumDatabase::dropHalfWrittenRows() {
     // Asked first, so that a sound catalogue is not written to at all.
     if (queryInteger(kHasHalfWrittenRowsSql, 0) == 0) return;
-    std::vector<std::string> lines;
+    std::vector<std::pair<int, const HalfWrittenDrop*>> dropped;
     Transaction transaction(*this, Transaction::Kind::Immediate);
     if (!transaction.began()) return;
     for (const HalfWrittenDrop& drop : kHalfWrittenDrops) {
@@ -244,13 +244,11 @@ void AlbumDatabase::dropHalfWrittenRows() {
             transaction.rollback();
             return;
         }
-        const int dropped = sqlite3_changes(connection_);
-        if (drop.row && dropped > 0)
-            lines.push_back("Dropped " + std::to_string(dropped) + " " + drop.row + (dropped == 1 ? "" : "s") +
-                            " without " + drop.lack + "; their pictures are indexed again");
+        const int count = sqlite3_changes(connection_);
+        if (drop.row && count > 0) dropped.emplace_back(count, &drop);
     }
     if (!transaction.commit()) return;
-    for (const std::string& line : lines) common::console().writeLine(line);
+    for (const auto& [count, drop] : dropped) messages_.rowsDropped(count, drop->row, drop->lack);
 }
 
 bool AlbumDatabase::usable(Use use, std::string& reason) const {
@@ -315,7 +313,7 @@ bool AlbumDatabase::execute(const std::string& sql, bool quiet) {
     if (result != SQLITE_OK) {
         std::string text = message ? message : failureText(result);
         lastFailure_ = {connection_ ? sqlite3_extended_errcode(connection_) : result, text};
-        if (!quiet) common::console().writeLine("SQL error: " + text);
+        if (!quiet) messages_.statementFailed(text);
     }
     sqlite3_free(message);
     return result == SQLITE_OK;
@@ -336,13 +334,8 @@ std::string AlbumDatabase::failureText(int code) const {
     return sqlite3_errmsg(connection_);
 }
 
-int AlbumDatabase::noteFailure(int code) {
+void AlbumDatabase::noteFailure(int code) {
     lastFailure_ = {connection_ ? sqlite3_extended_errcode(connection_) : code, failureText(code)};
-    return code;
-}
-
-std::string AlbumDatabase::insertErrorLine(const std::string& path, int code) const {
-    return "SQL error on " + path + " : " + std::to_string(code) + " (" + lastFailure_.text + ")";
 }
 
 bool AlbumDatabase::inTransaction() const { return connection_ && sqlite3_get_autocommit(connection_) == 0; }
@@ -433,7 +426,8 @@ bool AlbumDatabase::insertAlbum(Album& album) {
     }
     int result = stepOrError(statement);
     if (result != SQLITE_DONE) {
-        err_ << insertErrorLine(album.path, noteFailure(result)) << std::endl;
+        noteFailure(result);
+        messages_.albumNotInserted(album.path, result, lastFailure_.text);
         return false;
     }
     album.stored = true;
@@ -458,8 +452,10 @@ bool AlbumDatabase::insertFileEntry(const FileEntry& entry) {
         sqlite3_bind_int(statement, 11, entry.height);
     }
     int result = stepOrError(statement);
-    if (result != SQLITE_DONE) common::console().writeLine(insertErrorLine(entry.path, noteFailure(result)) + "\n");
-    return result == SQLITE_DONE;
+    if (result == SQLITE_DONE) return true;
+    noteFailure(result);
+    messages_.pictureNotInserted(entry.path, result, lastFailure_.text);
+    return false;
 }
 
 bool AlbumDatabase::insertThumbnail(const FileEntry& entry) {
@@ -481,8 +477,10 @@ bool AlbumDatabase::insertThumbnail(const FileEntry& entry, const thumbnail_blob
         sqlite3_bind_blob(statement, 5, blob.data, int(blob.size), SQLITE_STATIC);
     }
     int result = stepOrError(statement);
-    if (result != SQLITE_DONE) err_ << insertErrorLine(entry.path, noteFailure(result)) << std::endl;
-    return result == SQLITE_DONE;
+    if (result == SQLITE_DONE) return true;
+    noteFailure(result);
+    messages_.thumbnailNotInserted(entry.path, result, lastFailure_.text);
+    return false;
 }
 
 bool AlbumDatabase::hasThumbnail(const FileEntry& entry) {
@@ -590,3 +588,5 @@ void Transaction::rollback() {
     open_ = false;
     if (database_.inTransaction()) database_.execute(kRollback);
 }
+
+}  // namespace catalog

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,11 +9,14 @@
 
 #include "catalog/album.h"
 #include "catalog/catalogue_failure.h"
+#include "catalog/catalogue_messages.h"
 #include "catalog/thumbnail_blob.h"
 #include "catalog/tag_tree.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+namespace catalog {
 
 // The catalogue: one SQLite file that remembers every indexed album, picture and thumbnail.
 // It hands out the records it reads; the Library owns them. Every use of the connection holds
@@ -24,8 +26,8 @@ public:
     static constexpr const char* kFileName = "thumbnails.db";
 
     // Opens the catalogue in the given folder, creating folder, file and schema when needed.
-    // Messages of the opening go to out; albums' and thumbnails' insert errors go to err.
-    explicit AlbumDatabase(const std::string& folder, std::ostream& out = std::cout, std::ostream& err = std::cerr);
+    // Every message of the catalogue goes through messages, which outlives it.
+    explicit AlbumDatabase(const std::string& folder, CatalogueMessages& messages = standardMessages());
     ~AlbumDatabase();
     AlbumDatabase(const AlbumDatabase&) = delete;
     AlbumDatabase& operator=(const AlbumDatabase&) = delete;
@@ -161,16 +163,13 @@ private:
     // without their album or their thumbnail, thumbnails without their picture row. Each hid its
     // picture for good; dropped, the picture is indexed again with its folder.
     void dropHalfWrittenRows();
-    // Notes the connection's current error as the last failure and returns its code.
-    int noteFailure(int code);
+    // Notes the connection's current error as the last failure.
+    void noteFailure(int code);
     std::string failureText(int code) const;
-    // "SQL error on PATH : CODE (TEXT)", the line of a failed insert.
-    std::string insertErrorLine(const std::string& path, int code) const;
     // Whether the guid has a thumbnail; if so, whether a picture row holds it, and its path.
     bool thumbnailOwner(int32_t guid, bool& hasRow, std::string& path);
 
-    std::ostream& out_;
-    std::ostream& err_;
+    CatalogueMessages& messages_;
     std::recursive_mutex mutex_;
     sqlite3* connection_ = nullptr;
     std::string filePath_;
@@ -255,3 +254,5 @@ private:
     bool began_ = false;
     bool open_ = false;
 };
+
+}  // namespace catalog

@@ -3,6 +3,8 @@
 
 #include "catalog/album_database.h"
 
+namespace catalog {
+
 bool AlbumDatabase::deletePicture(int32_t guid) {
     return (!hasTagTables_ || runWrite(deletePictureMarks_, {guid})) &&
            (!hasSharpTable_ || runWrite(deletePictureSharp_, {guid})) && runWrite(deletePicture_, {guid}) &&
@@ -20,3 +22,5 @@ bool AlbumDatabase::updateAlbumParent(const Album& album) {
 }
 
 bool AlbumDatabase::movePicture(int32_t guid, int32_t albumId) { return runWrite(movePicture_, {albumId, guid}); }
+
+}  // namespace catalog

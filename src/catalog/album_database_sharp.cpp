@@ -5,9 +5,10 @@
 
 #include "catalog/album_database.h"
 #include "catalog/sqlite_support.h"
-#include "common/console.h"
 
-using catalog_sqlite::ResetOnExit;
+namespace catalog {
+
+using sqlite::ResetOnExit;
 
 bool AlbumDatabase::loadSharpThumbnail(int32_t guid, std::vector<uint8_t>& jpeg) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -34,6 +35,8 @@ bool AlbumDatabase::storeSharpThumbnail(int32_t guid, const std::vector<uint8_t>
     const int result = stepOrError(statement);
     if (result == SQLITE_DONE) return true;
     noteFailure(result);
-    common::console().writeLine("SQL error: " + lastFailure_.text);
+    messages_.statementFailed(lastFailure_.text);
     return false;
 }
+
+}  // namespace catalog

@@ -3,11 +3,12 @@
 
 #include "catalog/album_database.h"
 #include "catalog/sqlite_support.h"
-#include "common/console.h"
 
-using catalog_sqlite::bindText;
-using catalog_sqlite::columnText;
-using catalog_sqlite::ResetOnExit;
+namespace catalog {
+
+using sqlite::bindText;
+using sqlite::columnText;
+using sqlite::ResetOnExit;
 
 bool AlbumDatabase::runWrite(Statement& statement, std::initializer_list<Value> values) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -25,7 +26,7 @@ bool AlbumDatabase::runWrite(Statement& statement, std::initializer_list<Value> 
     const int result = stepOrError(handle);
     if (result == SQLITE_DONE) return true;
     noteFailure(result);
-    common::console().writeLine("SQL error: " + lastFailure_.text);
+    messages_.statementFailed(lastFailure_.text);
     return false;
 }
 
@@ -78,3 +79,5 @@ bool AlbumDatabase::deleteTagMark(const TagMark& mark) { return runWrite(deleteT
 bool AlbumDatabase::updateRanking(int32_t guid, int32_t ranking) {
     return runWrite(updateRanking_, {ranking, guid});
 }
+
+}  // namespace catalog

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace catalog {
+
 // The statements that change rows the catalogue holds, beside the inserts: a refresh takes out
 // the pictures whose files are gone or changed, a removal takes albums out with their pictures,
 // and a walk that finds an album below another folder album sets its parent. The tables and
@@ -15,3 +17,5 @@ constexpr const char* kDeleteAlbumSql = "DELETE FROM albums WHERE albumId=?;";
 constexpr const char* kUpdateAlbumParentSql = "UPDATE albums SET parentId=? WHERE albumId=?;";
 // A picture of a second album of its folder joins the first.
 constexpr const char* kMovePictureSql = "UPDATE fileEntries SET albumId=? WHERE guid=?;";
+
+}  // namespace catalog

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+namespace catalog {
+
 std::string failureCause(const CatalogueFailure& failure) {
     std::string detail = " (" + failure.text + ")";
     switch (primaryCode(failure.code)) {
@@ -45,3 +47,5 @@ std::string unusableReason(const CatalogueFailure& failure) {
             return failure.text;
     }
 }
+
+}  // namespace catalog

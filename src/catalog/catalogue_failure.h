@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace catalog {
+
 // A catalogue statement that failed: SQLite's result code and its own text.
 struct CatalogueFailure {
     int code = 0;  // SQLite's extended result code; 0 when nothing failed
@@ -19,3 +21,5 @@ std::string failureCause(const CatalogueFailure& failure);
 // SQLite's text in brackets ("it is damaged (database disk image is malformed)"); a reason
 // already in words (the folder that could not be made, code 0) stands as it is.
 std::string unusableReason(const CatalogueFailure& failure);
+
+}  // namespace catalog

@@ -5,6 +5,8 @@
 
 #include "common/ascii.h"
 
+namespace catalog {
+
 namespace {
 
 constexpr uint32_t kGuidMultiplier = 0x20001;
@@ -56,3 +58,5 @@ int32_t pictureGuid(const std::string& path, uint32_t seed) {
 int32_t pictureGuid(const FileEntry& entry) { return pictureGuid(entry.path, uint32_t(entry.pictureDate)); }
 
 bool FileEntry::carries(int32_t tagId) const { return std::find(tags.begin(), tags.end(), tagId) != tags.end(); }
+
+}  // namespace catalog

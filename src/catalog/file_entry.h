@@ -8,6 +8,8 @@
 #include "catalog/exif_group.h"
 #include "common/pixel_buffer.h"
 
+namespace catalog {
+
 class Album;
 
 // One picture: the in-memory form of a fileEntries row, plus what indexing and the views
@@ -31,9 +33,9 @@ public:
     int32_t orientation = 0;
     int32_t width = 0;
     int32_t height = 0;
-    Album* album = nullptr;                   // not owned
-    std::unique_ptr<PixelBuffer> picture;     // the thumbnail while it is in memory
-    std::unique_ptr<uint8_t[]> fileData;      // fileSize bytes + kFileDataPadding, while read
+    Album* album = nullptr;                        // not owned
+    std::unique_ptr<common::PixelBuffer> picture;  // the thumbnail while it is in memory
+    std::unique_ptr<uint8_t[]> fileData;           // fileSize bytes + kFileDataPadding, while read
     std::vector<ExifGroup> exifProperties;
     bool thumbnailMade = false;  // set by thumbnail creation when the picture decoded
 
@@ -66,3 +68,5 @@ std::string lastPathComponent(const std::string& path);
 int32_t pictureGuid(const FileEntry& entry);
 // The same hash over any path and seed.
 int32_t pictureGuid(const std::string& path, uint32_t seed);
+
+}  // namespace catalog

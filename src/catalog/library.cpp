@@ -5,6 +5,8 @@
 
 #include "catalog/album_database.h"
 
+namespace catalog {
+
 Library::Library(AlbumDatabase& database) : database_(database) {}
 
 Library::~Library() {
@@ -160,3 +162,5 @@ bool Library::setParent(Album& album, int32_t parentId) {
     observers_.albumChanged(album, PictureChanges());
     return true;
 }
+
+}  // namespace catalog

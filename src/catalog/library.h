@@ -10,6 +10,8 @@
 #include "catalog/library_observer.h"
 #include "catalog/tag_tree.h"
 
+namespace catalog {
+
 class AlbumDatabase;
 
 // The folder albums of the catalogue and, through them, their pictures: the one owner of these
@@ -105,3 +107,5 @@ private:
     AlbumObservers observers_;
     bool loaded_ = false;
 };
+
+}  // namespace catalog

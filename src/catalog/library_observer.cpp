@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace catalog {
+
 template <typename Call>
 void AlbumObservers::tellEach(Call call) {
     // A copy, so that an observer may leave (or a window go) while the others are told.
@@ -38,3 +40,5 @@ void AlbumObservers::picturesChanged(const std::vector<FileEntry*>& pictures) {
 void AlbumObservers::tagsChanged() {
     tellEach([](LibraryObserver& observer) { observer.tagsChanged(); });
 }
+
+}  // namespace catalog

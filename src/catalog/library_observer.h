@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace catalog {
+
 class Album;
 class FileEntry;
 
@@ -66,3 +68,5 @@ private:
 
     std::vector<LibraryObserver*> observers_;
 };
+
+}  // namespace catalog

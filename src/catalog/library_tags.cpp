@@ -7,6 +7,8 @@
 #include "catalog/album_database.h"
 #include "catalog/library.h"
 
+namespace catalog {
+
 namespace {
 
 // The pictures once each, in the order given.
@@ -177,3 +179,5 @@ std::vector<FileEntry*> Library::picturesTagged(int32_t tagId) const {
             if (entry->carries(tagId)) found.push_back(entry);
     return found;
 }
+
+}  // namespace catalog

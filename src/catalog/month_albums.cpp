@@ -6,6 +6,8 @@
 
 #include "catalog/library.h"
 
+namespace catalog {
+
 namespace {
 
 constexpr int kMonthsPerYear = 12;
@@ -154,3 +156,5 @@ void MonthAlbums::settle(MonthChanges& touched) {
     for (Album* month : emptied) observers_.albumRemoved(*month);
     for (Album* month : emptied) freeMonthAlbum(month);
 }
+
+}  // namespace catalog

@@ -7,6 +7,8 @@
 #include "catalog/album.h"
 #include "catalog/library_observer.h"
 
+namespace catalog {
+
 class Library;
 
 // The month grouping: one album per calendar month (local time) of the pictures' dates, each
@@ -66,3 +68,5 @@ private:
     std::vector<Album*> list_;
     AlbumObservers observers_;
 };
+
+}  // namespace catalog

@@ -6,6 +6,8 @@
 
 #include "catalog/album_database.h"
 
+namespace catalog {
+
 namespace {
 
 // Step 1: the tags tree (groups and tags, their order among their siblings and their names) and
@@ -70,3 +72,5 @@ bool upgrade(AlbumDatabase& database) {
 }
 
 }  // namespace schema_steps
+
+}  // namespace catalog

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace catalog {
+
 class AlbumDatabase;
 
 // The catalogue's own tables beside the three the file format starts with. PRAGMA user_version
@@ -18,3 +20,5 @@ int32_t latestVersion();
 bool upgrade(AlbumDatabase& database);
 
 }  // namespace schema_steps
+
+}  // namespace catalog

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace catalog {
+
 // The statements of the sharp thumbnails, on the table that the second schema step adds.
 
 constexpr const char* kLoadSharpThumbnailSql = "SELECT jpeg FROM sharpThumbnails WHERE guid=?;";
@@ -10,3 +12,5 @@ constexpr const char* kDeleteAlbumSharpSql =
     "DELETE FROM sharpThumbnails WHERE guid IN (SELECT guid FROM fileEntries WHERE albumId=?);";
 constexpr const char* kHasSharpTableSql =
     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sharpThumbnails';";
+
+}  // namespace catalog

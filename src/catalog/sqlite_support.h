@@ -5,7 +5,9 @@
 
 #include <string>
 
-namespace catalog_sqlite {
+namespace catalog {
+
+namespace sqlite {
 
 // Resets a statement when the operation that uses it ends, however it ends.
 class ResetOnExit {
@@ -31,4 +33,6 @@ inline void bindText(sqlite3_stmt* statement, int parameter, const std::string& 
     sqlite3_bind_text(statement, parameter, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
-}  // namespace catalog_sqlite
+}  // namespace sqlite
+
+}  // namespace catalog

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace catalog {
+
 // The statements of the tags and ratings, on the tables that the first schema step adds.
 
 constexpr const char* kLoadTagsSql = "SELECT tagId, parentId, position, name, isGroup FROM tags;";
@@ -20,3 +22,5 @@ constexpr const char* kDeleteAlbumMarksSql =
     "DELETE FROM pictureTags WHERE guid IN (SELECT guid FROM fileEntries WHERE albumId=?);";
 constexpr const char* kHasTagTablesSql =
     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'pictureTags';";
+
+}  // namespace catalog

@@ -7,6 +7,8 @@
 
 #include "common/field_text.h"
 
+namespace catalog {
+
 namespace {
 
 constexpr char kSeparator = '/';
@@ -164,3 +166,5 @@ bool tagOfDragText(const std::string& text, int32_t& tagId) {
     tagId = int32_t(value);
     return true;
 }
+
+}  // namespace catalog

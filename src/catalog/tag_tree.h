@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace catalog {
+
 // One item of the tags tree: a group or a tag. Both can hold further items and both can be put
 // on pictures; a group only shows as a folder.
 struct Tag {
@@ -70,3 +72,5 @@ std::string tagPathText(const std::vector<std::string>& names);
 // The names of a path text, its escapes undone (a plain ',' is a ','); false for an empty name
 // or a '\' before anything else.
 bool parseTagPath(const std::string& text, std::vector<std::string>& names);
+
+}  // namespace catalog

@@ -5,6 +5,8 @@
 
 #include "catalog/library.h"
 
+namespace catalog {
+
 namespace {
 
 std::string pathName(const TagTree& tree, int32_t tagId) { return tagNames(tree, {tagId}); }
@@ -81,3 +83,5 @@ void TaggedPictures::announce(bool wasListed, const PictureChanges& changes) {
         observers_.albumChanged(album_, changes);
     }
 }
+
+}  // namespace catalog

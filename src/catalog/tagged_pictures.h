@@ -6,6 +6,8 @@
 #include "catalog/album.h"
 #include "catalog/library_observer.h"
 
+namespace catalog {
+
 class Library;
 
 // The pictures that carry one tag, as one album named after the tag's path, sorted by date and
@@ -45,3 +47,5 @@ private:
     std::vector<Album*> list_;
     AlbumObservers observers_;
 };
+
+}  // namespace catalog

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <mutex>
 
+namespace catalog {
+
 namespace thumbnail_blob {
 namespace {
 
@@ -22,14 +24,14 @@ size_t largestSize(size_t rawSize) { return rawSize + rawSize / 16 + 64 + 3; }
 
 size_t workMemorySize() { return kWorkMemorySize; }
 
-size_t compressInto(const PixelBuffer& picture, uint8_t* out, uint8_t* workMemory) {
+size_t compressInto(const common::PixelBuffer& picture, uint8_t* out, uint8_t* workMemory) {
     initialiseOnce();
     lzo_uint compressedSize = 0;
     lzo1x_1_compress(picture.pixels, lzo_uint(picture.byteCount()), out, &compressedSize, workMemory);
     return size_t(compressedSize);
 }
 
-std::vector<uint8_t> compress(const PixelBuffer& picture) {
+std::vector<uint8_t> compress(const common::PixelBuffer& picture) {
     // The work memory is allocated once and reused; the lock keeps two callers from sharing it.
     static std::mutex workMemoryMutex;
     static std::unique_ptr<uint8_t[]> workMemory(new uint8_t[kWorkMemorySize]);
@@ -39,9 +41,9 @@ std::vector<uint8_t> compress(const PixelBuffer& picture) {
     return blob;
 }
 
-std::unique_ptr<PixelBuffer> decompress(int32_t width, int32_t height, const uint8_t* blob, size_t length) {
+std::unique_ptr<common::PixelBuffer> decompress(int32_t width, int32_t height, const uint8_t* blob, size_t length) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !blob) return nullptr;
-    auto picture = std::make_unique<PixelBuffer>(width, height);
+    auto picture = std::make_unique<common::PixelBuffer>(width, height);
     lzo_uint rawSize = lzo_uint(picture->byteCount());
     int result = lzo1x_decompress_safe(blob, length, picture->pixels, &rawSize, nullptr);
     if (result != LZO_E_OK || rawSize != lzo_uint(picture->byteCount())) return nullptr;
@@ -49,3 +51,5 @@ std::unique_ptr<PixelBuffer> decompress(int32_t width, int32_t height, const uin
 }
 
 }  // namespace thumbnail_blob
+
+}  // namespace catalog

@@ -22,8 +22,8 @@ std::string localDateTime(int32_t date) {
     return text;
 }
 
-void printPictures(const Album& album, const TagTree& tags) {
-    for (const FileEntry* entry : album.files) {
+void printPictures(const catalog::Album& album, const catalog::TagTree& tags) {
+    for (const catalog::FileEntry* entry : album.files) {
         // The tags' field is escaped as tag paths are, so that each path reads back.
         std::printf("%d\t%dx%d\t%d\t%s\t%s\t%s\t%d\t%s\n", entry->guid, entry->width, entry->height,
                     entry->orientation, localDateTime(entry->pictureDate).c_str(),
@@ -36,7 +36,7 @@ void printPictures(const Album& album, const TagTree& tags) {
 
 int runAlbums(const Arguments& arguments) {
     if (!arguments.empty()) return usageError("albums");
-    AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Reading);
+    catalog::AlbumDatabase* database = usableCatalogue(catalog::AlbumDatabase::Use::Reading);
     if (!database) return kExitFailure;
     for (const auto& album : database->loadAlbums())
         std::printf("%d\t%d\t%zu\t%s\n", album->albumId, album->parentId, album->files.size(),
@@ -48,12 +48,12 @@ int runPictures(const Arguments& arguments) {
     int32_t albumId = 0;
     if (arguments.size() > 1 || (arguments.size() == 1 && !parseAlbumId(arguments[0], albumId)))
         return usageError("pictures");
-    AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Reading);
+    catalog::AlbumDatabase* database = usableCatalogue(catalog::AlbumDatabase::Use::Reading);
     if (!database) return kExitFailure;
-    Library library(*database);
+    catalog::Library library(*database);
     library.load();
     bool found = false;
-    for (const Album* album : library.albums()) {
+    for (const catalog::Album* album : library.albums()) {
         if (!arguments.empty() && album->albumId != albumId) continue;
         found = true;
         printPictures(*album, library.tags());
@@ -68,25 +68,25 @@ int runPictures(const Arguments& arguments) {
 int runRemove(const Arguments& arguments) {
     std::vector<int32_t> ids;
     if (arguments.empty() || !parseAlbumIds(arguments, ids)) return usageError("remove");
-    AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Writing);
+    catalog::AlbumDatabase* database = usableCatalogue(catalog::AlbumDatabase::Use::Writing);
     if (!database) return kExitFailure;
-    Library library(*database);
+    catalog::Library library(*database);
     library.load();
     if (!hasAlbums(library, ids)) return kExitFailure;
     size_t albums = 0, pictures = 0;
     int status = kExitSuccess;
     for (int32_t id : ids) {
-        Album* album = library.album(id);
+        catalog::Album* album = library.album(id);
         if (!album) continue;  // below one removed before
         size_t below = 0, shown = 0;
-        for (const Album* going : library.withSubAlbums(*album)) {
+        for (const catalog::Album* going : library.withSubAlbums(*album)) {
             ++below;
             shown += going->files.size();
         }
         if (!library.removeFromCatalogue(*album)) {
             // Each album goes whole or not at all.
             std::fprintf(stderr, "lumavista-cli: album %d could not be removed from the catalogue: %s\n", id,
-                         failureCause(database->lastFailure()).c_str());
+                         catalog::failureCause(database->lastFailure()).c_str());
             status = kExitFailure;
             break;
         }

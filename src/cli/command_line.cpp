@@ -80,7 +80,7 @@ bool parseAlbumIds(const Arguments& arguments, std::vector<int32_t>& ids) {
     return true;
 }
 
-bool hasAlbums(const Library& library, const std::vector<int32_t>& ids) {
+bool hasAlbums(const catalog::Library& library, const std::vector<int32_t>& ids) {
     bool all = true;
     for (int32_t id : ids) {
         if (library.album(id)) continue;
@@ -90,9 +90,9 @@ bool hasAlbums(const Library& library, const std::vector<int32_t>& ids) {
     return all;
 }
 
-AlbumDatabase* usableCatalogue(AlbumDatabase::Use use) {
+catalog::AlbumDatabase* usableCatalogue(catalog::AlbumDatabase::Use use) {
     // The companion's own connection to the catalogue, opened at first use, for the whole run.
-    static AlbumDatabase database(common::catalogFolder());
+    static catalog::AlbumDatabase database(common::catalogFolder());
     std::string reason;
     if (database.usable(use, reason)) return &database;
     std::fprintf(stderr, "lumavista-cli: the catalogue %s cannot be used: %s\n", database.filePath().c_str(),

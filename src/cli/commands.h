@@ -7,9 +7,10 @@
 #include "catalog/album_database.h"
 #include "catalog/tag_tree.h"
 
+namespace catalog {
 class FileEntry;
-
 class Library;
+}  // namespace catalog
 
 // The commands of lumavista-cli. Each gets the arguments after its name and returns the exit
 // status: 0 success, 1 the work failed, 2 bad usage.
@@ -48,14 +49,14 @@ std::string cataloguePath(const std::string& argument);
 
 // The companion's catalogue when it can serve the use; otherwise says why on standard error
 // and returns null.
-AlbumDatabase* usableCatalogue(AlbumDatabase::Use use);
+catalog::AlbumDatabase* usableCatalogue(catalog::AlbumDatabase::Use use);
 
 // A decimal album id that fits 32 bits.
 bool parseAlbumId(const std::string& text, int32_t& id);
 // Every argument as an album id; false when one is not.
 bool parseAlbumIds(const Arguments& arguments, std::vector<int32_t>& ids);
 // Whether the library has an album of every id; says on standard error of each it lacks.
-bool hasAlbums(const Library& library, const std::vector<int32_t>& ids);
+bool hasAlbums(const catalog::Library& library, const std::vector<int32_t>& ids);
 
 int runAlbums(const Arguments& arguments);
 int runPictures(const Arguments& arguments);
@@ -63,7 +64,7 @@ int runExif(const Arguments& arguments);
 int runFilter(const Arguments& arguments);
 int runThumb(const Arguments& arguments);
 // The tags a picture carries as one field of a listing: their paths in tree order, joined by ','.
-std::string tagsField(const TagTree& tree, const FileEntry& entry);
+std::string tagsField(const catalog::TagTree& tree, const catalog::FileEntry& entry);
 
 int runTags(const Arguments& arguments);
 int runTag(const Arguments& arguments);

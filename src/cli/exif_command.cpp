@@ -23,12 +23,12 @@ std::string printable(const std::string& text) {
 
 namespace {
 
-void printGroups(const FileEntry& entry) {
+void printGroups(const catalog::FileEntry& entry) {
     if (entry.exifProperties.empty()) {
         std::printf("No EXIF Info available\n");
         return;
     }
-    for (const ExifGroup& group : entry.exifProperties) {
+    for (const catalog::ExifGroup& group : entry.exifProperties) {
         std::printf("%s\n", group.label.c_str());
         for (const auto& item : group.items)
             std::printf("  %s : %s\n", printable(item.first).c_str(), printable(item.second).c_str());
@@ -45,7 +45,7 @@ void printProperties(const exif::ExifData& data) {
 
 // One file's EXIF data; false when the file cannot be read.
 bool printExif(const std::string& path, bool raw, bool header, bool first) {
-    FileEntry entry;
+    catalog::FileEntry entry;
     if (!loadPictureFileOrReport(path, entry)) return false;
     // As tail shows several files: a header line before each, a blank line between them.
     if (header) std::printf("%s==> %s <==\n", first ? "" : "\n", path.c_str());

@@ -84,12 +84,12 @@ int runFilter(const Arguments& arguments) {
     }
     if (!checkOutputName(arguments[2])) return kExitUsage;
     std::string reason;
-    std::unique_ptr<PixelBuffer> source = readPicture(arguments[1], reason);
+    std::unique_ptr<common::PixelBuffer> source = readPicture(arguments[1], reason);
     if (!source) {
         std::fprintf(stderr, "lumavista-cli: cannot read %s: %s\n", arguments[1].c_str(), reason.c_str());
         return kExitFailure;
     }
-    PixelBuffer destination(source->width, source->height);
+    common::PixelBuffer destination(source->width, source->height);
     if (!filter->apply(nullptr, *source, destination, values)) {
         std::fprintf(stderr, "lumavista-cli: the filter failed on %s\n", arguments[1].c_str());
         return kExitFailure;

@@ -34,9 +34,9 @@ public:
     TerminalReport(const browser::Browser& indexing, bool terminal, bool onlyWork)
         : indexing_(indexing), terminal_(terminal), onlyWork_(onlyWork) {}
 
-    FileEntry* currentEntry() const override { return nullptr; }
+    catalog::FileEntry* currentEntry() const override { return nullptr; }
 
-    void albumStarted(Album* album) override {
+    void albumStarted(catalog::Album* album) override {
         before_ = indexing_.counts();
         listed_ = uint32_t(album->files.size());
         percent_ = 0;
@@ -47,7 +47,7 @@ public:
         std::fflush(stdout);
     }
 
-    void albumProgress(Album*, uint32_t index) override {
+    void albumProgress(catalog::Album*, uint32_t index) override {
         uint32_t done = index + 1;
         uint32_t percent = browser::albumPercent(index, listed_);
         if (terminal_)
@@ -60,7 +60,7 @@ public:
     }
 
     // On a terminal the bar gives way to the warning and is drawn again below it.
-    void warning(const FileEntry& entry, const std::string& line) const {
+    void warning(const catalog::FileEntry& entry, const std::string& line) const {
         bool barShown = terminal_ && done_ > 0;
         if (barShown) std::printf("\r\033[K");
         std::fflush(stdout);
@@ -71,7 +71,7 @@ public:
         std::fflush(stdout);
     }
 
-    void albumFinished(Album*) override {
+    void albumFinished(catalog::Album*) override {
         if (silent_) return;
         if (terminal_ && listed_ > 0) std::printf("\r\033[K");  // the bar gives way to the totals
         const browser::BrowseCounts& now = indexing_.counts();
@@ -112,21 +112,21 @@ void listFailures(const std::vector<browser::PictureFailure>& failures) {
 // share. Usable when ready() says so, which has then said why not on standard error.
 class TerminalBrowse {
 public:
-    explicit TerminalBrowse(bool onlyWork) : database_(usableCatalogue(AlbumDatabase::Use::Writing)) {
+    explicit TerminalBrowse(bool onlyWork) : database_(usableCatalogue(catalog::AlbumDatabase::Use::Writing)) {
         if (!database_) return;
         if (!toolkit_.IsOk()) {
             std::fprintf(stderr, "lumavista-cli: cannot start the toolkit\n");
             return;
         }
-        library_ = std::make_unique<Library>(*database_);
+        library_ = std::make_unique<catalog::Library>(*database_);
         library_->load();
         browser_ = std::make_unique<browser::Browser>(*library_);
         report_ = std::make_unique<TerminalReport>(*browser_, isatty(STDOUT_FILENO) != 0, onlyWork);
         browser_->setWarningHandler(
-            [this](const FileEntry& entry, const std::string& line) { report_->warning(entry, line); });
+            [this](const catalog::FileEntry& entry, const std::string& line) { report_->warning(entry, line); });
     }
     bool ready() const { return browser_ != nullptr; }
-    Library& library() { return *library_; }
+    catalog::Library& library() { return *library_; }
     browser::Browser& browser() { return *browser_; }
     TerminalReport& report() { return *report_; }
     // The failures, and the exit status: a failure when a catalogue write failed, which ended
@@ -141,9 +141,9 @@ public:
     }
 
 private:
-    AlbumDatabase* database_;
+    catalog::AlbumDatabase* database_;
     wxInitializer toolkit_;
-    std::unique_ptr<Library> library_;
+    std::unique_ptr<catalog::Library> library_;
     std::unique_ptr<browser::Browser> browser_;
     std::unique_ptr<TerminalReport> report_;
 };

@@ -35,7 +35,7 @@ const struct {
 };
 
 // The picture's pixels in red, green, blue order.
-Bytes redGreenBlue(const PixelBuffer& picture, ByteOrder order) {
+Bytes redGreenBlue(const common::PixelBuffer& picture, ByteOrder order) {
     Bytes rgb(picture.pixels, picture.pixels + picture.byteCount());
     if (order == ByteOrder::BlueGreenRed) {
         for (size_t i = 0; i + 2 < rgb.size(); i += 3) std::swap(rgb[i], rgb[i + 2]);
@@ -43,7 +43,7 @@ Bytes redGreenBlue(const PixelBuffer& picture, ByteOrder order) {
     return rgb;
 }
 
-Bytes ppmBytes(const Bytes& rgb, const PixelBuffer& picture) {
+Bytes ppmBytes(const Bytes& rgb, const common::PixelBuffer& picture) {
     std::string header = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
     Bytes bytes(header.begin(), header.end());
     bytes.insert(bytes.end(), rgb.begin(), rgb.end());
@@ -58,7 +58,7 @@ void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
 void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // libpng's errors jump out of this: nothing here may need destroying on the way.
-void writePngRows(png_structp png, png_infop info, const Bytes& rgb, const PixelBuffer& picture) {
+void writePngRows(png_structp png, png_infop info, const Bytes& rgb, const common::PixelBuffer& picture) {
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -66,7 +66,7 @@ void writePngRows(png_structp png, png_infop info, const Bytes& rgb, const Pixel
     png_write_end(png, info);
 }
 
-bool pngBytes(const Bytes& rgb, const PixelBuffer& picture, Bytes& bytes) {
+bool pngBytes(const Bytes& rgb, const common::PixelBuffer& picture, Bytes& bytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool encoded = false;
@@ -79,12 +79,12 @@ bool pngBytes(const Bytes& rgb, const PixelBuffer& picture, Bytes& bytes) {
     return encoded;
 }
 
-bool jpegBytes(const Bytes& rgb, const PixelBuffer& picture, Bytes& bytes) {
-    const PixelBuffer rows(picture.width, picture.height, const_cast<uint8_t*>(rgb.data()), false);
+bool jpegBytes(const Bytes& rgb, const common::PixelBuffer& picture, Bytes& bytes) {
+    const common::PixelBuffer rows(picture.width, picture.height, const_cast<uint8_t*>(rgb.data()), false);
     return pictures::compressJpeg(rows, false, kJpegQuality, bytes);
 }
 
-bool encode(PictureFormat format, const PixelBuffer& picture, ByteOrder order, Bytes& bytes) {
+bool encode(PictureFormat format, const common::PixelBuffer& picture, ByteOrder order, Bytes& bytes) {
     Bytes rgb = redGreenBlue(picture, order);
     switch (format) {
         case PictureFormat::Png:
@@ -131,7 +131,7 @@ std::string unreadableReason(const std::string& path, const std::string& notAPic
     return problem.empty() ? notAPicture : problem;
 }
 
-std::unique_ptr<PixelBuffer> readPicture(const std::string& path, std::string& reason) {
+std::unique_ptr<common::PixelBuffer> readPicture(const std::string& path, std::string& reason) {
     std::vector<uint8_t> bytes;
     if (!browser::readWholeFile(path, bytes, reason)) return nullptr;
     // Known by their first bytes, whatever their names say.
@@ -143,14 +143,14 @@ std::unique_ptr<PixelBuffer> readPicture(const std::string& path, std::string& r
     return pictures::readPicture(*reader, bytes.data(), bytes.size(), reason);
 }
 
-bool loadPictureFileOrReport(const std::string& path, FileEntry& entry) {
+bool loadPictureFileOrReport(const std::string& path, catalog::FileEntry& entry) {
     if (browser::loadPictureFile(path, entry)) return true;
     std::string reason = unreadableReason(path, "too large, or changed while it was read");
     std::fprintf(stderr, "lumavista-cli: cannot read %s: %s\n", path.c_str(), reason.c_str());
     return false;
 }
 
-bool writePicture(const std::string& path, const PixelBuffer& picture, ByteOrder order) {
+bool writePicture(const std::string& path, const common::PixelBuffer& picture, ByteOrder order) {
     PictureFormat format;
     if (!outputFormat(path, format)) return checkOutputName(path);
     std::string reason = "the picture cannot be encoded";

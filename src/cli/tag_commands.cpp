@@ -12,15 +12,16 @@ namespace cli {
 namespace {
 
 // The catalogue's pictures by the path the catalogue keeps.
-std::unordered_map<std::string, FileEntry*> picturesByPath(Library& library) {
-    std::unordered_map<std::string, FileEntry*> byPath;
-    for (const Album* album : library.albums())
-        for (FileEntry* entry : album->files) byPath.emplace(entry->path, entry);
+std::unordered_map<std::string, catalog::FileEntry*> picturesByPath(catalog::Library& library) {
+    std::unordered_map<std::string, catalog::FileEntry*> byPath;
+    for (const catalog::Album* album : library.albums())
+        for (catalog::FileEntry* entry : album->files) byPath.emplace(entry->path, entry);
     return byPath;
 }
 
 // The picture a FILE argument names: by the path as given, else through its links.
-FileEntry* findPicture(const std::unordered_map<std::string, FileEntry*>& byPath, const std::string& argument) {
+catalog::FileEntry* findPicture(const std::unordered_map<std::string, catalog::FileEntry*>& byPath,
+                                const std::string& argument) {
     auto found = byPath.find(cataloguePath(argument));
     if (found != byPath.end()) return found->second;
     std::unique_ptr<char, decltype(&std::free)> resolved(realpath(argument.c_str(), nullptr), &std::free);
@@ -31,15 +32,16 @@ FileEntry* findPicture(const std::unordered_map<std::string, FileEntry*>& byPath
 // The catalogue's library for a change of the pictures that the arguments after the first name;
 // null, after saying why, when the catalogue cannot be changed or a file is not one of its
 // pictures (each named on standard error).
-std::unique_ptr<Library> libraryToChange(const Arguments& arguments, std::vector<FileEntry*>& pictures) {
-    AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Writing);
+std::unique_ptr<catalog::Library> libraryToChange(const Arguments& arguments,
+                                                  std::vector<catalog::FileEntry*>& pictures) {
+    catalog::AlbumDatabase* database = usableCatalogue(catalog::AlbumDatabase::Use::Writing);
     if (!database) return nullptr;
-    auto library = std::make_unique<Library>(*database);
+    auto library = std::make_unique<catalog::Library>(*database);
     library->load();
     const auto byPath = picturesByPath(*library);
     bool allFound = true;
     for (auto file = arguments.begin() + 1; file != arguments.end(); ++file) {
-        if (FileEntry* entry = findPicture(byPath, *file)) {
+        if (catalog::FileEntry* entry = findPicture(byPath, *file)) {
             pictures.push_back(entry);
         } else {
             std::fprintf(stderr, "lumavista-cli: %s is not a picture of the catalogue\n", file->c_str());
@@ -49,8 +51,9 @@ std::unique_ptr<Library> libraryToChange(const Arguments& arguments, std::vector
     return allFound ? std::move(library) : nullptr;
 }
 
-int changeFailed(const Library& library, const char* what) {
-    std::fprintf(stderr, "lumavista-cli: %s: %s\n", failureCause(library.database().lastFailure()).c_str(), what);
+int changeFailed(const catalog::Library& library, const char* what) {
+    std::fprintf(stderr, "lumavista-cli: %s: %s\n", catalog::failureCause(library.database().lastFailure()).c_str(),
+                 what);
     return kExitFailure;
 }
 
@@ -58,14 +61,14 @@ int changeFailed(const Library& library, const char* what) {
 int changeTags(const char* command, const Arguments& arguments, bool put) {
     if (arguments.size() < 2) return usageError(command);
     std::vector<std::string> names;
-    if (!parseTagPath(arguments[0], names)) {
+    if (!catalog::parseTagPath(arguments[0], names)) {
         std::fprintf(stderr, "lumavista-cli: \"%s\" is no tag: Group/Tag, no name empty\n", arguments[0].c_str());
         return kExitUsage;
     }
-    std::vector<FileEntry*> pictures;
-    std::unique_ptr<Library> library = libraryToChange(arguments, pictures);
+    std::vector<catalog::FileEntry*> pictures;
+    std::unique_ptr<catalog::Library> library = libraryToChange(arguments, pictures);
     if (!library) return kExitFailure;
-    const Tag* existing = library->tags().findPath(names);
+    const catalog::Tag* existing = library->tags().findPath(names);
     if (!put && !existing) {
         std::fprintf(stderr, "lumavista-cli: there is no tag %s\n", arguments[0].c_str());
         return kExitFailure;
@@ -79,25 +82,26 @@ int changeTags(const char* command, const Arguments& arguments, bool put) {
 
 }  // namespace
 
-std::string tagsField(const TagTree& tree, const FileEntry& entry) {
+std::string tagsField(const catalog::TagTree& tree, const catalog::FileEntry& entry) {
     std::string field;
-    for (int32_t id : tree.sortedInTreeOrder(entry.tags)) field += (field.empty() ? "" : ",") + tagPathText(tree.path(id));
+    for (int32_t id : tree.sortedInTreeOrder(entry.tags))
+        field += (field.empty() ? "" : ",") + catalog::tagPathText(tree.path(id));
     return field;
 }
 
 int runTags(const Arguments& arguments) {
     if (!arguments.empty()) return usageError("tags");
-    AlbumDatabase* database = usableCatalogue(AlbumDatabase::Use::Reading);
+    catalog::AlbumDatabase* database = usableCatalogue(catalog::AlbumDatabase::Use::Reading);
     if (!database) return kExitFailure;
-    Library library(*database);
+    catalog::Library library(*database);
     library.load();
     std::unordered_map<int32_t, size_t> counts;
-    for (const Album* album : library.albums())
-        for (const FileEntry* entry : album->files)
+    for (const catalog::Album* album : library.albums())
+        for (const catalog::FileEntry* entry : album->files)
             for (int32_t id : entry->tags) ++counts[id];
-    for (const Tag* tag : library.tags().inTreeOrder())
+    for (const catalog::Tag* tag : library.tags().inTreeOrder())
         // Path and count first, as scripts read them; the kind after them.
-        std::printf("%s\t%zu\t%s\n", tagPathText(library.tags().path(tag->id)).c_str(), counts[tag->id],
+        std::printf("%s\t%zu\t%s\n", catalog::tagPathText(library.tags().path(tag->id)).c_str(), counts[tag->id],
                     tag->group ? "group" : "tag");
     return kExitSuccess;
 }
@@ -105,13 +109,13 @@ int runTags(const Arguments& arguments) {
 int runRate(const Arguments& arguments) {
     if (arguments.size() < 2) return usageError("rate");
     const std::string& text = arguments[0];
-    if (text.size() != 1 || text[0] < '0' || text[0] > '0' + FileEntry::kMaxRating) {
+    if (text.size() != 1 || text[0] < '0' || text[0] > '0' + catalog::FileEntry::kMaxRating) {
         std::fprintf(stderr, "lumavista-cli: \"%s\" is no rating: 0 (none) to %d stars\n", text.c_str(),
-                     FileEntry::kMaxRating);
+                     catalog::FileEntry::kMaxRating);
         return kExitUsage;
     }
-    std::vector<FileEntry*> pictures;
-    std::unique_ptr<Library> library = libraryToChange(arguments, pictures);
+    std::vector<catalog::FileEntry*> pictures;
+    std::unique_ptr<catalog::Library> library = libraryToChange(arguments, pictures);
     if (!library) return kExitFailure;
     if (!library->ratePictures(pictures, text[0] - '0')) return changeFailed(*library, "no picture was changed");
     return kExitSuccess;

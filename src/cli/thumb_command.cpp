@@ -15,7 +15,7 @@ int runThumb(const Arguments& arguments) {
     const std::string& input = arguments[0];
     const std::string& output = arguments[1];
     if (!checkOutputName(output)) return kExitUsage;
-    FileEntry entry;
+    catalog::FileEntry entry;
     if (!loadPictureFileOrReport(input, entry)) return kExitFailure;
     DecodedThumbnail thumbnail = decodeThumbnail(entry.fileData.get(), entry.fileSize);
     if (thumbnail.errorCode != 0 || !thumbnail.pixels) {
@@ -23,7 +23,7 @@ int runThumb(const Arguments& arguments) {
                      jpeg_error_text(thumbnail.errorCode));
         return kExitFailure;
     }
-    PixelBuffer picture(thumbnail.width, thumbnail.height, thumbnail.pixels.release(), true);
+    common::PixelBuffer picture(thumbnail.width, thumbnail.height, thumbnail.pixels.release(), true);
     return writePicture(output, picture, ByteOrder::BlueGreenRed) ? kExitSuccess : kExitFailure;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace common {
+
 namespace {
 
 constexpr int kCentury = 100;
@@ -41,3 +43,5 @@ std::string formatDateCaption(int32_t firstDate, int32_t lastDate) {
                " " + year(last);
     return std::to_string(first.tm_mday) + " " + monthName(first) + " " + year(first);
 }
+
+}  // namespace common

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace common {
+
 // The progress interface of the status bar (spelled so). GUI thread only: progress may run
 // the event loop, so callers must expect GUI events inside the call.
 class GaugeControler {
@@ -16,3 +18,5 @@ public:
 protected:
     ~GaugeControler() = default;
 };
+
+}  // namespace common

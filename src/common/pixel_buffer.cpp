@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace common {
+
 PixelBuffer::PixelBuffer(int32_t width, int32_t height, uint8_t* pixels, bool owns)
     : width(width), height(height), pixels(pixels), owns(owns), stride(width * kBytesPerPixel) {}
 
@@ -38,3 +40,5 @@ void PixelBuffer::fromYCbCr() {
         pixel[2] = clampToByte(y + 1.772 * cb);
     }
 }
+
+}  // namespace common

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace common {
+
 // A 24-bit picture in memory: rows from the top, packed, three bytes per pixel. The byte order
 // is the producer's (the decoder and thumbnails hold blue, green, red).
 struct PixelBuffer {
@@ -70,3 +72,5 @@ struct PixelBuffer {
         return uint8_t(quotient);
     }
 };
+
+}  // namespace common

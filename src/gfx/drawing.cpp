@@ -65,7 +65,7 @@ private:
 
 }  // namespace
 
-PixelRows wrapRows(const PixelBuffer& buffer, PixelOrder order) {
+PixelRows wrapRows(const common::PixelBuffer& buffer, PixelOrder order) {
     return PixelRows{buffer.width, buffer.height, buffer.stride, buffer.pixels, order};
 }
 

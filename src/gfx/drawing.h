@@ -32,7 +32,7 @@ struct PixelRows {
     bool empty() const { return width <= 0 || height <= 0 || !pixels; }
 };
 
-PixelRows wrapRows(const PixelBuffer& buffer, PixelOrder order = PixelOrder::BlueGreenRed);
+PixelRows wrapRows(const common::PixelBuffer& buffer, PixelOrder order = PixelOrder::BlueGreenRed);
 PixelRows wrapRows(const wxImage& image);
 
 // The rows scaled to width x height with bilinear interpolation between the four source pixels

@@ -26,14 +26,14 @@ int32_t PictureBitmap::height() const { return common::swapsSides(orientation_) 
 
 PictureBitmap::Layout PictureBitmap::layout() const {
     if (!image_.IsOk()) return {};
-    const common::StoredSteps steps = common::storedSteps(orientation_, storedWidth(), storedHeight(),
-                                                          ptrdiff_t(storedWidth()) * PixelBuffer::kBytesPerPixel);
+    const common::StoredSteps steps = common::storedSteps(
+        orientation_, storedWidth(), storedHeight(), ptrdiff_t(storedWidth()) * common::PixelBuffer::kBytesPerPixel);
     return {image_.GetData() + steps.origin, steps.stepX, steps.stepY};
 }
 
-std::shared_ptr<const PictureBitmap> PictureBitmap::copyOf(const PixelBuffer& rgb) {
+std::shared_ptr<const PictureBitmap> PictureBitmap::copyOf(const common::PixelBuffer& rgb) {
     wxImage image(rgb.width, rgb.height, false);
-    const int64_t rowBytes = int64_t(rgb.width) * PixelBuffer::kBytesPerPixel;
+    const int64_t rowBytes = int64_t(rgb.width) * common::PixelBuffer::kBytesPerPixel;
     const int64_t sourceStride = rgb.stride > 0 ? rgb.stride : rowBytes;
     if (image.IsOk() && rgb.pixels) {
         for (int32_t y = 0; y < rgb.height; ++y)
@@ -42,14 +42,14 @@ std::shared_ptr<const PictureBitmap> PictureBitmap::copyOf(const PixelBuffer& rg
     return std::make_shared<const PictureBitmap>(std::move(image));
 }
 
-std::unique_ptr<PixelBuffer> PictureBitmap::copyPixels() const {
-    auto copy = std::make_unique<PixelBuffer>(width(), height());
+std::unique_ptr<common::PixelBuffer> PictureBitmap::copyPixels() const {
+    auto copy = std::make_unique<common::PixelBuffer>(width(), height());
     if (byteCount() == 0) return copy;
     if (orientation_ == common::kUpright) {
         std::memcpy(copy->pixels, image_.GetData(), size_t(byteCount()));
         return copy;
     }
-    const PixelBuffer stored(storedWidth(), storedHeight(), const_cast<uint8_t*>(image_.GetData()), false);
+    const common::PixelBuffer stored(storedWidth(), storedHeight(), const_cast<uint8_t*>(image_.GetData()), false);
     common::copyUpright(stored, orientation_, *copy);
     return copy;
 }

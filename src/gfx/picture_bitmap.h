@@ -26,12 +26,12 @@ public:
     PictureBitmap& operator=(const PictureBitmap&) = delete;
 
     // A copy of packed red, green, blue pixels, upright.
-    static std::shared_ptr<const PictureBitmap> copyOf(const PixelBuffer& rgb);
+    static std::shared_ptr<const PictureBitmap> copyOf(const common::PixelBuffer& rgb);
 
     // An empty picture (a failed allocation) has no size and no pixels.
     int32_t width() const;
     int32_t height() const;
-    int64_t byteCount() const { return int64_t(storedWidth()) * storedHeight() * PixelBuffer::kBytesPerPixel; }
+    int64_t byteCount() const { return int64_t(storedWidth()) * storedHeight() * common::PixelBuffer::kBytesPerPixel; }
     // Where the upright picture's pixel at column x, row y lies: origin + x * stepX + y * stepY.
     struct Layout {
         const uint8_t* origin = nullptr;
@@ -41,7 +41,7 @@ public:
     Layout layout() const;
 
     // A fresh owning copy of the upright picture, red, green, blue, rows packed.
-    std::unique_ptr<PixelBuffer> copyPixels() const;
+    std::unique_ptr<common::PixelBuffer> copyPixels() const;
 
 private:
     int32_t storedWidth() const { return image_.IsOk() ? image_.GetWidth() : 0; }

@@ -120,7 +120,7 @@ void scaleNearest(const PictureBitmap& picture, int32_t dw, int32_t dh, const wx
 // one stored turned, which is read down its columns.
 template <bool kPacked>
 void filterRow(const uint8_t* row, ptrdiff_t step, const AxisFilter& filter, int32_t count, uint8_t* out) {
-    if (kPacked) step = PixelBuffer::kBytesPerPixel;
+    if (kPacked) step = common::PixelBuffer::kBytesPerPixel;
     const int32_t taps = filter.taps;
     for (int32_t u = 0; u < count; ++u) {
         const uint8_t* source = row + filter.first[size_t(u)] * step;
@@ -159,10 +159,10 @@ void scaleBicubic(const PictureBitmap& picture, int32_t dw, int32_t dh, const wx
     // Only the source rows that the output rows reach go through the horizontal pass.
     const int32_t firstRow = down.first.front();
     const int32_t endRow = down.first.back() + down.taps;
-    const int32_t rowBytes = region.width * PixelBuffer::kBytesPerPixel;
+    const int32_t rowBytes = region.width * common::PixelBuffer::kBytesPerPixel;
     std::vector<uint8_t> acrossRows(size_t(endRow - firstRow) * rowBytes);
     const PictureBitmap::Layout layout = picture.layout();
-    const bool packed = layout.stepX == PixelBuffer::kBytesPerPixel;
+    const bool packed = layout.stepX == common::PixelBuffer::kBytesPerPixel;
     parallelRows(endRow - firstRow, [&](int32_t begin, int32_t end) {
         for (int32_t y = begin; y < end; ++y) {
             const uint8_t* row = layout.origin + (firstRow + y) * layout.stepY;

@@ -58,7 +58,7 @@ void fitSliderHeight(wxSlider* slider) {
 }  // namespace
 
 struct FilterPanel::Run {
-    Run(FilterPanel* owner, std::unique_ptr<PixelBuffer> picture, std::unique_ptr<transform::Transform> made)
+    Run(FilterPanel* owner, std::unique_ptr<common::PixelBuffer> picture, std::unique_ptr<transform::Transform> made)
         : panel(owner),
           filter(std::move(made)),
           source(std::move(picture)),
@@ -67,15 +67,15 @@ struct FilterPanel::Run {
     wxWeakRef<FilterPanel> panel;  // made, read and let go of on the GUI thread only
     unsigned generation = 0;       // of the picture the run started from
     std::unique_ptr<transform::Transform> filter;  // an object of its own: filters keep state
-    std::unique_ptr<PixelBuffer> source;
-    PixelBuffer destination;
+    std::unique_ptr<common::PixelBuffer> source;
+    common::PixelBuffer destination;
     std::vector<float> values;
     bool completed = false;  // set by the filter thread before its last event
     bool dropped = false;    // GUI thread: stopped, so that its events change nothing
 };
 
 // The filter thread's progress interface: each new percentage goes to the GUI thread as an event.
-class FilterPanel::RunProgress : public GaugeControler {
+class FilterPanel::RunProgress : public common::GaugeControler {
 public:
     explicit RunProgress(std::shared_ptr<Run> run) : run_(std::move(run)) {}
     void start(const std::string&) override {}
@@ -93,7 +93,7 @@ private:
     int lastPercent_ = -1;
 };
 
-FilterPanel::FilterPanel(wxWindow* parent, FilterPreview* preview, GaugeControler* progress)
+FilterPanel::FilterPanel(wxWindow* parent, FilterPreview* preview, common::GaugeControler* progress)
     : wxPanel(parent, wxID_ANY, wxPoint(0, 0), wxSize(kPanelWidth, -1), wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       preview_(preview),
       progress_(progress) {
@@ -260,7 +260,7 @@ void FilterPanel::tryFilter() {
 
 std::shared_ptr<FilterPanel::Run> FilterPanel::makeRun() {
     try {
-        std::unique_ptr<PixelBuffer> source = preview_->currentPicture();
+        std::unique_ptr<common::PixelBuffer> source = preview_->currentPicture();
         if (!source) return nullptr;
         auto run = std::make_shared<Run>(this, std::move(source), transform::kFilters[size_t(selectedIndex_)].make());
         run->generation = preview_->pictureGeneration();

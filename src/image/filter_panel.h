@@ -30,7 +30,7 @@ public:
     static constexpr wxWindowID kCancelButton = 132;
 
     // The progress interface must not be null: the filters report through it.
-    FilterPanel(wxWindow* parent, FilterPreview* preview, GaugeControler* progress);
+    FilterPanel(wxWindow* parent, FilterPreview* preview, common::GaugeControler* progress);
     // Stops a running filter and waits for its thread.
     ~FilterPanel() override;
 
@@ -50,7 +50,7 @@ public:
     void setFocusTarget(wxWindow* target) { focusTarget_ = target; }
 
     FilterPreview* preview() const { return preview_; }
-    GaugeControler* progress() const { return progress_; }
+    common::GaugeControler* progress() const { return progress_; }
     wxTreeCtrl* tree() const { return tree_; }
     wxPanel* parameterPanel() const { return parameterPanel_; }
     const std::vector<wxSlider*>& sliders() const { return sliders_; }
@@ -88,7 +88,7 @@ private:
     std::vector<wxSlider*> sliders_;
     transform::Transform* currentFilter_ = nullptr;
     FilterPreview* preview_ = nullptr;
-    GaugeControler* progress_ = nullptr;
+    common::GaugeControler* progress_ = nullptr;
     wxPanel* parameterPanel_ = nullptr;
     wxTreeCtrl* tree_ = nullptr;
     int selectedIndex_ = 0;

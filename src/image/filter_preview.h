@@ -10,13 +10,13 @@ class FilterPreview {
 public:
     // An owned copy of the current picture (never the preview), red, green, blue, rows packed;
     // null with no picture.
-    virtual std::unique_ptr<PixelBuffer> currentPicture() = 0;
+    virtual std::unique_ptr<common::PixelBuffer> currentPicture() = 0;
     // Changes whenever another picture is shown, so that a result made from an earlier one can
     // be recognised and dropped.
     virtual unsigned pictureGeneration() const = 0;
     // Shows a filtered picture (red, green, blue, packed, the current picture's size) in place
     // of the current one.
-    virtual void showPreview(const PixelBuffer& buffer) = 0;
+    virtual void showPreview(const common::PixelBuffer& buffer) = 0;
     // The preview becomes the current picture.
     virtual void keepPreview() = 0;
     // Drops the preview.

@@ -26,7 +26,7 @@ const wxColour kFailureColour(90, 90, 110);
 constexpr int64_t kPrefetchBytes = int64_t(256) << 20;
 constexpr int kReleaseTimerId = 1;
 
-image_view::PictureKey keyOf(const FileEntry& entry) { return {entry.path, entry.orientation}; }
+image_view::PictureKey keyOf(const catalog::FileEntry& entry) { return {entry.path, entry.orientation}; }
 
 }  // namespace
 
@@ -58,18 +58,18 @@ ImageCanvas::ImageCanvas(wxWindow* parent, wxWindowID id, const wxPoint& positio
 
 ImageCanvas::~ImageCanvas() { setLibrary(nullptr); }
 
-void ImageCanvas::setLibrary(AlbumList* library) {
+void ImageCanvas::setLibrary(catalog::AlbumList* library) {
     if (library_) library_->removeObserver(*this);
     library_ = library;
     if (library_) library_->addObserver(*this);
 }
 
-void ImageCanvas::albumChanged(Album&, const PictureChanges& changes) {
+void ImageCanvas::albumChanged(catalog::Album&, const catalog::PictureChanges& changes) {
     if (lastPicture_ && std::find(changes.gone.begin(), changes.gone.end(), lastPicture_) != changes.gone.end())
         dropPicture();
 }
 
-void ImageCanvas::albumRemoved(Album& album) {
+void ImageCanvas::albumRemoved(catalog::Album& album) {
     if (lastPicture_ && lastPicture_->album == &album) dropPicture();
 }
 
@@ -92,7 +92,7 @@ void ImageCanvas::forgetPicture() {
     SetScrollbars(1, 1, 0, 0, 0, 0, true);
 }
 
-void ImageCanvas::setPicture(FileEntry* entry) {
+void ImageCanvas::setPicture(catalog::FileEntry* entry) {
     if (!entry || (entry == lastPicture_ && entry->path == lastPath_)) {
         fastDraw_ = true;
         return;
@@ -140,7 +140,7 @@ void ImageCanvas::tellViewChanged() {
     if (host_) host_->viewChanged();
 }
 
-void ImageCanvas::loadPicture(FileEntry* entry, std::string& reason) {
+void ImageCanvas::loadPicture(catalog::FileEntry* entry, std::string& reason) {
     const image_view::PictureKey key = keyOf(*entry);
     CanvasBitmaps::Bitmap picture = prefetcher().take(key);
     if (!picture) {
@@ -157,19 +157,19 @@ void ImageCanvas::tellChangesDropped() {
         host_->showStatusText("The kept changes of " + lastPicture_->name + " were not saved: they were dropped");
 }
 
-std::unique_ptr<PixelBuffer> ImageCanvas::shownPicture() const {
+std::unique_ptr<common::PixelBuffer> ImageCanvas::shownPicture() const {
     const CanvasBitmaps::Bitmap& shown = shownBitmap();
     if (state_ == NoPicture || !shown) return nullptr;
     return shown->copyPixels();
 }
 
-std::unique_ptr<PixelBuffer> ImageCanvas::currentPicture() {
+std::unique_ptr<common::PixelBuffer> ImageCanvas::currentPicture() {
     const CanvasBitmaps::Bitmap& current = bitmaps_->slots[CanvasBitmaps::kCurrent];
     if (state_ == NoPicture || !current) return nullptr;
     return current->copyPixels();
 }
 
-void ImageCanvas::showPreview(const PixelBuffer& buffer) {
+void ImageCanvas::showPreview(const common::PixelBuffer& buffer) {
     if (state_ == NoPicture || buffer.pixelCount() == 0) return;
     bitmaps_->slots[CanvasBitmaps::kPreview] = gfx::PictureBitmap::copyOf(buffer);
     state_ = Preview;
@@ -216,9 +216,9 @@ double ImageCanvas::largestZoom() const {
     return kLargestScaledSide / std::max(1, std::max(picture.GetWidth(), picture.GetHeight()));
 }
 
-void ImageCanvas::prefetch(const std::vector<FileEntry*>& entries) {
+void ImageCanvas::prefetch(const std::vector<catalog::FileEntry*>& entries) {
     std::vector<image_view::PictureKey> keys;
-    for (FileEntry* entry : entries)
+    for (catalog::FileEntry* entry : entries)
         if (entry) keys.push_back(keyOf(*entry));
     prefetcher().want(keys);
 }

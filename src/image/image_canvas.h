@@ -13,11 +13,13 @@
 #include "gfx/picture_drawing.h"
 #include "image/filter_preview.h"
 
+namespace catalog {
 class FileEntry;
-class ImageHost;
+}  // namespace catalog
 namespace image_view {
 class PicturePrefetch;
-}
+}  // namespace image_view
+class ImageHost;
 
 // The pictures of the image view: slot 0 the current picture, slot 1 the preview. Pictures are
 // shared read-only with the cache of pictures decoded ahead.
@@ -39,7 +41,7 @@ public:
 // It also holds the picture the filter panel works on: a copy of the current picture, a preview
 // shown in its place, kept or dropped. Nothing is ever written to the picture file. When the
 // library lets its picture go, the view lets it go too and goes back to the album view.
-class ImageCanvas : public wxScrolledWindow, public FilterPreview, private LibraryObserver {
+class ImageCanvas : public wxScrolledWindow, public FilterPreview, private catalog::LibraryObserver {
 public:
     enum DisplayState { NoPicture = 0, Picture = 1, Preview = 2, Kept = 3 };
 
@@ -50,18 +52,18 @@ public:
     // Loads and fits a picture. A null entry, or the entry loaded last, keeps what is shown
     // (zoom, scroll position, preview, kept changes). A file that cannot be shown leaves the
     // canvas with no picture. Does not repaint.
-    virtual void setPicture(FileEntry* entry);
+    virtual void setPicture(catalog::FileEntry* entry);
     // The filter panel's picture, preview, and the generation that changes with every picture
     // loaded.
-    std::unique_ptr<PixelBuffer> currentPicture() override;
-    void showPreview(const PixelBuffer& buffer) override;
+    std::unique_ptr<common::PixelBuffer> currentPicture() override;
+    void showPreview(const common::PixelBuffer& buffer) override;
     void keepPreview() override;
     void cancelPreview() override;
     unsigned pictureGeneration() const override { return generation_; }
 
     // A copy of the picture as it is shown: the preview while there is one, else the current
     // picture with the changes kept (red, green, blue, rows packed); null with no picture.
-    std::unique_ptr<PixelBuffer> shownPicture() const;
+    std::unique_ptr<common::PixelBuffer> shownPicture() const;
     // Whether kept changes are shown that no copy holds yet; showing another picture drops them
     // and says so in the status bar.
     bool hasUnsavedChanges() const { return unsavedChanges_; }
@@ -77,8 +79,8 @@ public:
     // Beyond the basic view: the host the keys reach, the albums whose pictures it shows, and
     // pictures to decode ahead.
     void setHost(ImageHost* host) { host_ = host; }
-    void setLibrary(AlbumList* library);
-    void prefetch(const std::vector<FileEntry*>& entries);
+    void setLibrary(catalog::AlbumList* library);
+    void prefetch(const std::vector<catalog::FileEntry*>& entries);
     // Sets the zoom (never below the fit) keeping the picture point under `anchor` (window
     // coordinates) in place.
     void zoomAround(double zoom, const wxPoint& anchor);
@@ -103,7 +105,7 @@ public:
     double zoom() const { return zoom_; }
     bool fastDraw() const { return fastDraw_; }
     bool dragging() const { return dragging_; }
-    FileEntry* picture() const { return lastPicture_; }
+    catalog::FileEntry* picture() const { return lastPicture_; }
     // "Cannot show NAME: REASON" when the picture last given could not be shown; else empty.
     const std::string& failure() const { return failure_; }
     // Size of the current picture; 0 x 0 without one.
@@ -124,15 +126,15 @@ private:
     void onKeyDown(wxKeyEvent& event);
     void onReleaseTimer(wxTimerEvent& event);
 
-    void loadPicture(FileEntry* entry, std::string& reason);
+    void loadPicture(catalog::FileEntry* entry, std::string& reason);
     // The failure's message, centred on the empty view.
     void drawFailure(wxDC& dc);
     // Says in the status bar that the kept changes of the picture shown go unsaved.
     void tellChangesDropped();
     // No picture: nothing shown, nothing remembered.
     void forgetPicture();
-    void albumChanged(Album& album, const PictureChanges& changes) override;
-    void albumRemoved(Album& album) override;
+    void albumChanged(catalog::Album& album, const catalog::PictureChanges& changes) override;
+    void albumRemoved(catalog::Album& album) override;
     // The picture went from the library: the view lets it go and the album view comes back.
     void dropPicture();
     void pressButton(const wxPoint& position);
@@ -157,7 +159,7 @@ private:
 
     // The entry loaded last and its path, so that an entry at a reused address is not taken for
     // the old one.
-    FileEntry* lastPicture_ = nullptr;
+    catalog::FileEntry* lastPicture_ = nullptr;
     std::string lastPath_;
     std::string failure_;
     unsigned generation_ = 0;
@@ -170,7 +172,7 @@ private:
     Told told_;
     bool unsavedChanges_ = false;
     ImageHost* host_ = nullptr;
-    AlbumList* library_ = nullptr;
+    catalog::AlbumList* library_ = nullptr;
     std::unique_ptr<image_view::PicturePrefetch> prefetch_;
     wxTimer releaseTimer_;
 

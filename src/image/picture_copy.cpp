@@ -25,7 +25,7 @@ constexpr uint16_t kUpright = 1;
 // The original file's EXIF segment as the copy's: the orientation of upright pixels, their size,
 // no thumbnail of the original; empty when the file has none that can be read. Only the file's
 // head is read, as far as its first scan.
-std::vector<uint8_t> copyExifSegment(const std::string& originalPath, const PixelBuffer& picture) {
+std::vector<uint8_t> copyExifSegment(const std::string& originalPath, const common::PixelBuffer& picture) {
     std::vector<uint8_t> bytes;
     if (!browser::readPictureHead(originalPath, bytes)) return {};
     std::vector<uint8_t> segment = exif::findExifSegment(bytes.data(), bytes.size());
@@ -35,7 +35,7 @@ std::vector<uint8_t> copyExifSegment(const std::string& originalPath, const Pixe
     return segment;
 }
 
-bool encodeWithToolkit(const PixelBuffer& picture, Format format, std::vector<uint8_t>& bytes) {
+bool encodeWithToolkit(const common::PixelBuffer& picture, Format format, std::vector<uint8_t>& bytes) {
     if (picture.pixelCount() == 0) return false;
     wxImage image(picture.width, picture.height, false);
     if (!image.IsOk()) return false;
@@ -68,7 +68,8 @@ bool formatOf(const std::string& path, Format& format) {
     return false;
 }
 
-bool encode(const PixelBuffer& picture, Format format, const std::string& originalPath, std::vector<unsigned char>& bytes) {
+bool encode(const common::PixelBuffer& picture, Format format, const std::string& originalPath,
+            std::vector<unsigned char>& bytes) {
     std::vector<uint8_t> encoded;
     if (!encodeWithToolkit(picture, format, encoded)) return false;
     const std::vector<uint8_t> exif = format == Format::Jpeg ? copyExifSegment(originalPath, picture) : std::vector<uint8_t>();
@@ -76,7 +77,8 @@ bool encode(const PixelBuffer& picture, Format format, const std::string& origin
     return true;
 }
 
-bool write(const PixelBuffer& picture, const std::string& originalPath, const std::string& path, std::string& reason) {
+bool write(const common::PixelBuffer& picture, const std::string& originalPath, const std::string& path,
+           std::string& reason) {
     Format format;
     if (!formatOf(path, format)) {
         reason = "the name must end in .jpg, .jpeg or .png";

@@ -18,10 +18,12 @@ bool formatOf(const std::string& path, Format& format);
 // The copy's bytes: the picture (red, green, blue, rows packed) as a JPEG of quality 92 that
 // carries the EXIF segment of the original file with the orientation set to 1 (the pixels are
 // upright already), or as a PNG. False when it cannot be encoded.
-bool encode(const PixelBuffer& picture, Format format, const std::string& originalPath, std::vector<unsigned char>& bytes);
+bool encode(const common::PixelBuffer& picture, Format format, const std::string& originalPath,
+            std::vector<unsigned char>& bytes);
 
 // Writes the copy as a whole new file at path (beside its name first, renamed when complete);
 // false with the reason when it cannot be encoded or written, leaving no partial file.
-bool write(const PixelBuffer& picture, const std::string& originalPath, const std::string& path, std::string& reason);
+bool write(const common::PixelBuffer& picture, const std::string& originalPath, const std::string& path,
+           std::string& reason);
 
 }  // namespace picture_copy

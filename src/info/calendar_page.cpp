@@ -29,10 +29,10 @@ int dayOfMonth(int32_t date) {
 }
 
 // Pictures per day of the month, index 1 ... 31.
-std::array<int, kLastDay + 1> picturesPerDay(const Album* month) {
+std::array<int, kLastDay + 1> picturesPerDay(const catalog::Album* month) {
     std::array<int, kLastDay + 1> counts{};
     if (!month) return counts;
-    for (const FileEntry* entry : month->files) ++counts[size_t(dayOfMonth(entry->pictureDate))];
+    for (const catalog::FileEntry* entry : month->files) ++counts[size_t(dayOfMonth(entry->pictureDate))];
     return counts;
 }
 
@@ -81,12 +81,12 @@ void CalendarPage::remark() {
     Refresh();
 }
 
-Album* CalendarPage::shownMonthAlbum() const {
+catalog::Album* CalendarPage::shownMonthAlbum() const {
     const wxDateTime date = GetDate();
     if (!date.IsValid()) return nullptr;
     return source_.monthAlbum((date.GetYear() - kTmYearBase) * kMonthsPerYear + int(date.GetMonth()));
 }
 
 void CalendarPage::goToShownMonth() {
-    if (Album* month = shownMonthAlbum()) source_.showMonthAlbum(month);
+    if (catalog::Album* month = shownMonthAlbum()) source_.showMonthAlbum(month);
 }

@@ -14,7 +14,7 @@ class InfoSource;
 // the current picture's date; choosing a month with pictures shows its month album in the album
 // view. The marks follow the month albums' announcements.
 // The generic calendar draws per-day colours, which the native one ignores.
-class CalendarPage : public wxGenericCalendarCtrl, public InfoPage, private LibraryObserver {
+class CalendarPage : public wxGenericCalendarCtrl, public InfoPage, private catalog::LibraryObserver {
 public:
     static constexpr wxWindowID kId = 151;
     static constexpr int64_t kNoDate = -1;
@@ -29,15 +29,15 @@ public:
     void showDate(int64_t date);
 
 private:
-    void albumAdded(Album&) override { remark(); }
-    void albumChanged(Album&, const PictureChanges&) override { remark(); }
-    void albumRemoved(Album&) override { remark(); }
+    void albumAdded(catalog::Album&) override { remark(); }
+    void albumChanged(catalog::Album&, const catalog::PictureChanges&) override { remark(); }
+    void albumRemoved(catalog::Album&) override { remark(); }
     // A month album that came, changed or went may be the one whose days are marked.
     void remark();
     // The month album of the calendar's date; null when there is none.
-    Album* shownMonthAlbum() const;
+    catalog::Album* shownMonthAlbum() const;
     void goToShownMonth();
 
     InfoSource& source_;
-    AlbumList* followedMonths_ = nullptr;
+    catalog::AlbumList* followedMonths_ = nullptr;
 };

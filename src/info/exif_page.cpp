@@ -23,7 +23,7 @@ const wxFont& exifFont() {
 
 // Reads the head of the entry's file, as far as its EXIF segment and frame header go, and
 // groups its properties; false when the file cannot be opened or is no regular file.
-bool readExifProperties(FileEntry& entry) {
+bool readExifProperties(catalog::FileEntry& entry) {
     std::vector<uint8_t> head;
     try {
         if (!browser::readPictureHead(entry.path, head)) return false;
@@ -44,7 +44,7 @@ ExifPage::ExifPage(wxWindow* parent)
     AssignImageList(makeTreeImages({"16_item.png", "16_camera.png", "16_image.png", "16_misc.png"}));
 }
 
-void ExifPage::showPicture(FileEntry* picture) {
+void ExifPage::showPicture(catalog::FileEntry* picture) {
     Freeze();
     DeleteAllItems();
     const wxTreeItemId root = AddRoot("All");
@@ -59,11 +59,11 @@ void ExifPage::showPicture(FileEntry* picture) {
     Thaw();
 }
 
-void ExifPage::appendGroups(const FileEntry& picture) {
+void ExifPage::appendGroups(const catalog::FileEntry& picture) {
     const wxTreeItemId root = GetRootItem();
     const int images = GetImageList()->GetImageCount();
     int image = kFirstGroupImage;
-    for (const ExifGroup& group : picture.exifProperties) {
+    for (const catalog::ExifGroup& group : picture.exifProperties) {
         // Groups past the pictures of the list show none.
         const wxTreeItemId groupItem =
             AppendItem(root, wxString::FromUTF8(exifTextToUtf8(group.label)), image < images ? image : -1);

@@ -15,8 +15,8 @@ public:
 
     void showSelection(const InfoSelection& selection) override { showPicture(selection.current); }
     // The picture's groups, or why there are none; null for no picture.
-    void showPicture(FileEntry* picture);
+    void showPicture(catalog::FileEntry* picture);
 
 private:
-    void appendGroups(const FileEntry& picture);
+    void appendGroups(const catalog::FileEntry& picture);
 };

@@ -6,16 +6,18 @@
 #include <initializer_list>
 #include <vector>
 
+namespace catalog {
 class FileEntry;
 class TagTree;
+}  // namespace catalog
 
 // What the information book shows: the album view's selected pictures, in the view's order,
 // and its current picture (null when there is none; it need not be among the selected ones),
 // with the tags tree that names the tags they carry (null: no tags are named).
 struct InfoSelection {
-    std::vector<FileEntry*> pictures;
-    FileEntry* current = nullptr;
-    const TagTree* tags = nullptr;
+    std::vector<catalog::FileEntry*> pictures;
+    catalog::FileEntry* current = nullptr;
+    const catalog::TagTree* tags = nullptr;
 };
 
 // A page of the information book, shown again from the selection it is handed after every click

@@ -30,35 +30,36 @@ constexpr const char* kVarious = "various";
 constexpr int kTagsWidth = 120;
 
 // From the earliest to the latest picture date, as the album view's headers write a range.
-std::string dateRange(const std::vector<FileEntry*>& pictures) {
+std::string dateRange(const std::vector<catalog::FileEntry*>& pictures) {
     const auto [first, last] = std::minmax_element(
-        pictures.begin(), pictures.end(), [](const FileEntry* a, const FileEntry* b) { return a->pictureDate < b->pictureDate; });
-    return formatDateCaption((*first)->pictureDate, (*last)->pictureDate);
+        pictures.begin(), pictures.end(),
+        [](const catalog::FileEntry* a, const catalog::FileEntry* b) { return a->pictureDate < b->pictureDate; });
+    return common::formatDateCaption((*first)->pictureDate, (*last)->pictureDate);
 }
 
 // The rating all the pictures have, or -1 when they differ.
-int commonRating(const std::vector<FileEntry*>& pictures) {
-    for (const FileEntry* entry : pictures)
+int commonRating(const std::vector<catalog::FileEntry*>& pictures) {
+    for (const catalog::FileEntry* entry : pictures)
         if (entry->rating() != pictures.front()->rating()) return -1;
     return pictures.empty() ? 0 : pictures.front()->rating();
 }
 
-wxString tagsText(const FileEntry& picture, const TagTree* tags) {
-    return tags && picture.tagged() ? wxString::FromUTF8(tagNames(*tags, picture.tags)) : wxString(kNoTags);
+wxString tagsText(const catalog::FileEntry& picture, const catalog::TagTree* tags) {
+    return tags && picture.tagged() ? wxString::FromUTF8(catalog::tagNames(*tags, picture.tags)) : wxString(kNoTags);
 }
 
 // The names of the tags that every picture carries; "various" when they carry others, "none"
 // when they carry none.
-wxString commonTags(const std::vector<FileEntry*>& pictures, const TagTree* tags) {
+wxString commonTags(const std::vector<catalog::FileEntry*>& pictures, const catalog::TagTree* tags) {
     if (!tags || pictures.empty()) return kNoTags;
     std::vector<int32_t> common = pictures.front()->tags;
     bool any = false;
-    for (const FileEntry* entry : pictures) {
+    for (const catalog::FileEntry* entry : pictures) {
         any = any || entry->tagged();
         common.erase(std::remove_if(common.begin(), common.end(), [&](int32_t id) { return !entry->carries(id); }),
                      common.end());
     }
-    if (!common.empty()) return wxString::FromUTF8(tagNames(*tags, common));
+    if (!common.empty()) return wxString::FromUTF8(catalog::tagNames(*tags, common));
     return any ? kVarious : kNoTags;
 }
 
@@ -89,20 +90,20 @@ void InfosPage::showSelection(const InfoSelection& selection) {
     Thaw();
 }
 
-void InfosPage::showPicture(const FileEntry& picture, const TagTree* tags) {
+void InfosPage::showPicture(const catalog::FileEntry& picture, const catalog::TagTree* tags) {
     const wxString dimensions = wxString::Format("%dx%d", picture.width, picture.height);
     const wxString texts[kTextCount] = {
-        "Picture: ", gfx::pathText(picture.name),       "Date: ",  formatDate(picture.pictureDate),
+        "Picture: ", gfx::pathText(picture.name),       "Date: ",  common::formatDate(picture.pictureDate),
         "Size: ",    dimensions,                         "Bytes: ", formatByteSize(uint32_t(picture.fileSize)),
         "Rating: ",  gfx::ratingText(picture.rating()), "Tags: ",  tagsText(picture, tags),
     };
     setTexts(texts);
 }
 
-void InfosPage::showPictures(const std::vector<FileEntry*>& pictures, const TagTree* tags) {
+void InfosPage::showPictures(const std::vector<catalog::FileEntry*>& pictures, const catalog::TagTree* tags) {
     // 64 bits: a few thousand pictures already pass 4 GiB.
     uint64_t bytes = 0;
-    for (const FileEntry* entry : pictures) bytes += uint32_t(entry->fileSize);
+    for (const catalog::FileEntry* entry : pictures) bytes += uint32_t(entry->fileSize);
     const wxString count = wxString::Format("%zu pictures", pictures.size());
     const int rating = commonRating(pictures);
     const wxString texts[kTextCount] = {

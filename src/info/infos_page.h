@@ -24,8 +24,8 @@ public:
     const std::vector<wxStaticText*>& texts() const { return texts_; }
 
 private:
-    void showPicture(const FileEntry& picture, const TagTree* tags);
-    void showPictures(const std::vector<FileEntry*>& pictures, const TagTree* tags);
+    void showPicture(const catalog::FileEntry& picture, const catalog::TagTree* tags);
+    void showPictures(const std::vector<catalog::FileEntry*>& pictures, const catalog::TagTree* tags);
     void setTexts(const wxString (&texts)[kTextCount]);
 
     std::vector<wxStaticText*> texts_;

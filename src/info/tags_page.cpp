@@ -79,12 +79,12 @@ std::unique_ptr<wxMenu> TagsPage::menuForSelection() const {
 }
 
 std::unique_ptr<wxDataObject> TagsPage::makeDragData(int32_t tagId) {
-    return std::make_unique<wxTextDataObject>(wxString::FromUTF8(tagDragText(tagId)));
+    return std::make_unique<wxTextDataObject>(wxString::FromUTF8(catalog::tagDragText(tagId)));
 }
 
 int32_t TagsPage::tagOf(const wxTreeItemId& item) const {
     const auto* data = item.IsOk() ? dynamic_cast<TagData*>(GetItemData(item)) : nullptr;
-    return data ? data->tagId : Tag::kTopId;
+    return data ? data->tagId : catalog::Tag::kTopId;
 }
 
 wxTreeItemId TagsPage::itemOf(int32_t tagId) const {
@@ -93,7 +93,7 @@ wxTreeItemId TagsPage::itemOf(int32_t tagId) const {
         const wxTreeItemId item = pending.back();
         pending.pop_back();
         if (!item.IsOk()) continue;
-        if (tagOf(item) == tagId && tagId != Tag::kTopId) return item;
+        if (tagOf(item) == tagId && tagId != catalog::Tag::kTopId) return item;
         wxTreeItemIdValue cookie;
         for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
             pending.push_back(child);
@@ -104,18 +104,19 @@ wxTreeItemId TagsPage::itemOf(int32_t tagId) const {
 void TagsPage::showTags() {
     Freeze();
     if (!GetRootItem().IsOk()) AddRoot(kRootText, kGroupImage, kOpenGroupImage);
-    showChildren(GetRootItem(), Tag::kTopId);
+    showChildren(GetRootItem(), catalog::Tag::kTopId);
     Thaw();
 }
 
 void TagsPage::showChildren(const wxTreeItemId& item, int32_t parentId) {
-    const std::vector<const Tag*> tags = library_ ? library_->tags().children(parentId) : std::vector<const Tag*>();
+    const std::vector<const catalog::Tag*> tags =
+        library_ ? library_->tags().children(parentId) : std::vector<const catalog::Tag*>();
     std::vector<wxTreeItemId> gone;
     std::vector<int32_t> shown;
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie)) {
         const int32_t id = tagOf(child);
-        const Tag* tag = library_ ? library_->tags().find(id) : nullptr;
+        const catalog::Tag* tag = library_ ? library_->tags().find(id) : nullptr;
         if (!tag || tag->parentId != parentId) {
             gone.push_back(child);
             continue;
@@ -125,12 +126,12 @@ void TagsPage::showChildren(const wxTreeItemId& item, int32_t parentId) {
         showChildren(child, id);
     }
     for (const wxTreeItemId& child : gone) Delete(child);
-    for (const Tag* tag : tags)
+    for (const catalog::Tag* tag : tags)
         if (std::find(shown.begin(), shown.end(), tag->id) == shown.end()) appendTag(item, tag->id);
 }
 
 void TagsPage::appendTag(const wxTreeItemId& parent, int32_t tagId) {
-    const Tag& tag = *library_->tags().find(tagId);
+    const catalog::Tag& tag = *library_->tags().find(tagId);
     const wxTreeItemId item = tag.group ? AppendItem(parent, gfx::pathText(tag.name), kGroupImage, kOpenGroupImage,
                                                      new TagData(tagId))
                                         : AppendItem(parent, gfx::pathText(tag.name), kTagImage, -1, new TagData(tagId));
@@ -153,7 +154,7 @@ void TagsPage::onCommand(wxCommandEvent& event) {
     case kToggleTag: Toggle(item); break;
     case kDeleteTag: remove(item); break;
     case kShowPictures:
-        if (tagOf(item) != Tag::kTopId) source_.showTaggedPictures(tagOf(item));
+        if (tagOf(item) != catalog::Tag::kTopId) source_.showTaggedPictures(tagOf(item));
         break;
     case kUntagPictures: untag(item); break;
     default: return;
@@ -168,7 +169,8 @@ bool TagsPage::changesAllowed() const {
 }
 
 void TagsPage::reportRefused(const char* change) const {
-    source_.report(std::string(change) + " could not be kept: " + failureCause(library_->database().lastFailure()));
+    source_.report(std::string(change) +
+                   " could not be kept: " + catalog::failureCause(library_->database().lastFailure()));
 }
 
 void TagsPage::add(const wxTreeItemId& item, bool group) {
@@ -179,7 +181,7 @@ void TagsPage::add(const wxTreeItemId& item, bool group) {
 
 // The root is the tree's title, no tag: it keeps its name.
 void TagsPage::rename(const wxTreeItemId& item) {
-    if (tagOf(item) == Tag::kTopId) return;
+    if (tagOf(item) == catalog::Tag::kTopId) return;
     const wxString name = wxGetTextFromUser(kRenamePrompt);
     if (name.empty() || !changesAllowed()) return;
     if (!library_->renameTag(tagOf(item), gfx::pathBytes(name))) reportRefused("The new name");
@@ -189,25 +191,25 @@ void TagsPage::rename(const wxTreeItemId& item) {
 void TagsPage::remove(const wxTreeItemId& item) {
     if (wxMessageBox(kDeletePrompt, kDeleteCaption, wxYES_NO | wxICON_QUESTION) != wxYES || !changesAllowed()) return;
     std::vector<int32_t> going{tagOf(item)};
-    if (going.front() == Tag::kTopId) {
+    if (going.front() == catalog::Tag::kTopId) {
         going.clear();
-        for (const Tag* tag : library_->tags().children(Tag::kTopId)) going.push_back(tag->id);
+        for (const catalog::Tag* tag : library_->tags().children(catalog::Tag::kTopId)) going.push_back(tag->id);
     }
     for (int32_t tagId : going)
         if (!library_->deleteTag(tagId)) return reportRefused("The deletion");
 }
 
-std::vector<FileEntry*> TagsPage::chosenCarrying(const wxTreeItemId& item) const {
+std::vector<catalog::FileEntry*> TagsPage::chosenCarrying(const wxTreeItemId& item) const {
     const int32_t tagId = tagOf(item);
-    std::vector<FileEntry*> carrying;
-    if (tagId == Tag::kTopId) return carrying;
-    for (FileEntry* entry : source_.chosenPictures())
+    std::vector<catalog::FileEntry*> carrying;
+    if (tagId == catalog::Tag::kTopId) return carrying;
+    for (catalog::FileEntry* entry : source_.chosenPictures())
         if (entry->carries(tagId)) carrying.push_back(entry);
     return carrying;
 }
 
 void TagsPage::untag(const wxTreeItemId& item) {
-    const std::vector<FileEntry*> pictures = chosenCarrying(item);
+    const std::vector<catalog::FileEntry*> pictures = chosenCarrying(item);
     if (pictures.empty() || !changesAllowed()) return;
     if (!library_->untagPictures(tagOf(item), pictures)) reportRefused("The removal of the tag");
 }
@@ -215,7 +217,7 @@ void TagsPage::untag(const wxTreeItemId& item) {
 // GTK starts a drag from a widget, so the tree is the source window. The root is no tag.
 void TagsPage::onDrag(wxTreeEvent& event) {
     const int32_t tagId = tagOf(event.GetItem());
-    if (tagId == Tag::kTopId) return;
+    if (tagId == catalog::Tag::kTopId) return;
     std::unique_ptr<wxDataObject> data = makeDragData(tagId);
     wxDropSource source(*data, this);
     source.DoDragDrop(wxDrag_AllowMove);
@@ -223,7 +225,7 @@ void TagsPage::onDrag(wxTreeEvent& event) {
 
 // A double-click shows a tag's pictures; on a group or the root it opens or closes it.
 void TagsPage::onActivated(wxTreeEvent& event) {
-    const Tag* tag = library_ ? library_->tags().find(tagOf(event.GetItem())) : nullptr;
+    const catalog::Tag* tag = library_ ? library_->tags().find(tagOf(event.GetItem())) : nullptr;
     if (tag && !tag->group)
         source_.showTaggedPictures(tag->id);
     else
@@ -231,7 +233,7 @@ void TagsPage::onActivated(wxTreeEvent& event) {
 }
 
 void TagsPage::onBeginEdit(wxTreeEvent& event) {
-    if (tagOf(event.GetItem()) == Tag::kTopId || !changesAllowed()) event.Veto();
+    if (tagOf(event.GetItem()) == catalog::Tag::kTopId || !changesAllowed()) event.Veto();
 }
 
 // The toolkit sets the label after this returns, unless the new name was refused.

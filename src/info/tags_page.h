@@ -11,9 +11,11 @@
 #include "catalog/library_observer.h"
 #include "info/info_pages.h"
 
+namespace catalog {
 class FileEntry;
-class InfoSource;
 class Library;
+}  // namespace catalog
+class InfoSource;
 
 // The "Tags" page: the library's tree of tags and tag groups below the root "Tags", edited with
 // a context menu or in place and kept in the catalogue; a tag dragged onto a picture of the
@@ -21,7 +23,7 @@ class Library;
 // carry it; "Remove from Selected Pictures" takes it off the pictures chosen in the album view.
 // The tree follows the library's announcements. While a folder is being indexed the
 // tags cannot change, and the status bar says so.
-class TagsPage : public wxTreeCtrl, public InfoPage, private LibraryObserver {
+class TagsPage : public wxTreeCtrl, public InfoPage, private catalog::LibraryObserver {
 public:
     static constexpr wxWindowID kId = 153;
     // Commands of the context menu; they act on the selected item.
@@ -71,7 +73,7 @@ private:
     void rename(const wxTreeItemId& item);
     void remove(const wxTreeItemId& item);
     // The pictures chosen in the album view that carry the item's tag.
-    std::vector<FileEntry*> chosenCarrying(const wxTreeItemId& item) const;
+    std::vector<catalog::FileEntry*> chosenCarrying(const wxTreeItemId& item) const;
     void untag(const wxTreeItemId& item);
     // Whether the tags can change now; if not, the status bar says why.
     bool changesAllowed() const;
@@ -79,5 +81,5 @@ private:
     void reportRefused(const char* change) const;
 
     InfoSource& source_;
-    Library* library_ = nullptr;
+    catalog::Library* library_ = nullptr;
 };

@@ -17,7 +17,7 @@ float searchLuminance(const uint8_t* pixel) {
     return (0.299f * pixel[0] + 0.587f * pixel[1] + 0.114f * pixel[2]) * (1.0f / 255);
 }
 
-void countBytes(const PixelBuffer& picture, Histogram (&histograms)[3]) {
+void countBytes(const common::PixelBuffer& picture, Histogram (&histograms)[3]) {
     // Four interleaved sets of counters keep runs of equal bytes from stalling on one counter.
     static constexpr int kSets = 4;
     std::vector<int64_t> counts(kSets * 3 * 256, 0);
@@ -56,7 +56,7 @@ int highLevel(const Histogram& histogram, int64_t clip) {
 
 // The first pixel of the largest and of the smallest search luminance, against the starting
 // values black (luminance 0) and white (luminance 1).
-void findExtremes(const PixelBuffer& picture, AutoCorrect::Levels& levels) {
+void findExtremes(const common::PixelBuffer& picture, AutoCorrect::Levels& levels) {
     float brightest = 0.0f, darkest = 1.0f;
     const uint8_t* brightestPixel = nullptr;
     const uint8_t* darkestPixel = nullptr;
@@ -84,13 +84,13 @@ const ParameterList& AutoCorrect::parameters() const {
     return list;
 }
 
-bool AutoCorrect::apply(GaugeControler*, PixelBuffer& source, PixelBuffer& destination,
+bool AutoCorrect::apply(common::GaugeControler*, common::PixelBuffer& source, common::PixelBuffer& destination,
                         const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
     return correct(source, destination, parameterInput(values, 0), parameterInput(values, 1), stopFlag());
 }
 
-AutoCorrect::Levels AutoCorrect::measure(const PixelBuffer& picture) {
+AutoCorrect::Levels AutoCorrect::measure(const common::PixelBuffer& picture) {
     Levels levels;
     Histogram histograms[3];
     countBytes(picture, histograms);
@@ -103,8 +103,8 @@ AutoCorrect::Levels AutoCorrect::measure(const PixelBuffer& picture) {
     return levels;
 }
 
-bool AutoCorrect::correct(const PixelBuffer& source, PixelBuffer& destination, float strength, float colourWeight,
-                          const StopFlag* stop) {
+bool AutoCorrect::correct(const common::PixelBuffer& source, common::PixelBuffer& destination, float strength,
+                          float colourWeight, const StopFlag* stop) {
     if (source.pixelCount() == 0) return true;
     Levels levels = measure(source);
     uint8_t tables[3][256];

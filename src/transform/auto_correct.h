@@ -11,13 +11,13 @@ namespace transform {
 class AutoCorrect : public Transform {
 public:
     const ParameterList& parameters() const override;
-    bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+    bool apply(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                const std::vector<float>& values) override;
 
     // strength 0 copies the picture; colourWeight mixes the histogram levels (1) with the
     // darkest and brightest pixels' bytes (0). Reports no progress; false when stopped.
-    static bool correct(const PixelBuffer& source, PixelBuffer& destination, float strength, float colourWeight,
-                        const StopFlag* stop = nullptr);
+    static bool correct(const common::PixelBuffer& source, common::PixelBuffer& destination, float strength,
+                        float colourWeight, const StopFlag* stop = nullptr);
 
     // What the scan of the picture finds; exposed for the tests.
     struct Levels {
@@ -26,7 +26,7 @@ public:
         uint8_t darkest[3] = {255, 255, 255};
         uint8_t brightest[3] = {0, 0, 0};
     };
-    static Levels measure(const PixelBuffer& picture);
+    static Levels measure(const common::PixelBuffer& picture);
 };
 
 }  // namespace transform

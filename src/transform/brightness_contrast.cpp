@@ -13,7 +13,7 @@ namespace {
 int adjustedLuma(int luma, float brightness, float contrast) {
     double offset = luma * (1.0 / 255) - 0.5;
     double curved = contrast < 0.5 ? 2 * contrast * offset : offset / (2.01 - 2 * contrast);
-    return PixelBuffer::clampToByte((curved + brightness) * 255);
+    return common::PixelBuffer::clampToByte((curved + brightness) * 255);
 }
 
 }  // namespace
@@ -25,14 +25,14 @@ const ParameterList& BrightnessContrast::parameters() const {
     return list;
 }
 
-bool BrightnessContrast::apply(GaugeControler*, PixelBuffer& source, PixelBuffer& destination,
+bool BrightnessContrast::apply(common::GaugeControler*, common::PixelBuffer& source, common::PixelBuffer& destination,
                                const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
     return adjust(source, destination, parameterInput(values, 0), parameterInput(values, 1),
                   parameterInput(values, 2), stopFlag());
 }
 
-bool BrightnessContrast::adjust(const PixelBuffer& source, PixelBuffer& destination, float brightness,
+bool BrightnessContrast::adjust(const common::PixelBuffer& source, common::PixelBuffer& destination, float brightness,
                                 float contrast, float saturation, const StopFlag* stop) {
     double colourFactor = (1 - 2 * std::fabs(contrast - 0.5)) * saturation;
     // New luma and colour factor depend on the old luma only.
@@ -51,8 +51,9 @@ bool BrightnessContrast::adjust(const PixelBuffer& source, PixelBuffer& destinat
         }
     }
     auto step = [&](const uint8_t* in, uint8_t* out) {
-        int luma = PixelBuffer::luma(in[0], in[1], in[2]);
-        int cb = PixelBuffer::blueDifference(in[0], in[1], in[2]), cr = PixelBuffer::redDifference(in[0], in[1], in[2]);
+        int luma = common::PixelBuffer::luma(in[0], in[1], in[2]);
+        int cb = common::PixelBuffer::blueDifference(in[0], in[1], in[2]),
+            cr = common::PixelBuffer::redDifference(in[0], in[1], in[2]);
         out[0] = red[luma * 256 + cr];
         out[1] = greenFrom(newLuma[luma], factor[luma], cb - 128, cr - 128);
         out[2] = blue[luma * 256 + cb];

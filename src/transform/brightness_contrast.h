@@ -9,13 +9,13 @@ namespace transform {
 class BrightnessContrast : public Transform {
 public:
     const ParameterList& parameters() const override;
-    bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+    bool apply(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                const std::vector<float>& values) override;
 
     // brightness and contrast in 0...1, saturation factor in 0...2. Reports no progress; false
     // when stopped.
-    static bool adjust(const PixelBuffer& source, PixelBuffer& destination, float brightness, float contrast,
-                       float saturation, const StopFlag* stop = nullptr);
+    static bool adjust(const common::PixelBuffer& source, common::PixelBuffer& destination, float brightness,
+                       float contrast, float saturation, const StopFlag* stop = nullptr);
 };
 
 }  // namespace transform

@@ -10,7 +10,7 @@ namespace {
 
 // Luma of the blurred surroundings, summed in its own order.
 double surroundingLuma(const uint8_t* blurred) {
-    return PixelBuffer::clampToByte(0.299 * blurred[0] + 0.114 * blurred[2] + 0.587 * blurred[1]) * (1.0 / 255);
+    return common::PixelBuffer::clampToByte(0.299 * blurred[0] + 0.114 * blurred[2] + 0.587 * blurred[1]) * (1.0 / 255);
 }
 
 // What depends on the pixel's own luma only, computed once per luma value.
@@ -53,7 +53,7 @@ const ParameterList& Exposition::parameters() const {
     return list;
 }
 
-bool Exposition::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+bool Exposition::apply(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                        const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
     if (!blur(progress, source, destination, kSurroundingsSigma)) return false;
@@ -64,12 +64,12 @@ bool Exposition::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffe
     return expose(source, destination, settings, stopFlag());
 }
 
-bool Exposition::expose(const PixelBuffer& source, PixelBuffer& destination, const Settings& settings,
+bool Exposition::expose(const common::PixelBuffer& source, common::PixelBuffer& destination, const Settings& settings,
                         const StopFlag* stop) {
     LumaCurve curves[256];
     buildCurves(settings, curves);
     auto step = [&](const uint8_t* in, uint8_t* out) {
-        const LumaCurve& curve = curves[PixelBuffer::luma(in[0], in[1], in[2])];
+        const LumaCurve& curve = curves[common::PixelBuffer::luma(in[0], in[1], in[2])];
         if (!curve.highlight && !curve.shadow) {
             out[0] = in[0], out[1] = in[1], out[2] = in[2];
             return;

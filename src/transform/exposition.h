@@ -11,7 +11,7 @@ public:
     static constexpr float kSurroundingsSigma = 30.0f;
 
     const ParameterList& parameters() const override;
-    bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+    bool apply(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                const std::vector<float>& values) override;
 
     struct Settings {
@@ -21,7 +21,7 @@ public:
         float shadowExponent = 1.0f;
     };
     // destination holds the blurred source on entry and the result on return; false when stopped.
-    static bool expose(const PixelBuffer& source, PixelBuffer& destination, const Settings& settings,
+    static bool expose(const common::PixelBuffer& source, common::PixelBuffer& destination, const Settings& settings,
                        const StopFlag* stop = nullptr);
 };
 

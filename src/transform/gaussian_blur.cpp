@@ -49,7 +49,7 @@ double reciprocalOf(int32_t divisor) { return divisor == 0 ? 0.0 : 1.0 / divisor
 // before each line the pass also looks whether it is to stop.
 class ThirdsReporter {
 public:
-    ThirdsReporter(GaugeControler* progress, const StopFlag* stop, int firstReport, int64_t lines)
+    ThirdsReporter(common::GaugeControler* progress, const StopFlag* stop, int firstReport, int64_t lines)
         : progress_(progress), stop_(stop), firstReport_(firstReport), lines_(lines) {}
     // False when the pass is to stop before this line.
     bool beforeLine(int64_t line) {
@@ -63,7 +63,7 @@ public:
     bool finish() { return beforeLine(lines_); }
 
 private:
-    GaugeControler* progress_;
+    common::GaugeControler* progress_;
     const StopFlag* stop_;
     int firstReport_;
     int64_t lines_;
@@ -73,7 +73,7 @@ private:
 // Along columns, in strips narrow enough that the rows under the kernel stay in the cache: the
 // taps of output row y are the rows y - d and y + d.
 bool columnPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
-                GaugeControler* progress, const StopFlag* stop) {
+                common::GaugeControler* progress, const StopFlag* stop) {
     int rowBytes = width * kChannels;
     int strips = (rowBytes + kStripBytes - 1) / kStripBytes;
     std::vector<BlurTap> taps(kernel.half + 1);
@@ -99,7 +99,7 @@ bool columnPass(const Convolution& kernel, const uint8_t* source, uint8_t* targe
 // Along columns with running sums: sum row k is the sum of the strip's rows above row k, so a
 // box of radius r around row y is sum row min(y + r + 1, height) minus sum row max(y - r, 0).
 bool columnPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
-                       GaugeControler* progress, const StopFlag* stop) {
+                       common::GaugeControler* progress, const StopFlag* stop) {
     int rowBytes = width * kChannels;
     int strips = (rowBytes + kBoxStripBytes - 1) / kBoxStripBytes, boxCount = int(kernel.boxRadii.size());
     std::vector<uint16_t> sums(size_t(height + 1) * kBoxStripBytes);
@@ -139,7 +139,7 @@ std::vector<double> rowReciprocals(const Convolution& kernel, int width) {
 // Along rows with running sums of each channel over the row between margins of zeros: sum k
 // is the sum of the channel's samples before byte k.
 bool rowPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
-                    GaugeControler* progress, const StopFlag* stop) {
+                    common::GaugeControler* progress, const StopFlag* stop) {
     size_t rowBytes = size_t(width) * kChannels, margin = size_t(kernel.half + 1) * kChannels;
     size_t length = rowBytes + 2 * margin;
     std::vector<uint8_t> line(length, 0);
@@ -165,7 +165,7 @@ bool rowPassInBoxes(const Convolution& kernel, const uint8_t* source, uint8_t* t
 // Along rows: each row is copied between margins of zeros, so that every output has all its
 // taps and only the divisor depends on the position.
 bool rowPass(const Convolution& kernel, const uint8_t* source, uint8_t* target, int width, int height,
-             GaugeControler* progress, const StopFlag* stop) {
+             common::GaugeControler* progress, const StopFlag* stop) {
     size_t rowBytes = size_t(width) * kChannels, margin = size_t(kernel.half) * kChannels;
     std::vector<uint8_t> line(rowBytes + 2 * margin, 0);
     std::vector<double> reciprocals = rowReciprocals(kernel, width);
@@ -191,8 +191,8 @@ const ParameterList& GaussianBlur::parameters() const {
     return list;
 }
 
-bool GaussianBlur::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
-                         const std::vector<float>& values) {
+bool GaussianBlur::apply(common::GaugeControler* progress, common::PixelBuffer& source,
+                         common::PixelBuffer& destination, const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
     return blur(progress, source, destination, parameterInput(values, 0));
 }
@@ -219,7 +219,8 @@ void GaussianBlur::buildKernel(float sigma) {
     }
 }
 
-bool GaussianBlur::blur(GaugeControler* progress, const PixelBuffer& source, PixelBuffer& destination, float sigma) {
+bool GaussianBlur::blur(common::GaugeControler* progress, const common::PixelBuffer& source,
+                        common::PixelBuffer& destination, float sigma) {
     buildKernel(sigma);
     if (source.pixelCount() == 0) return true;
     if (kernelSize == 1) {

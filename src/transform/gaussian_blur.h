@@ -17,13 +17,14 @@ public:
     int32_t kernelSize = 0;
 
     const ParameterList& parameters() const override;
-    bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+    bool apply(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                const std::vector<float>& values) override;
 
     // Blurs source into destination (same size). progress may be null; otherwise it gets
     // 8, 25, 42 during the column pass and 58, 75, 92 during the row pass. False when a stop
     // was asked for.
-    bool blur(GaugeControler* progress, const PixelBuffer& source, PixelBuffer& destination, float sigma);
+    bool blur(common::GaugeControler* progress, const common::PixelBuffer& source, common::PixelBuffer& destination,
+              float sigma);
 
     void buildKernel(float sigma);
 

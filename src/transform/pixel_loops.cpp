@@ -2,7 +2,7 @@
 
 namespace transform {
 
-bool mapBytes(const PixelBuffer& source, PixelBuffer& destination, const uint8_t (&tables)[3][256],
+bool mapBytes(const common::PixelBuffer& source, common::PixelBuffer& destination, const uint8_t (&tables)[3][256],
               const StopFlag* stop) {
     return forEachPixel(
         source, destination,

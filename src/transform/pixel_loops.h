@@ -12,7 +12,8 @@ namespace transform {
 // bytes in source and destination (which may be the same buffer). Looks at stop before each
 // row; false when it stopped there.
 template <typename Step>
-bool forEachPixel(const PixelBuffer& source, PixelBuffer& destination, Step step, const StopFlag* stop = nullptr) {
+bool forEachPixel(const common::PixelBuffer& source, common::PixelBuffer& destination, Step step,
+                  const StopFlag* stop = nullptr) {
     const uint8_t* in = source.pixels;
     uint8_t* out = destination.pixels;
     const int64_t rows = source.pixelCount() > 0 ? source.height : 0;
@@ -25,7 +26,7 @@ bool forEachPixel(const PixelBuffer& source, PixelBuffer& destination, Step step
 
 // destination byte = table[k][source byte] for the byte position k of each byte; false when
 // stopped.
-bool mapBytes(const PixelBuffer& source, PixelBuffer& destination, const uint8_t (&tables)[3][256],
+bool mapBytes(const common::PixelBuffer& source, common::PixelBuffer& destination, const uint8_t (&tables)[3][256],
               const StopFlag* stop = nullptr);
 
 }  // namespace transform

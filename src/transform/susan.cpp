@@ -24,7 +24,7 @@ std::vector<uint8_t> spatialMask(int border, float radius) {
     for (int i = -border; i <= border; ++i) {
         for (int j = -border; j <= border; ++j)
             mask[size_t(i + border) * side + (j + border)] =
-                PixelBuffer::clampToByte(kWeightScale * std::exp(-double(i * i + j * j) / radiusSquared));
+                common::PixelBuffer::clampToByte(kWeightScale * std::exp(-double(i * i + j * j) / radiusSquared));
     }
     return mask;
 }
@@ -33,14 +33,14 @@ void fillBrightness(float threshold, uint8_t (&brightness)[256]) {
     double inverse = float(1.0 / threshold);
     for (int d = 0; d < 256; ++d) {
         double scaled = d * inverse;
-        brightness[d] = PixelBuffer::clampToByte(kWeightScale * std::exp(-(scaled * scaled)));
+        brightness[d] = common::PixelBuffer::clampToByte(kWeightScale * std::exp(-(scaled * scaled)));
     }
 }
 
 // Byte channel of the picture in the middle of the plane, then the edges mirrored outwards:
 // border sample i beyond an edge repeats picture sample i from that edge, and the sample at the
 // far edge where the picture is narrower than the border.
-void fillPlane(const PixelBuffer& picture, int channel, BorderedPlane& plane) {
+void fillPlane(const common::PixelBuffer& picture, int channel, BorderedPlane& plane) {
     int m = plane.border, width = plane.width, height = plane.height, stride = plane.stride();
     uint8_t* samples = plane.samples.data();
     for (int y = 0; y < height; ++y) {
@@ -73,7 +73,7 @@ const ParameterList& Susan::parameters() const {
     return list;
 }
 
-bool Susan::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+bool Susan::apply(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                   const std::vector<float>& values) {
     if (!matchingBuffers(source, destination)) return false;
     Settings settings;
@@ -83,7 +83,7 @@ bool Susan::apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& de
     return smooth(progress, source, destination, settings, stopFlag());
 }
 
-bool Susan::smooth(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+bool Susan::smooth(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                    const Settings& settings, const StopFlag* stop) {
     if (source.pixelCount() == 0) return true;
     SusanWeights weights;

@@ -11,7 +11,7 @@ class Susan : public Transform {
 public:
     const ParameterList& parameters() const override;
     // Converts source to Y, Cb, Cr in place; it stays converted.
-    bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+    bool apply(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                const std::vector<float>& values) override;
 
     struct Settings {
@@ -21,7 +21,7 @@ public:
     };
     // As apply, with the algorithm's own inputs. Reports once per row of each channel, from
     // about 2 to about 98; progress may be null. False when stopped.
-    static bool smooth(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+    static bool smooth(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                        const Settings& settings, const StopFlag* stop = nullptr);
 
     // The border around each plane: 1 + truncate(1.5 x radius).

@@ -12,7 +12,7 @@ float Transform::parameterInput(const std::vector<float>& values, size_t index) 
     return parameters().at(index).inputFor(parameterValue(values, index));
 }
 
-bool matchingBuffers(const PixelBuffer& source, const PixelBuffer& destination) {
+bool matchingBuffers(const common::PixelBuffer& source, const common::PixelBuffer& destination) {
     if (source.width != destination.width || source.height != destination.height) return false;
     return source.pixelCount() == 0 || (source.pixels && destination.pixels);
 }

@@ -54,7 +54,7 @@ public:
     // values holds one value in 0...1 per parameter, in parameter order; missing ones take the
     // default. Returns false, changing nothing, when the destination does not match the source,
     // and false, the destination unfinished, when a stop was asked for.
-    virtual bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+    virtual bool apply(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                        const std::vector<float>& values) = 0;
 
     // Asks a run of apply on another thread to stop soon; it cannot be taken back.
@@ -76,6 +76,6 @@ private:
 };
 
 // True when destination has the size of source and pixels wherever source has any.
-bool matchingBuffers(const PixelBuffer& source, const PixelBuffer& destination);
+bool matchingBuffers(const common::PixelBuffer& source, const common::PixelBuffer& destination);
 
 }  // namespace transform

@@ -9,12 +9,12 @@ namespace transform {
 class UnsharpMask : public GaussianBlur {
 public:
     const ParameterList& parameters() const override;
-    bool apply(GaugeControler* progress, PixelBuffer& source, PixelBuffer& destination,
+    bool apply(common::GaugeControler* progress, common::PixelBuffer& source, common::PixelBuffer& destination,
                const std::vector<float>& values) override;
 
     // destination holds the blurred source on entry and the enhanced picture on return; false
     // when stopped.
-    static bool sharpen(const PixelBuffer& source, PixelBuffer& destination, float epsilon,
+    static bool sharpen(const common::PixelBuffer& source, common::PixelBuffer& destination, float epsilon,
                         const StopFlag* stop = nullptr);
 };
 

@@ -9,6 +9,8 @@
 #include "catalog/album_database.h"
 #include "catalog/file_entry.h"
 
+using catalog::Album;
+
 namespace album_test {
 namespace {
 
@@ -229,7 +231,7 @@ TEST_F(AlbumCanvasTest, APanoramaThumbnailIsDrawnAcrossItsBox) {
 
 TEST_F(AlbumCanvasTest, ThumbnailThatDoesNotDecodeLeavesAnEmptyCellEachTime) {
     Album* album = makeFlatAlbum(2);
-    FileEntry& broken = *album->files[1];
+    catalog::FileEntry& broken = *album->files[1];
     ASSERT_TRUE(testCatalogue().execute("UPDATE thumbnails SET width = 7 WHERE guid = " +
                                                   std::to_string(broken.guid) + ";"));
     showAlbums({album});

@@ -9,6 +9,9 @@
 #include "common/paths.h"
 #include "support/gui_test_support.h"
 
+using catalog::Album;
+using common::PixelBuffer;
+
 namespace album_test {
 namespace {
 
@@ -24,8 +27,8 @@ void setPixel(PixelBuffer& picture, int x, int y, const wxColour& colour) {
 
 }  // namespace
 
-AlbumDatabase& testCatalogue() {
-    static AlbumDatabase catalogue(common::catalogFolder());
+catalog::AlbumDatabase& testCatalogue() {
+    static catalog::AlbumDatabase catalogue(common::catalogFolder());
     return catalogue;
 }
 
@@ -85,7 +88,7 @@ Album* AlbumCanvasTest::makeAlbum(int count, const std::function<std::unique_ptr
                                   int32_t orientation) {
     auto album = std::make_unique<Album>("/photos/album " + std::to_string(albums_.size()), nullptr);
     for (int i = 0; i < count; ++i) {
-        auto* entry = new FileEntry(album.get());
+        auto* entry = new catalog::FileEntry(album.get());
         entry->guid = nextGuid++;
         entry->setPath(album->path + "/picture " + std::to_string(i) + ".jpg");
         entry->pictureDate = 1104926400;  // 5 January 2005

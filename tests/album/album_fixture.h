@@ -19,12 +19,13 @@ namespace album_test {
 
 // The catalogue of the test program, in its temporary data folder; the canvases read their
 // thumbnails from it.
-AlbumDatabase& testCatalogue();
+catalog::AlbumDatabase& testCatalogue();
 
 // The canvas with its scroll mode and position under the test's control.
 class TestCanvas : public AlbumCanvas {
 public:
-    TestCanvas(wxWindow* parent, GaugeControler* gauge, wxWindowID id, const wxPoint& position, const wxSize& size)
+    TestCanvas(wxWindow* parent, common::GaugeControler* gauge, wxWindowID id, const wxPoint& position,
+               const wxSize& size)
         : AlbumCanvas(parent, gauge, id, position, size) {
         // Bound after the canvas's own handler, so it runs first and lets that one lay out.
         Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -52,9 +53,9 @@ private:
 extern const wxColour kTopLeft, kTopRight, kBottomLeft, kBottomRight;
 
 // A thumbnail of w x h pixels whose quarters have the four colours, blue-green-red in memory.
-std::unique_ptr<PixelBuffer> quarteredThumbnail(int width, int height);
+std::unique_ptr<common::PixelBuffer> quarteredThumbnail(int width, int height);
 // A thumbnail of one colour.
-std::unique_ptr<PixelBuffer> flatThumbnail(int width, int height, const wxColour& colour);
+std::unique_ptr<common::PixelBuffer> flatThumbnail(int width, int height, const wxColour& colour);
 
 // A canvas in a frame with a client area of the given size, on the test catalogue; albums made
 // here have their thumbnails stored in the catalogue under fresh guids.
@@ -65,12 +66,12 @@ protected:
 
     // An album of count pictures whose stored thumbnails the maker gives (index -> picture);
     // a null picture stores no thumbnail.
-    Album* makeAlbum(int count, const std::function<std::unique_ptr<PixelBuffer>(int)>& thumbnail,
+    catalog::Album* makeAlbum(int count, const std::function<std::unique_ptr<common::PixelBuffer>(int)>& thumbnail,
                      int32_t orientation = 1);
-    Album* makeFlatAlbum(int count, int width = 160, int height = 120, const wxColour& colour = *wxGREEN);
+    catalog::Album* makeFlatAlbum(int count, int width = 160, int height = 120, const wxColour& colour = *wxGREEN);
     // Hands over an album made here, to a library.
-    std::unique_ptr<Album> takeAlbum(Album* album);
-    void showAlbums(const std::vector<Album*>& albums) { canvas_->rebuildGroups(albums); }
+    std::unique_ptr<catalog::Album> takeAlbum(catalog::Album* album);
+    void showAlbums(const std::vector<catalog::Album*>& albums) { canvas_->rebuildGroups(albums); }
     void resizeClient(int width, int height);
     // Lets the window paint itself, for as long as it takes the X server to show it.
     void paintWindow();
@@ -88,7 +89,7 @@ protected:
 
     wxFrame* frame_ = nullptr;
     TestCanvas* canvas_ = nullptr;
-    std::vector<std::unique_ptr<Album>> albums_;
+    std::vector<std::unique_ptr<catalog::Album>> albums_;
 };
 
 // The pixel of an image as a colour.

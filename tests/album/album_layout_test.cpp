@@ -143,7 +143,7 @@ TEST(DateCaption, NamesTheRangeAsCoarselyAsItNeeds) {
         {localTime(2006, 11, 3), localTime(2006, 11, 3), "3 Nov 2006"},
         {localTime(2007, 9, 1), localTime(2007, 9, 30), "1 - 30 Sept. 2007"},
     };
-    for (const Case& c : cases) EXPECT_EQ(formatDateCaption(c.first, c.last), c.caption);
+    for (const Case& c : cases) EXPECT_EQ(common::formatDateCaption(c.first, c.last), c.caption);
 }
 
 }  // namespace

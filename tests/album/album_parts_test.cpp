@@ -13,6 +13,9 @@
 #include "album/album_window.h"
 #include "support/memory_albums.h"
 
+using catalog::Album;
+using catalog::FileEntry;
+
 namespace {
 
 constexpr uint32_t kClientWidth = 1000;  // 6 columns of new groups

@@ -151,7 +151,7 @@ TEST_F(StripTest, RatedPictureShowsItsStarsInTheTopLeftCorner) {
 }
 
 TEST_F(StripTest, ItemWithoutThumbnailLeavesItsCellEmpty) {
-    showAlbums({makeAlbum(1, [](int) { return std::unique_ptr<PixelBuffer>(); })});
+    showAlbums({makeAlbum(1, [](int) { return std::unique_ptr<common::PixelBuffer>(); })});
     wxImage image = paintToImage(0, kClientHeight);
     EXPECT_FALSE(group(0).items[0]->bitmap);
     for (wxPoint at : {wxPoint(8 + 64, 120 + 64), wxPoint(8 + 130, 120 + 130)})
@@ -280,13 +280,13 @@ TEST_F(AlbumCanvasTest, ScrollingShowsWhatAWholePaintShows) {
 }
 
 TEST_F(AlbumCanvasTest, AnAlbumIndexedMeanwhileShowsItsGroupAtTheNextPaint) {
-    Library library(testCatalogue());
+    catalog::Library library(testCatalogue());
     library.addAlbum(takeAlbum(makeFlatAlbum(3)));
     canvas_->showAlbums(&library);
     canvas_->Refresh(false);
     paintWindow();
     const int newTop = canvas_->totalHeight();
-    Album& indexed = library.addAlbum(takeAlbum(makeFlatAlbum(2)));
+    catalog::Album& indexed = library.addAlbum(takeAlbum(makeFlatAlbum(2)));
     canvas_->albumFinished(&indexed);
     ASSERT_EQ(canvas_->groups().size(), 2u);
     EXPECT_EQ(group(1).top, newTop);

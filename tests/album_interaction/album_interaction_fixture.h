@@ -56,14 +56,14 @@ public:
 // the EXIF page.
 class FakeBook : public AlbumInfoView {
 public:
-    void showSelection(const std::vector<FileEntry*>& pictures, FileEntry* current) override {
+    void showSelection(const std::vector<catalog::FileEntry*>& pictures, catalog::FileEntry* current) override {
         selections.push_back(pictures);
         calls.push_back("infos");
         if (current) calls.push_back("date " + std::to_string(current->pictureDate));
         calls.push_back("exif");
     }
     std::vector<std::string> calls;
-    std::vector<std::vector<FileEntry*>> selections;  // the pictures handed each time
+    std::vector<std::vector<catalog::FileEntry*>> selections;  // the pictures handed each time
 };
 
 using test_support::localDate;
@@ -97,8 +97,8 @@ protected:
     }
 
     // An album of count pictures named IMG_0000.JPG, ... dated a day apart.
-    Album* addAlbum(const std::string& name, int count) {
-        auto album = std::make_unique<Album>("/pictures/" + name, nullptr);
+    catalog::Album* addAlbum(const std::string& name, int count) {
+        auto album = std::make_unique<catalog::Album>("/pictures/" + name, nullptr);
         for (int i = 0; i < count; ++i) {
             char fileName[32];
             std::snprintf(fileName, sizeof fileName, "IMG_%04d.JPG", i);
@@ -109,7 +109,7 @@ protected:
     }
     // Groups for every album made so far.
     void showAlbums() {
-        std::vector<Album*> list;
+        std::vector<catalog::Album*> list;
         for (auto& album : albums_) list.push_back(album.get());
         canvas_->rebuildGroups(list);
     }
@@ -155,7 +155,7 @@ protected:
     FakeHost host_;
     FakeBook book_;
     std::unique_ptr<AlbumController> controller_;
-    std::vector<std::unique_ptr<Album>> albums_;
+    std::vector<std::unique_ptr<catalog::Album>> albums_;
 };
 
 }  // namespace album_test

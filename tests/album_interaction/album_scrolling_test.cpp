@@ -170,7 +170,7 @@ TEST_F(AlbumScrollingTest, LongJumpsFadeAndShortOnesAnimate) {
     canvas_->scrollToAlbum(albums_[1].get());
     canvas_->runAnimation();
     EXPECT_EQ(canvas_->scrollPosition(), kGroupHeight);
-    Album elsewhere("/pictures/Elsewhere", nullptr);
+    catalog::Album elsewhere("/pictures/Elsewhere", nullptr);
     canvas_->scrollToAlbum(&elsewhere);
     EXPECT_EQ(canvas_->scrollMode(), ScrollIdle);
     EXPECT_EQ(canvas_->scrollPosition(), kGroupHeight);

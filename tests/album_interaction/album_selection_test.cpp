@@ -99,7 +99,7 @@ TEST_F(AlbumSelectionTest, TheThreeClickKindsAndTheCurrentPicture) {
 
     click(1, 3, true);
     EXPECT_EQ(canvas_->selection().size(), 2u);
-    std::vector<FileEntry*> handed;
+    std::vector<catalog::FileEntry*> handed;
     for (AlbumItem* each : selected()) handed.push_back(each->entry);
     EXPECT_EQ(book_.selections.back(), handed) << "the book is handed every selected picture";
     EXPECT_EQ(canvas_->selection().currentItem(), item(1, 3));
@@ -200,7 +200,7 @@ TEST_F(AlbumSelectionTest, SteppingWalksTheSelectionOrTheGroupAndWraps) {
 // The tool tip: the name padded with no-break spaces to 25 characters, the size, the local
 // date and time.
 TEST_F(AlbumSelectionTest, HoverShowsThePictureFactsInTheToolTip) {
-    FileEntry* entry = item(0, 4)->entry;
+    catalog::FileEntry* entry = item(0, 4)->entry;
     entry->setPath("/pictures/Summer/IMG_0001.JPG");
     entry->fileSize = 1234567;
     entry->pictureDate = album_test::localDate(2005, 1, 5, 14, 3);

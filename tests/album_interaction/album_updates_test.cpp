@@ -1,14 +1,18 @@
 // The album view follows the library it shows: groups come, change and go with the albums, and
 // the selection and the current picture keep only what is still there.
 #include <algorithm>
-#include <sstream>
 
 #include "album_interaction_fixture.h"
 #include "catalog/album_database.h"
 #include "album/album_drop_target.h"
 #include "catalog/library.h"
 #include "catalog/tag_tree.h"
+#include "support/catalogue_capture.h"
 #include "support/test_support.h"
+
+using catalog::Album;
+using catalog::FileEntry;
+using catalog::tagDragText;
 
 using album_test::CanvasTest;
 
@@ -18,8 +22,8 @@ class AlbumUpdatesTest : public CanvasTest {
 protected:
     void SetUp() override {
         CanvasTest::SetUp();
-        database_ = std::make_unique<AlbumDatabase>(data_.path(), messages_, messages_);
-        library_ = std::make_unique<Library>(*database_);
+        database_ = std::make_unique<catalog::AlbumDatabase>(data_.path(), messages_);
+        library_ = std::make_unique<catalog::Library>(*database_);
         for (auto [name, count] : {std::pair{"Summer", 4}, {"Winter", 3}, {"Spring", 2}})
             library_->addAlbum(takeAlbum(addAlbum(name, count)));
         canvas_->showAlbums(library_.get());
@@ -57,9 +61,9 @@ protected:
     }
 
     test_support::TempDir data_;
-    std::ostringstream messages_;
-    std::unique_ptr<AlbumDatabase> database_;
-    std::unique_ptr<Library> library_;
+    test_support::CatalogueCapture messages_;
+    std::unique_ptr<catalog::AlbumDatabase> database_;
+    std::unique_ptr<catalog::Library> library_;
 };
 
 }  // namespace

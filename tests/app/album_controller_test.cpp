@@ -3,7 +3,6 @@
 #include <wx/menu.h>
 
 #include <memory>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -16,7 +15,10 @@
 #include "catalog/month_albums.h"
 #include "support/gui_test_support.h"
 #include "support/memory_albums.h"
+#include "support/catalogue_capture.h"
 #include "support/test_support.h"
+
+using catalog::Album;
 
 namespace {
 
@@ -34,19 +36,19 @@ protected:
 };
 
 // A folder album of in-memory pictures.
-struct PictureSpec {
+struct PictureRow {
     const char* name;
     int32_t pictureDate;
     int32_t fileSize;
 };
 std::unique_ptr<Album> makeAlbum(int32_t albumId, int32_t parentId, const char* name,
-                                 std::initializer_list<PictureSpec> pictures = {}) {
+                                 std::initializer_list<PictureRow> pictures = {}) {
     auto album = std::make_unique<Album>();
     album->albumId = albumId;
     album->parentId = parentId;
     album->name = name;
-    for (const PictureSpec& spec : pictures)
-        test_support::addPicture(*album, std::string("/photos/") + spec.name, spec.pictureDate, spec.fileSize);
+    for (const PictureRow& row : pictures)
+        test_support::addPicture(*album, std::string("/photos/") + row.name, row.pictureDate, row.fileSize);
     return album;
 }
 
@@ -204,10 +206,10 @@ TEST_F(AlbumControllerTest, TheMenuOffersSizesOrdersAndTheMonthAlbumsSwitch) {
 // Albums the library takes get their items; albums it lets go lose them, with the items below.
 TEST_F(AlbumControllerTest, TheTreeFollowsTheLibrary) {
     test_support::TempDir data;
-    std::ostringstream messages;
-    AlbumDatabase database(data.path(), messages, messages);
-    Library library(database);
-    MonthAlbums months(library);
+    test_support::CatalogueCapture messages;
+    catalog::AlbumDatabase database(data.path(), messages);
+    catalog::Library library(database);
+    catalog::MonthAlbums months(library);
     controller_->setLibrary(&library, &months);
     auto labels = [&](const wxTreeItemId& parent) {
         std::vector<std::string> texts;

@@ -17,6 +17,8 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
+using catalog::Album;
+
 namespace {
 
 class AlbumIndexingTest : public testing::Test {
@@ -86,7 +88,7 @@ private:
 TEST_F(AlbumIndexingTest, ProgressGoesToTheStatusBar) {
     auto made = std::make_unique<Album>("/home/ann/Pictures/Summer", nullptr);
     Album& album = *made;
-    for (int i = 0; i < 3; ++i) album.files.push_back(new FileEntry(&album));
+    for (int i = 0; i < 3; ++i) album.files.push_back(new catalog::FileEntry(&album));
     canvas().albumStarted(&album);
     EXPECT_EQ(statusText(), "Indexing /home/ann/Pictures/Summer");
     for (uint32_t index : {0u, 1u, 2u}) {
@@ -161,13 +163,14 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameWhileIndexingWaitsForTheEnd) {
 TEST_F(AlbumIndexingTest, AFullDiskIsSaidInTheStatusBarAndTheNextIndexStoresTheAlbum) {
     for (int i = 0; i < 3; ++i)
         test_support::writeFile(photos_.file(std::to_string(i) + ".jpg"), test_support::makeJpeg(512, 384, i + 1));
-    AlbumDatabase& catalogue = frame_->catalogue();
+    catalog::AlbumDatabase& catalogue = frame_->catalogue();
     int pages = std::stoi(test_support::queryRows(catalogue.filePath(), "PRAGMA page_count").at(0));
     ASSERT_TRUE(catalogue.execute("PRAGMA max_page_count = " + std::to_string(pages)));
     size_t groups = canvas().groups().size();
     controller().indexNewAlbum(photos_.path());
     ASSERT_TRUE(catalogue.execute("PRAGMA max_page_count = 1073741824"));
-    EXPECT_EQ(statusText(), "The disk is full: 3 pictures of " + lastPathComponent(photos_.path()) + " were not stored");
+    EXPECT_EQ(statusText(),
+              "The disk is full: 3 pictures of " + catalog::lastPathComponent(photos_.path()) + " were not stored");
     EXPECT_TRUE(cataloguedAlbums().empty());
     EXPECT_EQ(canvas().groups().size(), groups);
     EXPECT_EQ(controller().tree()->GetCount(), 1u + frame_->library().albums().size()) << "no tree item for it";
@@ -248,7 +251,7 @@ TEST_F(AlbumIndexingTest, ClosingTheFrameDuringAnAlbumCommitsWhatIsDone) {
     });
     browser::Browser& indexing = frame_->browser();
     int reads = 0;  // on the reader thread
-    indexing.setReadHook([&](const FileEntry&) {
+    indexing.setReadHook([&](const catalog::FileEntry&) {
         if (++reads == kCloseWhileReading + 1) wxTheApp->CallAfter([this] { frame_->Close(); });
     });
     controller().indexNewAlbum(photos_.path());

@@ -124,7 +124,8 @@ TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
     auto* drop = dynamic_cast<wxTextDropTarget*>(target);
     ASSERT_NE(drop, nullptr);
     const wxPoint onFifth = centre(forest, 5);
-    const wxString holidays = wxString::FromUTF8(tagDragText(frame_->library().makeTagPath({"Places", "Holidays"})));
+    const wxString holidays =
+        wxString::FromUTF8(catalog::tagDragText(frame_->library().makeTagPath({"Places", "Holidays"})));
     EXPECT_FALSE(drop->OnDropText(onFifth.x, forest.top - canvas().scrollPosition() + 30, holidays));
     const AlbumItem& fifth = *forest.items[5];
     // The mark's own middle pixel, drawn with the mark's bottom-right corner on the picture's.
@@ -148,7 +149,7 @@ TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
 TEST_F(AlbumScenarioTest, SteppingOverAPictureThatCannotBeShownGoesOnWithoutADialog) {
     addFolderWithTheNewTool();
     AlbumGroup& forest = *groupOf("Forest");
-    FileEntry* broken = forest.items[1]->entry;
+    catalog::FileEntry* broken = forest.items[1]->entry;
     test_support::writeFile(broken->path, std::string("\xFF\xD8\xFF\xE0 no longer a picture"));
     gui_test::DialogAnswers dialogs([](wxDialog&) { return wxID_OK; });
     gui_test::LogCapture log;
@@ -355,7 +356,7 @@ TEST_F(AlbumScenarioPointerTest, ClosingDuringIndexingTakesTheWindowAwayWithinAS
         event.Skip();
     });
     int reads = 0;  // on the reader thread
-    frame_->browser().setReadHook([&](const FileEntry&) {
+    frame_->browser().setReadHook([&](const catalog::FileEntry&) {
         if (++reads == kCloseAtRead)
             wxTheApp->CallAfter([&] {
                 closedAt = clock.Time();
@@ -381,7 +382,7 @@ TEST_F(AlbumScenarioPointerTest, ClosingDuringIndexingTakesTheWindowAwayWithinAS
     frame_ = nullptr;
     const std::string below = photos_.path() + "/";
     const auto kept = test_support::queryRows(
-        common::catalogFolder() + "/" + AlbumDatabase::kFileName,
+        common::catalogFolder() + "/" + catalog::AlbumDatabase::kFileName,
         "SELECT COUNT(*) FROM fileEntries JOIN albums ON albums.albumId = fileEntries.albumId WHERE substr(albums.path, 1, " +
             std::to_string(below.size()) + ") = '" + below + "'");
     ASSERT_EQ(kept.size(), 1u);
@@ -395,7 +396,7 @@ TEST_F(AlbumScenarioPointerTest, ClosingDuringIndexingTakesTheWindowAwayWithinAS
     addFolderWithTheNewTool();
     for (const char* folder : kFolders) {
         const std::string path = photos_.path() + "/" + folder;
-        EXPECT_EQ(test_support::queryRows(common::catalogFolder() + "/" + AlbumDatabase::kFileName,
+        EXPECT_EQ(test_support::queryRows(common::catalogFolder() + "/" + catalog::AlbumDatabase::kFileName,
                                           "SELECT COUNT(*) FROM albums WHERE path = '" + path + "'"),
                   std::vector<std::string>{"1"})
             << folder << " is one album";

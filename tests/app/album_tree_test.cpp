@@ -77,7 +77,7 @@ TEST_F(AlbumTreeTest, ALongExifListDoesNotPushTheTreeAway) {
     ASSERT_NE(book, nullptr);
     const int treeHeight = tree().GetSize().GetHeight();
     ASSERT_GT(treeHeight, 0);
-    FileEntry entry;
+    catalog::FileEntry entry;
     entry.exifProperties.push_back({"Camera Info", {}});
     for (int i = 0; i < 200; ++i) entry.exifProperties[0].items.emplace_back("Property", std::to_string(i));
     book->exifTree()->showPicture(&entry);

@@ -11,6 +11,8 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
+using catalog::FileEntry;
+
 namespace {
 
 class FrameTest : public testing::Test {
@@ -101,7 +103,7 @@ TEST_F(FrameTest, StartsInTheAlbumViewWithTheViewInTheBottomRightCell) {
     EXPECT_EQ(viewCell(), frame_->albumCanvas());
     EXPECT_EQ(sideContent(), frame_->albumTreePanel());
     EXPECT_EQ(frame_->GetSizer()->GetItem(frame_->imageCanvas()), nullptr) << "image view kept out of the grid";
-    EXPECT_EQ(frame_->albumCanvas()->gauge(), static_cast<GaugeControler*>(frame_->statusBar()));
+    EXPECT_EQ(frame_->albumCanvas()->gauge(), static_cast<common::GaugeControler*>(frame_->statusBar()));
     // The top row is as high as the navigation panel's minimum, the left column as wide as
     // the side panel; the album view keeps its own size.
     EXPECT_EQ(frame_->albumCanvas()->GetRect(), wxRect(205 + SidePanelSash::kWidth, 70, 600, 400));

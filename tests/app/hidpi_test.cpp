@@ -81,7 +81,7 @@ TEST_F(HighDensityTest, TheImageViewDrawsThePictureAtDevicePixels) {
     stripes.SetOption(wxIMAGE_OPTION_QUALITY, 100);
     const std::string path = photos_.file("stripes.jpg");
     ASSERT_TRUE(stripes.SaveFile(path, wxBITMAP_TYPE_JPEG));
-    FileEntry entry;
+    catalog::FileEntry entry;
     entry.setPath(path);
     frame_->switchToImageView();
     frame_->showPicture(&entry);

@@ -17,6 +17,8 @@
 #include "image/picture_prefetch.h"
 #include "support/gui_test_support.h"
 
+using catalog::FileEntry;
+
 namespace {
 
 using gui_test::settle;

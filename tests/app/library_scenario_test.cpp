@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "catalog/album_database.h"
 #include "common/paths.h"
 #include "support/gui_test_support.h"
+#include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -115,7 +115,7 @@ protected:
                     photos_.file(relative) + "') ORDER BY path");
     }
     Strings rows(const std::string& sql) const {
-        return test_support::queryRows(common::catalogFolder() + "/" + AlbumDatabase::kFileName, sql);
+        return test_support::queryRows(common::catalogFolder() + "/" + catalog::AlbumDatabase::kFileName, sql);
     }
     // The tree below the item of the test's folder, which is named after it.
     Strings treeLabels() const {
@@ -157,8 +157,9 @@ protected:
     // The test's pictures in the month albums.
     size_t monthPictures() {
         size_t count = 0;
-        for (const Album* month : frame_->months().albums())
-            for (const FileEntry* entry : month->files) count += entry->path.rfind(photos_.path() + "/", 0) == 0;
+        for (const catalog::Album* month : frame_->months().albums())
+            for (const catalog::FileEntry* entry : month->files)
+                count += entry->path.rfind(photos_.path() + "/", 0) == 0;
         return count;
     }
     size_t myGroups() const {
@@ -227,7 +228,7 @@ TEST_F(LibraryScenarioTest, RemovingAnAlbumTakesItsSubAlbumsAndLeavesTheFiles) {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const char* name : {"Forest/F0.jpg", "Forest/F1.jpg", "Forest/F2.jpg", "Forest/Deep/D0.jpg", "Forest/Deep/D1.jpg"})
         files[name] = test_support::readFile(photos_.file(name));
-    Album& forest = *frame_->library().albumAt(photos_.file("Forest"));
+    catalog::Album& forest = *frame_->library().albumAt(photos_.file("Forest"));
     EXPECT_EQ(controller().removalQuestion(forest),
               "Remove the album \"Forest\" with its 1 sub-album and their 5 pictures from the catalogue?\n\n"
               "No picture file is touched: the files stay where they are.");
@@ -242,9 +243,9 @@ TEST_F(LibraryScenarioTest, RemovingAnAlbumTakesItsSubAlbumsAndLeavesTheFiles) {
     {
         // Another program holds the catalogue past the wait: the album stays, and the status bar
         // says why, as console.log may not be writable either.
-        std::ostringstream ignored;
-        AlbumDatabase other(common::catalogFolder(), ignored, ignored);
-        Transaction held(other, Transaction::Kind::Immediate);
+        test_support::CatalogueCapture ignored;
+        catalog::AlbumDatabase other(common::catalogFolder(), ignored);
+        catalog::Transaction held(other, catalog::Transaction::Kind::Immediate);
         ASSERT_TRUE(held.began());
         frame_->library().database().setBusyTimeout(50);
         EXPECT_FALSE(controller().removeFromCatalogue(forest));

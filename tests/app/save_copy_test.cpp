@@ -22,6 +22,8 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
+using catalog::FileEntry;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -60,7 +62,7 @@ std::string fileText(const std::string& path) {
 }
 
 // The largest difference of any byte of two pictures of the same size; -1 when the sizes differ.
-int largestDifference(const wxImage& written, const PixelBuffer& shown) {
+int largestDifference(const wxImage& written, const common::PixelBuffer& shown) {
     if (written.GetWidth() != shown.width || written.GetHeight() != shown.height) return -1;
     int largest = 0;
     for (int64_t i = 0; i < shown.byteCount(); ++i)
@@ -130,7 +132,7 @@ protected:
     test_support::TempDir copies_;
     Bytes original_;
     MyFrame* frame_ = nullptr;
-    Album* album_ = nullptr;
+    catalog::Album* album_ = nullptr;
     std::string target_;
     std::string offered_;
 };
@@ -139,7 +141,7 @@ protected:
 
 TEST_F(SaveCopyTest, AKeptBlurIsSavedAsJpegAndPngWithThePixelsShown) {
     openAndKeepABlur();
-    const std::unique_ptr<PixelBuffer> shown = frame_->imageCanvas()->shownPicture();
+    const std::unique_ptr<common::PixelBuffer> shown = frame_->imageCanvas()->shownPicture();
     ASSERT_TRUE(shown);
 
     saveAs(copies_.file("blurred.png"));

@@ -76,7 +76,7 @@ protected:
     // Whether the catalogue keeps a sharp thumbnail of the photo.
     bool kept(int i) const {
         const auto rows = test_support::queryRows(
-            common::catalogFolder() + "/" + AlbumDatabase::kFileName,
+            common::catalogFolder() + "/" + catalog::AlbumDatabase::kFileName,
             "SELECT count(*) FROM sharpThumbnails WHERE guid = " + std::to_string(itemOf(photo(i)).entry->guid) + ";");
         return rows == std::vector<std::string>{"1"};
     }

@@ -109,7 +109,7 @@ TEST_F(SidePanelTest, LosingTheCaptureEndsTheSashDrag) {
 TEST_F(SidePanelTest, EveryExifLineHasItsWholeTextAsTip) {
     addFolderWithTheNewTool();
     AlbumGroup& beach = *groupOf("Beach");
-    FileEntry& picture = *beach.items[0]->entry;
+    catalog::FileEntry& picture = *beach.items[0]->entry;
     const std::string line = "Firmware Version : Firmware Version 1.00 of the camera";
     picture.exifProperties = {{"Camera Info", {{"Firmware Version", "Firmware Version 1.00 of the camera"}}}};
     canvas().scrollToAlbum(beach.album);

@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override { gui_test::destroyNow(frame_); }
 
-    GaugeControler& gauge() { return *statusBar_; }
+    common::GaugeControler& gauge() { return *statusBar_; }
     wxString text(int field) const { return statusBar_->GetStatusText(field); }
 
     wxFrame* frame_ = nullptr;

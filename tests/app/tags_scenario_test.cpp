@@ -68,7 +68,7 @@ protected:
     }
 
     AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
-    Library& library() const { return frame_->library(); }
+    catalog::Library& library() const { return frame_->library(); }
     LinkedInfoBook& book() const { return *dynamic_cast<LinkedInfoBook*>(frame_->albumController()->infoBook()); }
     TagsPage& tagsPage() const { return *book().tagsTree(); }
     // The group of the test's folder; the catalogue may hold those of the tests before.

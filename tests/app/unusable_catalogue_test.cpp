@@ -69,7 +69,7 @@ protected:
     }
 
     std::string folder() const { return dataHome_.path() + "/Lumavista"; }
-    std::string file() const { return folder() + "/" + AlbumDatabase::kFileName; }
+    std::string file() const { return folder() + "/" + catalog::AlbumDatabase::kFileName; }
 
     // A sound catalogue holding the photos, made by the program itself, its file closed again.
     void makeCatalogue() {

@@ -14,6 +14,9 @@
 #include "decode_helpers.h"
 #include "turbo_pictures.h"
 
+using catalog::Album;
+using catalog::FileEntry;
+
 namespace {
 
 using browser_test::IndexingTest;
@@ -188,7 +191,7 @@ TEST_F(IndexingTest, AlbumIdsOfALaterRunFollowThoseInTheCatalogue) {
     browser().browse(callback_, elsewhere.path(), nullptr);
     EXPECT_EQ(query("SELECT albumId, parentId, path FROM albums"),
               (Strings{"1\t0\t" + photos_.path(), "2\t1\t" + photo("sub"), "3\t0\t" + elsewhere.path()}));
-    EXPECT_EQ(err_.str(), "") << "no album row refused";
+    EXPECT_EQ(messages_.err(), "") << "no album row refused";
     EXPECT_EQ(query("SELECT albumId FROM fileEntries WHERE path LIKE '%b.jpg'"), Strings{"2"});
 }
 

@@ -10,6 +10,9 @@
 
 #include "tiff_builder.h"
 
+using catalog::Album;
+using catalog::AlbumDatabase;
+
 namespace browser_test {
 namespace {
 
@@ -83,7 +86,7 @@ void RecordingCallback::albumFinished(Album* album) {
 }
 
 void ReadLog::watch(browser::Browser& browser) {
-    browser.setReadHook([this](const FileEntry& entry) {
+    browser.setReadHook([this](const catalog::FileEntry& entry) {
         std::lock_guard<std::mutex> lock(mutex_);
         paths_.push_back(entry.path);
         if (std::this_thread::get_id() == browseThread_) onBrowseThread_ = true;
@@ -114,12 +117,12 @@ void IndexingTest::closeCatalogue() {
 }
 
 AlbumDatabase& IndexingTest::database() {
-    if (!database_) database_ = std::make_unique<AlbumDatabase>(data_.path(), out_, err_);
+    if (!database_) database_ = std::make_unique<AlbumDatabase>(data_.path(), messages_);
     return *database_;
 }
 
-Library& IndexingTest::library() {
-    if (!library_) library_ = std::make_unique<Library>(database());
+catalog::Library& IndexingTest::library() {
+    if (!library_) library_ = std::make_unique<catalog::Library>(database());
     return *library_;
 }
 

@@ -8,13 +8,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "browser/browser.h"
 #include "common/console.h"
+#include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
 namespace browser_test {
@@ -36,16 +36,16 @@ int32_t localTime(const std::string& date);
 // Records what indexing reports, one text per call, and runs the hooks inside the calls.
 class RecordingCallback : public browser::BrowserCallback {
 public:
-    FileEntry* currentEntry() const override { return nullptr; }
-    void albumStarted(Album* album) override;
-    void albumProgress(Album* album, uint32_t index) override;
-    void albumFinished(Album* album) override;
+    catalog::FileEntry* currentEntry() const override { return nullptr; }
+    void albumStarted(catalog::Album* album) override;
+    void albumProgress(catalog::Album* album, uint32_t index) override;
+    void albumFinished(catalog::Album* album) override;
 
     // "started PATH N" (N pictures listed), "progress I", "finished PATH N" (N pictures kept).
     std::vector<std::string> events;
-    std::vector<Album*> finished;
-    std::function<void(Album&)> onStarted;
-    std::function<void(Album&, uint32_t)> onProgress;
+    std::vector<catalog::Album*> finished;
+    std::function<void(catalog::Album&)> onStarted;
+    std::function<void(catalog::Album&, uint32_t)> onProgress;
 };
 
 // Counts the files a browser's reader reads, and notes on which threads.
@@ -72,9 +72,9 @@ class IndexingTest : public testing::Test {
 protected:
     void TearDown() override;
 
-    AlbumDatabase& database();
+    catalog::AlbumDatabase& database();
     // The albums the browser hands over, on the catalogue.
-    Library& library();
+    catalog::Library& library();
     // Made on first use with the workers of useWorkers, else one per core; its reads go
     // through reads_.
     browser::Browser& browser();
@@ -101,15 +101,14 @@ protected:
 
     test_support::TempDir data_;
     test_support::TempDir photos_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    test_support::ConsoleCapture console_;  // kept off the user's console.log
+    test_support::CatalogueCapture messages_;
+    test_support::ConsoleCapture console_;  // the other lines, kept off the user's console.log
     RecordingCallback callback_;
     ReadLog reads_;
 
 private:
-    std::unique_ptr<AlbumDatabase> database_;
-    std::unique_ptr<Library> library_;
+    std::unique_ptr<catalog::AlbumDatabase> database_;
+    std::unique_ptr<catalog::Library> library_;
     std::unique_ptr<browser::Browser> browser_;
     uint32_t workers_ = browser::PicturePipeline::defaultWorkers();
 };

@@ -14,6 +14,8 @@
 
 #include "browser_test_support.h"
 
+using catalog::AlbumDatabase;
+
 namespace {
 
 using browser_test::IndexingTest;
@@ -53,7 +55,7 @@ TEST_F(CatalogueWritesTest, AFullDiskKeepsNothingOfTheAlbumAndTheNextIndexStores
     const browser::StoreFailure* failure = browser().storeFailure();
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(browser::storeFailureText(*failure), "The disk is full: 33 pictures of b1 were not stored");
-    EXPECT_EQ(primaryCode(failure->failure.code), SQLITE_FULL);
+    EXPECT_EQ(catalog::primaryCode(failure->failure.code), SQLITE_FULL);
     EXPECT_EQ(browser().counts().indexed, 0u);
     EXPECT_EQ(browser().counts().unstored, 33u);
     EXPECT_EQ(callback_.events.back(), "finished " + photo("b1") + " 0");
@@ -62,7 +64,7 @@ TEST_F(CatalogueWritesTest, AFullDiskKeepsNothingOfTheAlbumAndTheNextIndexStores
     expectConsistentCatalogue();
     // SQLite's own words reach the console or standard error; no statement ran outside the
     // album's transaction.
-    std::string reports = console_.text() + err_.str();
+    std::string reports = messages_.console() + messages_.err();
     EXPECT_NE(reports.find("(database or disk is full)"), std::string::npos) << reports;
     EXPECT_EQ(reports.find("no transaction is active"), std::string::npos) << reports;
     EXPECT_EQ(library().albums().size(), 1u) << "the album that was not stored is not listed";
@@ -151,9 +153,9 @@ TEST_F(CatalogueWritesTest, AnAlbumAnotherProgramAddedKeepsItsIdAndOursFollows) 
     writePictures("theirs", 2);
     library().load();
     {
-        std::ostringstream ignored;
-        AlbumDatabase companion(data_.path(), ignored, ignored);
-        Library albums(companion);
+        test_support::CatalogueCapture ignored;
+        AlbumDatabase companion(data_.path(), ignored);
+        catalog::Library albums(companion);
         browser::Browser indexing(albums, 1);
         browser_test::RecordingCallback report;
         indexing.browse(report, photo("theirs"), nullptr);
@@ -191,13 +193,15 @@ TEST_F(CatalogueWritesTest, TwoProgramsIndexingAtOnceLoseNothing) {
         pid_t child = fork();
         if (child < 0) throw std::runtime_error("no fork");
         if (child == 0) {
-            std::ostringstream ignored;
-            AlbumDatabase catalogue(data_.path(), ignored, ignored);
-            Library albums(catalogue);
+            test_support::CatalogueCapture ignored;
+            AlbumDatabase catalogue(data_.path(), ignored);
+            catalog::Library albums(catalogue);
             browser::Browser indexing(albums, 2);
             browser_test::RecordingCallback report;
             // Each picture takes a while, so that the two programs' albums overlap.
-            report.onProgress = [](Album&, uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(15)); };
+            report.onProgress = [](catalog::Album&, uint32_t) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            };
             indexing.browse(report, photo(tree), nullptr);
             bool whole = indexing.storeFailure() == nullptr && indexing.counts().indexed == 12;
             indexing.stopAndWait();

@@ -9,6 +9,8 @@
 #include "decode/exif/read_exif.h"
 #include "browser_test_support.h"
 
+using catalog::FileEntry;
+
 namespace {
 
 using browser::EntryClass;

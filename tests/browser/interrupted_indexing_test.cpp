@@ -18,6 +18,10 @@
 
 #include "browser_test_support.h"
 
+using catalog::Album;
+using catalog::AlbumDatabase;
+using catalog::Library;
+
 namespace {
 
 // In the indexing child: the pipe that tells the parent of each moment, and the moment at which
@@ -38,7 +42,7 @@ void passMoment() {
 
 class ReportingCallback : public browser::BrowserCallback {
 public:
-    FileEntry* currentEntry() const override { return nullptr; }
+    catalog::FileEntry* currentEntry() const override { return nullptr; }
     void albumStarted(Album*) override { passMoment(); }
     void albumProgress(Album*, uint32_t) override { passMoment(); }
     void albumFinished(Album*) override { passMoment(); }
@@ -94,8 +98,8 @@ protected:
         if (child == 0) {
             close(pipes[0]);
             moments = {pipes[1], mode == KillMode::AtTheMoment ? killAt : 0, 0};
-            std::ostringstream ignored;
-            AlbumDatabase database(data_.path(), ignored, ignored);
+            test_support::CatalogueCapture ignored;
+            AlbumDatabase database(data_.path(), ignored);
             Library library(database);
             browser::Browser indexing(library, workers);
             ReportingCallback callback;
@@ -121,11 +125,11 @@ protected:
 
     // Every picture path that the catalogue shows in an album when it is opened afresh.
     std::set<std::string> picturesInAlbums() const {
-        std::ostringstream ignored;
-        AlbumDatabase reopened(data_.path(), ignored, ignored);
+        test_support::CatalogueCapture ignored;
+        AlbumDatabase reopened(data_.path(), ignored);
         std::set<std::string> paths;
         for (const auto& album : reopened.loadAlbums())
-            for (const FileEntry* entry : album->files) paths.insert(entry->path);
+            for (const catalog::FileEntry* entry : album->files) paths.insert(entry->path);
         return paths;
     }
 

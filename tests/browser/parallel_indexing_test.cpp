@@ -44,12 +44,13 @@ protected:
 
     IndexingRecord indexWithWorkers(uint32_t workers) {
         closeCatalogue();
-        std::remove(data_.file(AlbumDatabase::kFileName).c_str());
+        std::remove(data_.file(catalog::AlbumDatabase::kFileName).c_str());
         callback_ = browser_test::RecordingCallback();
         useWorkers(workers);
         IndexingRecord record;
-        browser().setWarningHandler(
-            [&](const FileEntry& entry, const std::string& line) { record.warnings.push_back(entry.path + ": " + line); });
+        browser().setWarningHandler([&](const catalog::FileEntry& entry, const std::string& line) {
+            record.warnings.push_back(entry.path + ": " + line);
+        });
         index();
         record.albums = query("SELECT * FROM albums ORDER BY rowid");
         record.pictures = query("SELECT * FROM fileEntries ORDER BY rowid");
@@ -123,7 +124,7 @@ protected:
     }
     // Runs the hook when the first folder's last picture has been written, once.
     void onFirstFoldersLastPicture(std::function<void()> hook) {
-        callback_.onProgress = [this, hook](Album& album, uint32_t index) {
+        callback_.onProgress = [this, hook](catalog::Album& album, uint32_t index) {
             if (!first_.empty() || index + 1 != album.files.size()) return;
             first_ = album.path;
             second_ = album.path == photo("a") ? photo("b") : photo("a");
@@ -198,7 +199,7 @@ TEST_F(ParallelIndexingTest, TwoPicturesOfOneAlbumWithOneGuidKeepTheAlbum) {
     index(folder);
     EXPECT_EQ(browser().counts().indexed, 1u);
     EXPECT_EQ(browser().counts().known, 1u);
-    EXPECT_EQ(browser().counts().unstored, 0u) << err_.str() << console_.text();
+    EXPECT_EQ(browser().counts().unstored, 0u) << messages_.err() << messages_.console();
     EXPECT_EQ(indexedPaths().size(), 1u);
     expectConsistentCatalogue();
 }

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include "browser_test_support.h"
+
+using catalog::AlbumDatabase;
+using catalog::FileEntry;
 
 namespace {
 
@@ -24,16 +26,16 @@ protected:
         ASSERT_EQ(utimes(photo(relative).c_str(), times), 0);
     }
     Strings albumRows() { return query("SELECT albumId, parentId, path FROM albums ORDER BY albumId"); }
-    Strings names(const Album& album) const {
+    Strings names(const catalog::Album& album) const {
         Strings found;
         for (const FileEntry* entry : album.files) found.push_back(entry->name);
         return found;
     }
     // The catalogue refreshed by another program (the companion) while the library stays loaded.
     browser::BrowseCounts refreshAsAnotherProgram() {
-        std::ostringstream ignored;
-        AlbumDatabase other(data_.path(), ignored, ignored);
-        Library otherLibrary(other);
+        test_support::CatalogueCapture ignored;
+        AlbumDatabase other(data_.path(), ignored);
+        catalog::Library otherLibrary(other);
         browser::Browser otherBrowser(otherLibrary);
         otherBrowser.refresh(callback_);
         return otherBrowser.counts();
@@ -198,7 +200,7 @@ TEST_F(RefreshTest, AnEditedPictureKeepsItsRatingAndTags) {
     writeJpeg("edited.jpg", 1);
     writeJpeg("replaced.jpg", 2);
     index();
-    const int32_t tag = library().addTag(Tag::kTopId, "Holidays", false);
+    const int32_t tag = library().addTag(catalog::Tag::kTopId, "Holidays", false);
     ASSERT_NE(tag, 0);
     std::vector<FileEntry*> pictures = library().album(1)->files;
     ASSERT_TRUE(library().tagPictures(tag, pictures));
@@ -253,7 +255,7 @@ TEST_F(RefreshTest, EditedPicturesAnInterruptedRefreshDidNotReachKeepTheirRowsRa
     const Strings files = {"a.jpg", "b.jpg", "c.jpg"};
     for (size_t i = 0; i < files.size(); ++i) writeJpeg(files[i], uint32_t(i + 1));
     index();
-    const int32_t tag = library().addTag(Tag::kTopId, "Holidays", false);
+    const int32_t tag = library().addTag(catalog::Tag::kTopId, "Holidays", false);
     ASSERT_NE(tag, 0);
     ASSERT_TRUE(library().tagPictures(tag, library().album(1)->files));
     ASSERT_TRUE(library().ratePictures(library().album(1)->files, 3));
@@ -261,7 +263,7 @@ TEST_F(RefreshTest, EditedPicturesAnInterruptedRefreshDidNotReachKeepTheirRowsRa
         write(files[i], browser_test::makeJpeg(64, 48, uint32_t(i + 7), true));
         touch(files[i], 1500000000);
     }
-    callback_.onProgress = [this](Album&, uint32_t) { browser().cancel(); };
+    callback_.onProgress = [this](catalog::Album&, uint32_t) { browser().cancel(); };
     browser().refresh(callback_);
     callback_.onProgress = nullptr;
     ASSERT_EQ(browser().counts().changed, 1u) << "the refresh ended after the first picture";
@@ -324,9 +326,9 @@ TEST_F(RefreshTest, AlbumsAnotherProgramRemovedLeaveEvenWhenNoneIsLeft) {
     writeJpeg("a.jpg", 1);
     index();
     {
-        std::ostringstream ignored;
-        AlbumDatabase other(data_.path(), ignored, ignored);
-        Library otherLibrary(other);
+        test_support::CatalogueCapture ignored;
+        AlbumDatabase other(data_.path(), ignored);
+        catalog::Library otherLibrary(other);
         otherLibrary.load();
         ASSERT_TRUE(otherLibrary.removeFromCatalogue(*otherLibrary.album(1)));
     }

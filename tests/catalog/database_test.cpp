@@ -6,13 +6,19 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "catalog/album_database.h"
 #include "common/console.h"
 #include "common/paths.h"
+#include "support/catalogue_capture.h"
 #include "support/test_support.h"
+
+using catalog::Album;
+using catalog::AlbumDatabase;
+using catalog::FileEntry;
+using catalog::Transaction;
+using common::PixelBuffer;
 
 namespace {
 
@@ -28,7 +34,7 @@ protected:
 
     AlbumDatabase& open() {
         database_.reset();
-        database_ = std::make_unique<AlbumDatabase>(folder(), out_, err_);
+        database_ = std::make_unique<AlbumDatabase>(folder(), messages_);
         return *database_;
     }
     void close() { database_.reset(); }
@@ -52,9 +58,7 @@ protected:
     }
 
     TempDir temp_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    test_support::ConsoleCapture console_;
+    test_support::CatalogueCapture messages_;
     std::unique_ptr<AlbumDatabase> database_;
     std::vector<std::unique_ptr<Album>> albums_;
 };
@@ -78,7 +82,7 @@ std::string query(const std::string& file, const std::string& sql) {
 
 TEST_F(CatalogueTest, FirstStartCreatesFolderAndSchema) {
     AlbumDatabase& database = open();
-    EXPECT_EQ(out_.str(), "Creating the Album DataBase in " + folder() + "\n");
+    EXPECT_EQ(messages_.out(), "Creating the Album DataBase in " + folder() + "\n");
     EXPECT_EQ(query(file(), "PRAGMA page_size;"), "8192\n");
     // The file format's three tables, and the tags' two and the sharp thumbnails' of the
     // program's own beside them.
@@ -87,7 +91,7 @@ TEST_F(CatalogueTest, FirstStartCreatesFolderAndSchema) {
               "table|thumbnails\n");
     EXPECT_TRUE(database.loadAlbums().empty());
     EXPECT_EQ(database.nextAlbumId(), 1);
-    EXPECT_EQ(console_.text(), "");
+    EXPECT_EQ(messages_.console(), "");
     EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "usable");
     EXPECT_EQ(usability(database, AlbumDatabase::Use::Writing), "usable");
 }
@@ -103,12 +107,12 @@ TEST_F(CatalogueTest, SecondStartLeavesTheSchemaAlone) {
         sqlite3_close(db);
     }
     std::string schema = query(file(), "SELECT sql FROM sqlite_master ORDER BY name;");
-    out_.str("");
+    messages_.clear(catalog::MessageChannel::StandardOutput);
     open();
     close();
-    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(messages_.out(), "");
     EXPECT_EQ(query(file(), "SELECT sql FROM sqlite_master ORDER BY name;"), schema);
-    EXPECT_EQ(console_.text(), "");
+    EXPECT_EQ(messages_.console(), "");
 }
 
 TEST_F(CatalogueTest, AnEmptyFileLeftByAKilledStartGetsTheSchema) {
@@ -142,7 +146,7 @@ TEST_F(CatalogueTest, StoredAlbumIsNotInsertedAgain) {
     database.insertAlbum(*album);
     EXPECT_EQ(database.loadAlbums().size(), 1u);
     EXPECT_EQ(query(file(), "SELECT albumId, parentId, path, name FROM albums;"), "1|0|/photos/rome|rome\n");
-    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(messages_.err(), "");
 }
 
 TEST_F(CatalogueTest, DuplicateGuidIsReportedOnEachChannelWithTheConstraintCode) {
@@ -155,25 +159,27 @@ TEST_F(CatalogueTest, DuplicateGuidIsReportedOnEachChannelWithTheConstraintCode)
 
     database.insertFileEntry(*first);
     database.insertThumbnail(*first);
-    EXPECT_EQ(console_.text(), "");
-    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(messages_.console(), "");
+    EXPECT_EQ(messages_.err(), "");
 
     database.insertFileEntry(*again);
     database.insertThumbnail(*again);
     std::string code = std::to_string(kSqliteConstraint);
-    EXPECT_EQ(console_.text(), "SQL error on /photos/b.jpg : " + code + " (UNIQUE constraint failed: fileEntries.guid)\n");
-    EXPECT_EQ(err_.str(), "SQL error on /photos/b.jpg : " + code + " (UNIQUE constraint failed: thumbnails.guid)\n");
+    EXPECT_EQ(messages_.console(),
+              "SQL error on /photos/b.jpg : " + code + " (UNIQUE constraint failed: fileEntries.guid)\n");
+    EXPECT_EQ(messages_.err(),
+              "SQL error on /photos/b.jpg : " + code + " (UNIQUE constraint failed: thumbnails.guid)\n");
     EXPECT_EQ(database.lastFailure().code, SQLITE_CONSTRAINT_UNIQUE);
-    EXPECT_EQ(out_.str().find("SQL error"), std::string::npos);
+    EXPECT_EQ(messages_.out().find("SQL error"), std::string::npos);
     EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/a.jpg\n");
 }
 
 TEST_F(CatalogueTest, FailingExecuteWritesToTheConsoleUnlessQuiet) {
     AlbumDatabase& database = open();
     EXPECT_FALSE(database.execute("SELECT FROM nowhere;", true));
-    EXPECT_EQ(console_.text(), "");
+    EXPECT_EQ(messages_.console(), "");
     EXPECT_FALSE(database.execute("SELECT FROM nowhere;"));
-    EXPECT_EQ(console_.text().rfind("SQL error: ", 0), 0u) << console_.text();
+    EXPECT_EQ(messages_.console().rfind("SQL error: ", 0), 0u) << messages_.console();
 }
 
 TEST_F(CatalogueTest, PicturesRoundTripWithEveryColumn) {
@@ -275,13 +281,13 @@ TEST_F(CatalogueTest, CollidingGuidsMoveTheNewPictureOnAndFindItAgain) {
     EXPECT_EQ(store("/photos/a.jpg"), std::make_pair(false, 1000));
     auto moved = store("/photos/b.jpg");
     EXPECT_FALSE(moved.first);
-    EXPECT_EQ(moved.second, pictureGuid("/photos/b.jpg", 1001u));
+    EXPECT_EQ(moved.second, catalog::pictureGuid("/photos/b.jpg", 1001u));
 
     EXPECT_EQ(store("/photos/b.jpg"), std::make_pair(true, moved.second));
     EXPECT_EQ(store("/PHOTOS/A.JPG"), std::make_pair(true, 1000)) << "the path's case does not matter";
     EXPECT_EQ(query(file(), "SELECT count(*) FROM fileEntries;"), "2\n");
-    EXPECT_EQ(console_.text(), "");
-    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(messages_.console(), "");
+    EXPECT_EQ(messages_.err(), "");
 
     // A thumbnail whose picture row is missing still means the picture is known.
     FileEntry orphan;
@@ -310,7 +316,7 @@ TEST_F(CatalogueTest, TransactionKeepsOrDropsItsWrites) {
         transaction.rollback();
     }
     EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/kept.jpg\n");
-    EXPECT_EQ(console_.text(), "") << "no BEGIN inside an open transaction";
+    EXPECT_EQ(messages_.console(), "") << "no BEGIN inside an open transaction";
 }
 
 // A backup tool or a second Lumavista reading the file holds a lock for a moment; the album's
@@ -334,7 +340,7 @@ TEST_F(CatalogueTest, CommitWaitsForAReaderOfAnotherProgram) {
     }
     release.join();
     sqlite3_close(reader);
-    EXPECT_TRUE(committed) << console_.text();
+    EXPECT_TRUE(committed) << messages_.console();
     EXPECT_EQ(query(file(), "SELECT path FROM fileEntries;"), "/photos/a.jpg\n");
 }
 
@@ -388,19 +394,19 @@ TEST_F(CatalogueTest, HalfWrittenRowsAreDroppedAtOpen) {
     database.insertAlbum(*album);
     ASSERT_TRUE(database.execute("DELETE FROM fileEntries WHERE guid = 6"));
     close();
-    EXPECT_EQ(console_.text(), "");
+    EXPECT_EQ(messages_.console(), "");
 
     open();
     EXPECT_EQ(query(file(), "SELECT guid FROM fileEntries;"), "1\n");
     EXPECT_EQ(query(file(), "SELECT guid FROM thumbnails;"), "1\n");
-    EXPECT_EQ(console_.text(),
+    EXPECT_EQ(messages_.console(),
               "Dropped 2 picture rows without an album; their pictures are indexed again\n"
               "Dropped 2 picture rows without a thumbnail; their pictures are indexed again\n"
               "Dropped 1 thumbnail without a picture row; their pictures are indexed again\n");
-    const std::string said = console_.text();
+    const std::string said = messages_.console();
     close();
     open();
-    EXPECT_EQ(console_.text(), said) << "nothing more to drop";
+    EXPECT_EQ(messages_.console(), said) << "nothing more to drop";
 }
 
 TEST_F(CatalogueTest, ThumbnailRoundTripsByteForByte) {
@@ -486,8 +492,8 @@ TEST_F(CatalogueTest, NonDatabaseFileIsReportedAndNeverTouched) {
     test_support::writeFile(file(), text);
 
     AlbumDatabase& database = open();
-    EXPECT_EQ(out_.str(), "");
-    EXPECT_EQ(console_.text().rfind("SQL error: ", 0), 0u) << console_.text();
+    EXPECT_EQ(messages_.out(), "");
+    EXPECT_EQ(messages_.console().rfind("SQL error: ", 0), 0u) << messages_.console();
     const std::string damaged = "it is damaged, or it is not a database (file is not a database)";
     EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), damaged);
     EXPECT_EQ(usability(database, AlbumDatabase::Use::Writing), damaged);
@@ -502,8 +508,8 @@ TEST_F(CatalogueTest, NonDatabaseFileIsReportedAndNeverTouched) {
     database.insertAlbum(*album);
     { Transaction transaction(database); }
     EXPECT_FALSE(database.hasThumbnail(*entry));
-    EXPECT_NE(err_.str().find("SQL error on /photos/a.jpg : "), std::string::npos);
-    EXPECT_NE(err_.str().find("SQL error on /photos : "), std::string::npos);
+    EXPECT_NE(messages_.err().find("SQL error on /photos/a.jpg : "), std::string::npos);
+    EXPECT_NE(messages_.err().find("SQL error on /photos : "), std::string::npos);
     close();
     EXPECT_EQ(test_support::readFile(file()), std::vector<uint8_t>(text.begin(), text.end()));
 }
@@ -567,7 +573,7 @@ TEST_F(CatalogueTest, ReadOnlyFileIsReportedAndNeverTouched) {
     EXPECT_FALSE(database.damaged());
     Album* album = newAlbum(database, "/photos");
     database.insertAlbum(*album);
-    EXPECT_NE(err_.str().find("SQL error on /photos : "), std::string::npos);
+    EXPECT_NE(messages_.err().find("SQL error on /photos : "), std::string::npos);
     close();
     EXPECT_EQ(test_support::readFile(file()), before);
 }
@@ -588,9 +594,9 @@ TEST_F(CatalogueTest, AnotherProgramsDatabaseIsNoCatalogue) {
 TEST_F(CatalogueTest, FolderThatCannotBeMadeGivesAnUnusableCatalogue) {
     test_support::writeFile(temp_.path() + "/data", std::string("a file where the folder should be"));
     AlbumDatabase& database = open();
-    EXPECT_NE(out_.str().find("Creating the Album DataBase in " + folder() + "\n"), std::string::npos);
-    EXPECT_NE(out_.str().find("Can't open database : "), std::string::npos) << out_.str();
-    EXPECT_EQ(console_.text().rfind("SQL error: ", 0), 0u);
+    EXPECT_NE(messages_.out().find("Creating the Album DataBase in " + folder() + "\n"), std::string::npos);
+    EXPECT_NE(messages_.out().find("Can't open database : "), std::string::npos) << messages_.out();
+    EXPECT_EQ(messages_.console().rfind("SQL error: ", 0), 0u);
     EXPECT_EQ(usability(database, AlbumDatabase::Use::Reading), "cannot make the folder " + folder() + ": Not a directory");
 
     Album* album = newAlbum(database, "/photos");
@@ -600,9 +606,9 @@ TEST_F(CatalogueTest, FolderThatCannotBeMadeGivesAnUnusableCatalogue) {
     database.loadThumbnail(*entry);
     EXPECT_FALSE(entry->picture);
     EXPECT_TRUE(database.loadAlbums().empty());
-    EXPECT_NE(console_.text().find("SQL error on /photos/a.jpg : "), std::string::npos);
+    EXPECT_NE(messages_.console().find("SQL error on /photos/a.jpg : "), std::string::npos);
     database.insertAlbum(*album);
-    EXPECT_NE(err_.str().find("SQL error on /photos : "), std::string::npos);
+    EXPECT_NE(messages_.err().find("SQL error on /photos : "), std::string::npos);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,13 @@
 #include "catalog/library.h"
 #include "catalog/month_albums.h"
 #include "support/memory_albums.h"
+#include "support/catalogue_capture.h"
 #include "support/test_support.h"
+
+using catalog::Album;
+using catalog::AlbumDatabase;
+using catalog::FileEntry;
+using catalog::Library;
 
 namespace {
 
@@ -29,13 +34,13 @@ std::string names(const std::vector<FileEntry*>& pictures) {
 // Notes each announcement as a line, with the pictures as they are while it is told: the
 // pictures of an added or removed album, those added to and gone from a changed one. It also
 // notes whether the list still held the album while it was told.
-class Recorder : public LibraryObserver {
+class Recorder : public catalog::LibraryObserver {
 public:
-    explicit Recorder(AlbumList& list) : list_(list) { list_.addObserver(*this); }
+    explicit Recorder(catalog::AlbumList& list) : list_(list) { list_.addObserver(*this); }
     ~Recorder() { list_.removeObserver(*this); }
 
     void albumAdded(Album& album) override { note("added", album, names(album.files)); }
-    void albumChanged(Album& album, const PictureChanges& changes) override {
+    void albumChanged(Album& album, const catalog::PictureChanges& changes) override {
         note("changed", album, "+" + names(changes.added) + " -" + names(changes.gone));
     }
     void albumRemoved(Album& album) override { note("removed", album, names(album.files)); }
@@ -51,13 +56,13 @@ private:
         if (during) during();
     }
 
-    AlbumList& list_;
+    catalog::AlbumList& list_;
 };
 
 class LibraryTest : public testing::Test {
 protected:
     AlbumDatabase& database() {
-        if (!database_) database_ = std::make_unique<AlbumDatabase>(data_.path(), out_, out_);
+        if (!database_) database_ = std::make_unique<AlbumDatabase>(data_.path(), messages_);
         return *database_;
     }
     // An album row with pictures rows, written as indexing writes them, in the order given.
@@ -65,7 +70,7 @@ protected:
                     const std::vector<std::pair<std::string, int32_t>>& pictures) {
         Album album(path, nullptr);
         album.albumId = id;
-        Transaction transaction(into);
+        catalog::Transaction transaction(into);
         for (const auto& [name, date] : pictures) {
             FileEntry entry(&album);
             entry.setPath(path + "/" + name);
@@ -84,7 +89,7 @@ protected:
     }
 
     test_support::TempDir data_;
-    std::ostringstream out_;
+    test_support::CatalogueCapture messages_;
     std::unique_ptr<AlbumDatabase> database_;
     int32_t nextGuid_ = 1;
 };
@@ -116,7 +121,7 @@ TEST_F(LibraryTest, LoadingAgainFollowsTheAlbumsAnotherProgramWroteOrRemovedMean
     Library library(database());
     library.load();
     {
-        AlbumDatabase other(data_.path(), out_, out_);
+        AlbumDatabase other(data_.path(), messages_);
         writeAlbum(other, 5, "/photos/winter", {{"b.jpg", kJanuary}});
         ASSERT_TRUE(other.deleteAlbum(2));
     }
@@ -158,7 +163,7 @@ TEST_F(LibraryTest, ChangesAreAnnouncedWhileTheirRecordsAreStillWhole) {
 TEST_F(LibraryTest, MonthAlbumsFollowTheLibrary) {
     Library library(database());
     Album& summer = library.addAlbum(memoryAlbum("summer", {{"a.jpg", kJune}, {"b.jpg", kMarch}}));
-    MonthAlbums months(library);
+    catalog::MonthAlbums months(library);
     Recorder recorder(months);
     library.addAlbum(memoryAlbum("before", {{"x.jpg", kJune}}));
     EXPECT_TRUE(recorder.lines.empty()) << "nothing to follow before the months are first asked for";
@@ -181,6 +186,6 @@ TEST_F(LibraryTest, MonthAlbumsFollowTheLibrary) {
     ASSERT_EQ(months.albums().size(), 1u);
     EXPECT_EQ(months.albums()[0]->name, "June 2004");
     EXPECT_EQ(names(months.albums()[0]->files), "a.jpg,x.jpg");
-    EXPECT_EQ(months.find(monthKey(kJune)), months.albums()[0]);
-    EXPECT_EQ(months.find(monthKey(kMarch)), nullptr);
+    EXPECT_EQ(months.find(catalog::monthKey(kJune)), months.albums()[0]);
+    EXPECT_EQ(months.find(catalog::monthKey(kMarch)), nullptr);
 }

@@ -7,6 +7,12 @@
 #include "catalog/month_albums.h"
 #include "support/test_support.h"
 
+using catalog::Album;
+using catalog::FileEntry;
+using catalog::monthAlbumName;
+using catalog::monthKey;
+using catalog::pictureGuid;
+
 namespace {
 
 // Local-time rules are checked in a fixed zone, given as a POSIX rule so that no zone
@@ -134,7 +140,7 @@ TEST(MonthGrouping, SplitsAtTheLocalYearBoundaryAndSortsByDate) {
     FileEntry* lateJanuary = addPicture(winter, localTime(2005, 1, 30));
 
     std::map<int, Album*> months;
-    groupByMonth({&summer, &winter}, months);
+    catalog::groupByMonth({&summer, &winter}, months);
 
     ASSERT_EQ(months.size(), 2u);
     Album* december = months.begin()->second;

@@ -5,13 +5,15 @@
 #include <unistd.h>
 
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "catalog/album_database.h"
 #include "catalog/schema_steps.h"
 #include "old_catalogue.h"
+#include "support/catalogue_capture.h"
 #include "support/test_support.h"
+
+using catalog::AlbumDatabase;
 
 namespace {
 
@@ -32,13 +34,12 @@ protected:
     std::string file() const { return data_.file(AlbumDatabase::kFileName); }
     AlbumDatabase& open() {
         database_.reset();
-        database_ = std::make_unique<AlbumDatabase>(data_.path(), out_, out_);
+        database_ = std::make_unique<AlbumDatabase>(data_.path(), messages_);
         return *database_;
     }
 
     test_support::TempDir data_;
-    std::ostringstream out_;
-    test_support::ConsoleCapture console_;
+    test_support::CatalogueCapture messages_;
     std::unique_ptr<AlbumDatabase> database_;
 };
 
@@ -46,7 +47,8 @@ protected:
 
 TEST_F(SharpThumbnailsTest, AnOldCatalogueGainsTheirTableAndTheyGoWithTheirPictures) {
     AlbumDatabase& catalogue = open();
-    EXPECT_EQ(queryRows(file(), "PRAGMA user_version;"), std::vector<std::string>{std::to_string(schema_steps::latestVersion())});
+    EXPECT_EQ(queryRows(file(), "PRAGMA user_version;"),
+              std::vector<std::string>{std::to_string(catalog::schema_steps::latestVersion())});
     Bytes none;
     EXPECT_FALSE(catalogue.loadSharpThumbnail(11, none)) << "none before one is stored";
 
@@ -66,7 +68,7 @@ TEST_F(SharpThumbnailsTest, AnOldCatalogueGainsTheirTableAndTheyGoWithTheirPictu
     ASSERT_TRUE(database_->deleteAlbum(1));
     EXPECT_EQ(queryRows(file(), "SELECT count(*) FROM sharpThumbnails;"), std::vector<std::string>{"0"})
         << "and with its album";
-    EXPECT_EQ(console_.text(), "");
+    EXPECT_EQ(messages_.console(), "");
 }
 
 TEST_F(SharpThumbnailsTest, AReadOnlyOldCatalogueHasNoneAndKeepsNone) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,15 @@
 #include "catalog/tag_tree.h"
 #include "common/paths.h"
 #include "old_catalogue.h"
+#include "support/catalogue_capture.h"
 #include "support/test_support.h"
+
+using catalog::AlbumDatabase;
+using catalog::FileEntry;
+using catalog::Library;
+using catalog::Tag;
+using catalog::TagTree;
+using catalog::parseTagPath;
 
 namespace {
 
@@ -31,7 +38,7 @@ std::string joined(const std::vector<std::string>& rows) {
     return text;
 }
 
-std::string pathOf(const TagTree& tree, int32_t id) { return tagPathText(tree.path(id)); }
+std::string pathOf(const TagTree& tree, int32_t id) { return catalog::tagPathText(tree.path(id)); }
 
 // The paths of the items in tree order, groups marked with a trailing '/'.
 std::string outline(const TagTree& tree) {
@@ -41,9 +48,9 @@ std::string outline(const TagTree& tree) {
 }
 
 // Notes the finer announcements of a list: pictures changed, by name, and the tree changed.
-class TagRecorder : public LibraryObserver {
+class TagRecorder : public catalog::LibraryObserver {
 public:
-    explicit TagRecorder(AlbumList& list) : list_(list) { list_.addObserver(*this); }
+    explicit TagRecorder(catalog::AlbumList& list) : list_(list) { list_.addObserver(*this); }
     ~TagRecorder() { list_.removeObserver(*this); }
     void picturesChanged(const std::vector<FileEntry*>& pictures) override {
         std::string line = "pictures";
@@ -54,7 +61,7 @@ public:
     Strings lines;
 
 private:
-    AlbumList& list_;
+    catalog::AlbumList& list_;
 };
 
 class TagsTest : public ::testing::Test {
@@ -65,13 +72,13 @@ protected:
     void writeOldCatalogue() { ASSERT_TRUE(catalog_test::writeFileFormatCatalogue(file())); }
     Library& open() {
         library_.reset();
-        database_ = std::make_unique<AlbumDatabase>(data_.path(), out_, out_);
+        database_ = std::make_unique<AlbumDatabase>(data_.path(), messages_);
         library_ = std::make_unique<Library>(*database_);
         library_->load();
         return *library_;
     }
     FileEntry& picture(const std::string& name) {
-        for (Album* album : library_->albums())
+        for (catalog::Album* album : library_->albums())
             for (FileEntry* entry : album->files)
                 if (entry->name == name) return *entry;
         throw std::runtime_error("no picture " + name);
@@ -79,8 +86,7 @@ protected:
     std::string marks() { return joined(queryRows(file(), "SELECT guid, tagId FROM pictureTags ORDER BY guid, tagId;")); }
 
     test_support::TempDir data_;
-    std::ostringstream out_;
-    test_support::ConsoleCapture console_;
+    test_support::CatalogueCapture messages_;
     std::unique_ptr<AlbumDatabase> database_;
     std::unique_ptr<Library> library_;
 };
@@ -97,7 +103,7 @@ TEST(TagPaths, TextsReadBackAsTheNamesTheyWereMadeFrom) {
         {{"Smith, John", "tab\there", "two\nlines\r"}, "Smith\\, John/tab\\there/two\\nlines\\r"},
     };
     for (const auto& [names, text] : cases) {
-        EXPECT_EQ(tagPathText(names), text);
+        EXPECT_EQ(catalog::tagPathText(names), text);
         Strings read;
         EXPECT_TRUE(parseTagPath(text, read)) << text;
         EXPECT_EQ(read, names) << text;
@@ -137,7 +143,8 @@ TEST(TagTreeOrder, SiblingsFollowTheirPositionsAndADamagedTreeShowsWhatIsReached
 TEST_F(TagsTest, AnOldCatalogueGainsTheTagTablesAndKeepsWorking) {
     writeOldCatalogue();
     Library& library = open();
-    EXPECT_EQ(joined(queryRows(file(), "PRAGMA user_version;")), std::to_string(schema_steps::latestVersion()) + "\n");
+    EXPECT_EQ(joined(queryRows(file(), "PRAGMA user_version;")),
+              std::to_string(catalog::schema_steps::latestVersion()) + "\n");
     EXPECT_EQ(outline(library.tags()), "People/ Places/ ");
     ASSERT_EQ(library.albums().size(), 1u);
     EXPECT_EQ(library.albums()[0]->files.size(), 2u);
@@ -153,7 +160,7 @@ TEST_F(TagsTest, AnOldCatalogueGainsTheTagTablesAndKeepsWorking) {
     EXPECT_EQ(joined(queryRows(file(), "SELECT sql FROM sqlite_master ORDER BY name;")), schema);
     EXPECT_EQ(outline(library_->tags()), "People/ People/Alice Places/ ") << "no second People and Places";
     EXPECT_EQ(picture("a.jpg").tags, std::vector<int32_t>{alice});
-    EXPECT_EQ(console_.text(), "");
+    EXPECT_EQ(messages_.console(), "");
 }
 
 TEST_F(TagsTest, ATreeTheUserEmptiedStaysEmpty) {
@@ -212,7 +219,7 @@ TEST_F(TagsTest, TagsAndRatingsLastThroughARestart) {
 TEST_F(TagsTest, ChangesAreAnnouncedOnlyWhenSomethingChanged) {
     writeOldCatalogue();
     Library& library = open();
-    MonthAlbums months(library);
+    catalog::MonthAlbums months(library);
     TagRecorder recorder(library);
     TagRecorder monthRecorder(months);
     FileEntry& a = picture("a.jpg");
@@ -241,7 +248,7 @@ TEST_F(TagsTest, ARefusedChangeLeavesRecordsAndCatalogueAsTheyWere) {
     {
         // An album being indexed holds its transaction open: a change now would be dropped with
         // the album should its writing fail.
-        Transaction indexing(*database_);
+        catalog::Transaction indexing(*database_);
         EXPECT_FALSE(library.tagPictures(rome, {&a}));
         EXPECT_FALSE(library.ratePictures({&a}, 5));
         EXPECT_FALSE(library.renameTag(rome, "Roma"));
@@ -268,7 +275,7 @@ TEST_F(TagsTest, MarksGoWithTheirPicturesAndAlbums) {
     const int32_t rome = library.makeTagPath({"Places", "Rome"});
     ASSERT_TRUE(library.tagPictures(rome, {&picture("a.jpg"), &picture("b.jpg")}));
     {
-        Transaction transaction(*database_);
+        catalog::Transaction transaction(*database_);
         ASSERT_TRUE(database_->deletePicture(picture("a.jpg").guid));
     }
     EXPECT_EQ(marks(), "12\t" + std::to_string(rome) + "\n");

@@ -674,8 +674,8 @@ std::vector<uint8_t> filtered(const char* label, std::vector<uint8_t> rgb, int w
     std::vector<float> values;
     for (const transform::ParameterDescriptor& parameter : filter->parameters())
         values.push_back(transform::ParameterDescriptor::valueAt(parameter.defaultPosition()));
-    PixelBuffer source(width, height, rgb.data(), false);
-    PixelBuffer destination(width, height);
+    common::PixelBuffer source(width, height, rgb.data(), false);
+    common::PixelBuffer destination(width, height);
     EXPECT_TRUE(filter->apply(nullptr, source, destination, values));
     return std::vector<uint8_t>(destination.pixels, destination.pixels + destination.byteCount());
 }

@@ -5,6 +5,8 @@
 
 #include "common/orientation.h"
 
+using common::PixelBuffer;
+
 namespace {
 
 // A 3 x 2 picture whose pixels are numbered 0...5 row by row (all three bytes hold the number),

@@ -8,6 +8,8 @@
 #include "decode_helpers.h"
 #include "turbo_pictures.h"
 
+using catalog::FileEntry;
+
 using namespace jpeg_test;
 
 namespace {
@@ -67,7 +69,7 @@ TEST(MakeThumbnail, DecodedFlagAndPicture) {
         EXPECT_EQ(entry.thumbnailMade, c.decoded);
         ASSERT_EQ(entry.picture != nullptr, c.hasPicture);
         if (!entry.picture) continue;
-        const PixelBuffer& thumbnail = *entry.picture;
+        const common::PixelBuffer& thumbnail = *entry.picture;
         EXPECT_EQ(thumbnail.width, c.width);
         EXPECT_EQ(thumbnail.height, c.height);
         EXPECT_EQ(thumbnail.stride, c.width * 3);
@@ -85,7 +87,7 @@ TEST(MakeThumbnail, GreyPictureGivesEqualBytes) {
     setFileData(entry, picture(64, 40, TJSAMP_GRAY));
     makeThumbnail(entry);
     ASSERT_TRUE(entry.thumbnailMade);
-    const PixelBuffer& thumbnail = *entry.picture;
+    const common::PixelBuffer& thumbnail = *entry.picture;
     for (int64_t i = 0; i < thumbnail.byteCount(); i += 3) {
         ASSERT_EQ(thumbnail.pixels[i], thumbnail.pixels[i + 1]);
         ASSERT_EQ(thumbnail.pixels[i], thumbnail.pixels[i + 2]);

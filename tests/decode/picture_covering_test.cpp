@@ -37,7 +37,8 @@ TEST(JpegCovering, TheSmallestSizeThatCoversTheBox) {
     for (const Case& c : cases) {
         const jpeg_test::Bytes jpeg = flatJpeg(c.width, c.height, 20, 40, 200);
         std::string reason;
-        std::unique_ptr<PixelBuffer> picture = pictures::readJpegCovering(jpeg.data(), jpeg.size(), c.box, c.box, reason);
+        std::unique_ptr<common::PixelBuffer> picture =
+            pictures::readJpegCovering(jpeg.data(), jpeg.size(), c.box, c.box, reason);
         ASSERT_NE(picture, nullptr) << c.width << " x " << c.height << ": " << reason;
         EXPECT_EQ(picture->width, c.decodedWidth) << c.width << " x " << c.height << " in " << c.box;
         EXPECT_EQ(picture->height, c.decodedHeight) << c.width << " x " << c.height << " in " << c.box;

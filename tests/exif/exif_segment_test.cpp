@@ -10,6 +10,8 @@
 #include "exif_test_support.h"
 #include "tiff_builder.h"
 
+using catalog::FileEntry;
+
 namespace exif_test {
 namespace {
 

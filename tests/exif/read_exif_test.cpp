@@ -12,6 +12,9 @@
 #include "exif_test_support.h"
 #include "support/test_support.h"
 
+using catalog::ExifGroup;
+using catalog::FileEntry;
+
 namespace exif_test {
 namespace {
 

@@ -13,9 +13,11 @@
 #include "transform/filters.h"
 #include "image/filter_panel.h"
 
+using common::PixelBuffer;
+
 namespace {
 
-class RecordingGauge : public GaugeControler {
+class RecordingGauge : public common::GaugeControler {
 public:
     void start(const std::string& text) override { calls.push_back("start " + text); }
     void progress(int percent) override {
@@ -106,11 +108,11 @@ protected:
 
     test_support::TempDir dir_;
     std::string path_;
-    std::unique_ptr<FileEntry> entry_;
+    std::unique_ptr<catalog::FileEntry> entry_;
     image_test::CanvasWindow window_;
     RecordingGauge gauge_;
     FilterPanel* panel_ = nullptr;
-    std::unique_ptr<FileEntry> large_;
+    std::unique_ptr<catalog::FileEntry> large_;
 };
 
 const std::vector<std::string> kOneRun = {"start Filter Progress", "done"};

@@ -4,14 +4,17 @@
 
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "catalog/album_database.h"
 #include "catalog/library.h"
 #include "image/image_host.h"
 #include "image/picture_prefetch.h"
 #include "image_test_support.h"
+#include "support/catalogue_capture.h"
 #include "support/gui_test_support.h"
+
+using catalog::FileEntry;
+using common::PixelBuffer;
 
 using image_test::CanvasWindow;
 using image_test::entryFor;
@@ -409,16 +412,16 @@ TEST_F(ImageCanvasTest, AFileThatCannotBeShownLeavesNoPictureAndTheViewSaysWhy) 
 // When the library lets the shown picture go, the view lets it go too and the album view comes
 // back; other pictures going change nothing.
 TEST_F(ImageCanvasTest, APictureThatLeavesTheLibraryLeavesTheViewToo) {
-    std::ostringstream messages;
-    AlbumDatabase database(dir_.path(), messages, messages);
-    Library library(database);
-    auto made = std::make_unique<Album>(dir_.path(), nullptr);
+    test_support::CatalogueCapture messages;
+    catalog::AlbumDatabase database(dir_.path(), messages);
+    catalog::Library library(database);
+    auto made = std::make_unique<catalog::Album>(dir_.path(), nullptr);
     for (int i = 0; i < 3; ++i) {
         FileEntry* entry = picture(64, 48);
         entry->album = made.get();
         made->files.push_back(entries_.back().release());
     }
-    Album& album = library.addAlbum(std::move(made));
+    catalog::Album& album = library.addAlbum(std::move(made));
     RecordingHost host;
     canvas().setHost(&host);
     canvas().setLibrary(&library);

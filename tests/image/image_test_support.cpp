@@ -30,8 +30,8 @@ void writeQuadrantJpeg(const std::string& path, int width, int height) {
     ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_JPEG)) << path;
 }
 
-std::unique_ptr<FileEntry> entryFor(const std::string& path, int32_t orientation) {
-    auto entry = std::make_unique<FileEntry>();
+std::unique_ptr<catalog::FileEntry> entryFor(const std::string& path, int32_t orientation) {
+    auto entry = std::make_unique<catalog::FileEntry>();
     entry->setPath(path);
     entry->orientation = orientation;
     return entry;

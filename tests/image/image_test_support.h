@@ -23,7 +23,7 @@ wxImage quadrantImage(int width, int height);
 void writeQuadrantJpeg(const std::string& path, int width, int height);
 
 // A catalogue picture at path, shown in its orientation.
-std::unique_ptr<FileEntry> entryFor(const std::string& path, int32_t orientation = 1);
+std::unique_ptr<catalog::FileEntry> entryFor(const std::string& path, int32_t orientation = 1);
 
 // The nearest of the four quadrant colours (its index), to read a corner of a decoded picture.
 int nearestQuadrant(const unsigned char* rgb);

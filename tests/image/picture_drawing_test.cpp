@@ -9,6 +9,8 @@
 #include "gfx/picture_scaling.h"
 #include "image_test_support.h"
 
+using common::PixelBuffer;
+
 namespace {
 
 // A w x h picture of black and white single pixels, like a chess board.

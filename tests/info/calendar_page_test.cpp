@@ -4,6 +4,9 @@
 #include "catalog/month_albums.h"
 #include "info_test_support.h"
 
+using catalog::Album;
+using catalog::monthKey;
+
 using info_test::BookTest;
 using info_test::localDate;
 
@@ -58,7 +61,7 @@ protected:
 TEST_F(CalendarPageTest, MarksTheDaysWithPicturesOfTheDatesMonth) {
     EXPECT_TRUE(marks().empty()) << "no marks before the first date";
     // A click on the first picture of January, taken on the 5th.
-    FileEntry* fifth = january_.files.front();
+    catalog::FileEntry* fifth = january_.files.front();
     book_->showSelection(InfoSelection{{fifth}, fifth});
     EXPECT_EQ(book_->calendar()->GetDate().GetDay(), 5);
     EXPECT_EQ(shownMonth(), monthKey(localDate(2005, 1, 1)));
@@ -86,7 +89,7 @@ TEST_F(CalendarPageTest, ChangingTheMonthMarksItAndJumpsToItsMonthAlbumWhenThere
 }
 
 TEST_F(CalendarPageTest, ADateSetByTheAlbumViewDoesNotJump) {
-    FileEntry* fifth = january_.files.front();
+    catalog::FileEntry* fifth = january_.files.front();
     book_->showSelection(InfoSelection{{fifth}, fifth});
     EXPECT_TRUE(source_->shownMonths.empty());
 }

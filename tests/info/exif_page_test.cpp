@@ -7,6 +7,8 @@
 #include "info_test_support.h"
 #include "support/test_support.h"
 
+using catalog::FileEntry;
+
 using info_test::BookTest;
 
 namespace {
@@ -52,7 +54,7 @@ protected:
     // What a click on the picture hands the book.
     void showSelection() { book_->showSelection(selection_); }
 
-    Album album_;
+    catalog::Album album_;
     InfoSelection selection_;
     test_support::TempDir folder_;
 };

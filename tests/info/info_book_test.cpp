@@ -6,6 +6,8 @@
 #include "catalog/tag_tree.h"
 #include "info_test_support.h"
 
+using catalog::FileEntry;
+
 using info_test::BookTest;
 using info_test::localDate;
 
@@ -28,11 +30,11 @@ protected:
     FileEntry* addPicture(const char* name, int32_t fileSize) {
         return test_support::addPicture(album_, std::string("/photos/") + name, 0, fileSize);
     }
-    void showSelection(std::vector<FileEntry*> selected, FileEntry* current, const TagTree* tags = nullptr) {
+    void showSelection(std::vector<FileEntry*> selected, FileEntry* current, const catalog::TagTree* tags = nullptr) {
         book_->showSelection(InfoSelection{std::move(selected), current, tags});
     }
 
-    Album album_;
+    catalog::Album album_;
 };
 
 // No facts of a picture before one is chosen.
@@ -95,7 +97,7 @@ TEST_F(InfosPageTest, AnEmptySelectionKeepsTheLastTexts) {
 
 // The rating in stars and the tags by their paths; for several pictures what they all have.
 TEST_F(InfosPageTest, TheRatingAndTheTagsShowForOneOrSeveralPictures) {
-    const TagTree tags({{1, 0, 0, "People", true}, {2, 1, 0, "Alice", false}, {3, 0, 1, "Rome", false}});
+    const catalog::TagTree tags({{1, 0, 0, "People", true}, {2, 1, 0, "Alice", false}, {3, 0, 1, "Rome", false}});
     FileEntry* first = addPicture("one.jpg", 512);
     FileEntry* second = addPicture("two.jpg", 512);
     first->ranking = 3;

@@ -15,7 +15,7 @@ TEST(FormatDate, WritesDayMonthYearHourAndMinuteInTwoDigits) {
         {localDate(1999, 12, 31, 23, 59), "31/12/99 - 23:59"},
         {localDate(2010, 10, 10, 0, 0), "10/10/10 - 00:00"},
     };
-    for (const Case& c : cases) EXPECT_EQ(formatDate(c.date), c.text);
+    for (const Case& c : cases) EXPECT_EQ(common::formatDate(c.date), c.text);
 }
 
 TEST(FormatByteSize, PicksBytesKilobytesOrMegabytes) {

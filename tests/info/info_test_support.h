@@ -24,23 +24,23 @@ namespace info_test {
 // tags (none unless a test gives one), and what the pages asked of it.
 class FakeSource : public InfoSource {
 public:
-    std::map<int, Album*> months;
-    std::vector<Album*> shownMonths;  // every showMonthAlbum, in order
-    Library* tags = nullptr;
+    std::map<int, catalog::Album*> months;
+    std::vector<catalog::Album*> shownMonths;  // every showMonthAlbum, in order
+    catalog::Library* tags = nullptr;
     std::string refusal;                 // what tagChangeRefusal answers
     std::vector<int32_t> shownTags;      // every showTaggedPictures, in order
     std::vector<std::string> reports;    // every report, in order
 
-    Library* library() const override { return tags; }
+    catalog::Library* library() const override { return tags; }
     std::string tagChangeRefusal() const override { return refusal; }
     void showTaggedPictures(int32_t tagId) override { shownTags.push_back(tagId); }
     void report(const std::string& text) override { reports.push_back(text); }
 
-    Album* monthAlbum(int key) const override {
+    catalog::Album* monthAlbum(int key) const override {
         auto found = months.find(key);
         return found == months.end() ? nullptr : found->second;
     }
-    void showMonthAlbum(Album* album) override { shownMonths.push_back(album); }
+    void showMonthAlbum(catalog::Album* album) override { shownMonths.push_back(album); }
 };
 
 // A book of the album tree panel's size in a shown frame, on fake month albums; tags only when
@@ -48,7 +48,7 @@ public:
 class BookTest : public testing::Test {
 protected:
     void SetUp() override { makeBook(nullptr); }
-    void makeBook(Library* library) {
+    void makeBook(catalog::Library* library) {
         frame_ = new wxFrame(nullptr, wxID_ANY, "book", wxDefaultPosition, wxSize(400, 600));
         // The frame would stretch a single child over its client area; the panel does not.
         auto* panel = new wxPanel(frame_);

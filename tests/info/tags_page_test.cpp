@@ -6,12 +6,12 @@
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 
-#include <sstream>
 
 #include "catalog/album_database.h"
 #include "catalog/library.h"
 #include "catalog/tag_tree.h"
 #include "info_test_support.h"
+#include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
 using info_test::BookTest;
@@ -22,8 +22,8 @@ namespace {
 class TagsPageTest : public BookTest {
 protected:
     void SetUp() override {
-        database_ = std::make_unique<AlbumDatabase>(data_.path(), messages_, messages_);
-        library_ = std::make_unique<Library>(*database_);
+        database_ = std::make_unique<catalog::AlbumDatabase>(data_.path(), messages_);
+        library_ = std::make_unique<catalog::Library>(*database_);
         library_->load();
         makeBook(library_.get());
     }
@@ -54,8 +54,8 @@ protected:
     // The library's tags, as a path each, groups ending with '/'.
     std::string kept() const {
         std::string text;
-        for (const Tag* tag : library_->tags().inTreeOrder())
-            text += tagPathText(library_->tags().path(tag->id)) + (tag->group ? "/ " : " ");
+        for (const catalog::Tag* tag : library_->tags().inTreeOrder())
+            text += catalog::tagPathText(library_->tags().path(tag->id)) + (tag->group ? "/ " : " ");
         return text;
     }
     // A tree event for the item, as the tree sends it.
@@ -67,9 +67,9 @@ protected:
     }
 
     test_support::TempDir data_;
-    std::ostringstream messages_;
-    std::unique_ptr<AlbumDatabase> database_;
-    std::unique_ptr<Library> library_;
+    test_support::CatalogueCapture messages_;
+    std::unique_ptr<catalog::AlbumDatabase> database_;
+    std::unique_ptr<catalog::Library> library_;
 };
 
 // Whether a text of the dialog says this.
@@ -203,7 +203,7 @@ TEST_F(TagsPageTest, ADraggedTagCarriesWhichTagItIs) {
     auto* text = dynamic_cast<wxTextDataObject*>(data.get());
     ASSERT_NE(text, nullptr);
     int32_t tagId = 0;
-    ASSERT_TRUE(tagOfDragText(text->GetText().utf8_string(), tagId));
+    ASSERT_TRUE(catalog::tagOfDragText(text->GetText().utf8_string(), tagId));
     EXPECT_EQ(tagId, library_->tags().findPath({"People"})->id);
 }
 

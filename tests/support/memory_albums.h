@@ -24,8 +24,9 @@ inline int32_t localDate(int year, int month, int day, int hour = 12, int minute
 }
 
 // Appends a picture of that path, date and size to the album, which owns it.
-inline FileEntry* addPicture(Album& album, const std::string& path, int32_t pictureDate = 0, int32_t fileSize = 0) {
-    auto* entry = new FileEntry(&album);
+inline catalog::FileEntry* addPicture(catalog::Album& album, const std::string& path, int32_t pictureDate = 0,
+                                      int32_t fileSize = 0) {
+    auto* entry = new catalog::FileEntry(&album);
     entry->setPath(path);
     entry->pictureDate = pictureDate;
     entry->fileSize = fileSize;

@@ -10,6 +10,8 @@
 #include "common/pixel_buffer.h"
 #include "transform/colour.h"
 
+using common::PixelBuffer;
+
 namespace {
 
 using Bytes = std::array<int, 3>;

@@ -91,7 +91,7 @@ TEST(UnsharpMask, EpsilonOnePushesAwayFromTheBlur) {
         uint8_t blurred;
         uint8_t result;
     } cases[] = {{200, 100, 255}, {100, 200, 0}, {150, 100, 200}, {50, 60, 40}, {90, 90, 90}};
-    PixelBuffer source(5, 1), destination(5, 1);
+    common::PixelBuffer source(5, 1), destination(5, 1);
     for (int i = 0; i < 5; ++i) {
         std::fill_n(source.pixels + 3 * i, 3, cases[i].source);
         std::fill_n(destination.pixels + 3 * i, 3, cases[i].blurred);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <sstream>
 
+using common::PixelBuffer;
+
 namespace test_pictures {
 namespace {
 

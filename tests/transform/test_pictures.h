@@ -23,17 +23,17 @@ enum class Pattern {
 reference::Picture make(Pattern pattern, int width, int height, uint32_t seed = 1);
 reference::Picture flat(int width, int height, uint8_t b0, uint8_t b1, uint8_t b2);
 
-std::unique_ptr<PixelBuffer> toBuffer(const reference::Picture& picture);
+std::unique_ptr<common::PixelBuffer> toBuffer(const reference::Picture& picture);
 // A buffer of the same size whose bytes are all filled with garbage (the filters must overwrite
 // every one of them).
-std::unique_ptr<PixelBuffer> destinationFor(const PixelBuffer& source);
-reference::Picture fromBuffer(const PixelBuffer& buffer);
+std::unique_ptr<common::PixelBuffer> destinationFor(const common::PixelBuffer& source);
+reference::Picture fromBuffer(const common::PixelBuffer& buffer);
 
 // Describes where two pictures first differ, or is empty when they are equal.
 std::string firstDifference(const reference::Picture& expected, const reference::Picture& actual);
 
 // Records the reported percentages; the filters must never start or finish the gauge.
-class RecordingGauge : public GaugeControler {
+class RecordingGauge : public common::GaugeControler {
 public:
     std::vector<int> reports;
     int starts = 0;

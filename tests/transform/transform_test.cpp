@@ -11,6 +11,8 @@
 #include "transform/susan.h"
 #include "transform/unsharp_mask.h"
 
+using common::PixelBuffer;
+
 namespace {
 
 using test_pictures::Pattern;

@@ -82,7 +82,7 @@ private:
     size_t position_ = 0;
 };
 
-void readFrameHeader(MarkerScan& scan, FileEntry& entry) {
+void readFrameHeader(MarkerScan& scan, catalog::FileEntry& entry) {
     size_t segmentStart = scan.position();
     uint16_t length = scan.read16();
     scan.readByte();  // sample precision
@@ -92,7 +92,8 @@ void readFrameHeader(MarkerScan& scan, FileEntry& entry) {
     scan.skipTo(segmentStart + length);
 }
 
-void readExifSegment(MarkerScan& scan, FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse) {
+void readExifSegment(MarkerScan& scan, catalog::FileEntry& entry,
+                     const std::function<void(const exif::ExifData&)>& onParse) {
     uint32_t length = scan.payloadLength();
     size_t available = scan.available();
     uint32_t parsed = length < available ? length : uint32_t(available);
@@ -107,7 +108,8 @@ void readExifSegment(MarkerScan& scan, FileEntry& entry, const std::function<voi
     scan.skip(length);
 }
 
-void scanMarkers(MarkerScan& scan, FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse) {
+void scanMarkers(MarkerScan& scan, catalog::FileEntry& entry,
+                 const std::function<void(const exif::ExifData&)>& onParse) {
     // Both bytes are read before either is judged: a file of one byte ends too early, whatever it holds.
     uint8_t first = scan.readByte();
     uint8_t second = scan.readByte();
@@ -176,11 +178,11 @@ const char* exifGroupLabel(int level) {
     }
 }
 
-void ReadExif(FileEntry& entry) { ReadExif(entry, nullptr); }
+void ReadExif(catalog::FileEntry& entry) { ReadExif(entry, nullptr); }
 
 namespace {
 
-void scanFile(FileEntry& entry, const uint8_t* data, size_t size,
+void scanFile(catalog::FileEntry& entry, const uint8_t* data, size_t size,
               const std::function<void(const exif::ExifData&)>& onParse) {
     MarkerScan scan(data, size);
     try {
@@ -192,15 +194,15 @@ void scanFile(FileEntry& entry, const uint8_t* data, size_t size,
 
 }  // namespace
 
-void ReadExif(FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse) {
+void ReadExif(catalog::FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse) {
     if (!entry.fileData || entry.fileSize < 0) return;
     scanFile(entry, entry.fileData.get(), size_t(entry.fileSize), onParse);
 }
 
-void ReadExif(FileEntry& entry, const uint8_t* data, size_t size) { scanFile(entry, data, size, nullptr); }
+void ReadExif(catalog::FileEntry& entry, const uint8_t* data, size_t size) { scanFile(entry, data, size, nullptr); }
 
-void AddExifGroup(const exif::ExifProperty* first, FileEntry& entry, int level) {
-    ExifGroup group;
+void AddExifGroup(const exif::ExifProperty* first, catalog::FileEntry& entry, int level) {
+    catalog::ExifGroup group;
     group.label = exifGroupLabel(level);
     size_t size = 0;
     for (const exif::ExifProperty* property = first; property; property = property->next) size += property->level == level;

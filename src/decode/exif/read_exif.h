@@ -32,17 +32,17 @@ const char* exifGroupLabel(int level);
 // EXIF segment three groups (camera, image, other) plus width, height, orientation,
 // pictureDate, comment (the camera model) and exposure text. Keeps what was set when the data
 // ends early; read errors go to the diagnostic console.
-void ReadExif(FileEntry& entry);
+void ReadExif(catalog::FileEntry& entry);
 
 // The same, also handing each parse result to onParse before it is freed.
-void ReadExif(FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse);
+void ReadExif(catalog::FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse);
 
 // The same from size bytes of the picture file held elsewhere, such as its head up to its first
 // scan, instead of the entry's file data.
-void ReadExif(FileEntry& entry, const uint8_t* data, size_t size);
+void ReadExif(catalog::FileEntry& entry, const uint8_t* data, size_t size);
 
 // Appends one group with the properties of exactly this level and updates the entry from them.
-void AddExifGroup(const exif::ExifProperty* first, FileEntry& entry, int level);
+void AddExifGroup(const exif::ExifProperty* first, catalog::FileEntry& entry, int level);
 
 // Sets pictureDate from a "YYYY:MM:DD HH:MM:SS" text in local time, when it parses and falls
 // within 1970-01-01 00:00:00 UTC ... 2038-01-19 03:14:07 UTC.

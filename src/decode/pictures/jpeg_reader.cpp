@@ -127,7 +127,7 @@ const PictureReader& jpegReader() {
     return reader;
 }
 
-std::unique_ptr<PixelBuffer> readJpegCovering(const uint8_t* bytes, size_t size, int boxWidth, int boxHeight,
+std::unique_ptr<common::PixelBuffer> readJpegCovering(const uint8_t* bytes, size_t size, int boxWidth, int boxHeight,
                                               std::string& reason) {
     if (!jpegReader().recognises(bytes, size)) {
         reason = "not a JPEG picture";

@@ -5,7 +5,7 @@
 
 namespace pictures {
 
-bool compressJpeg(const PixelBuffer& picture, bool blueFirst, int quality, std::vector<uint8_t>& bytes) {
+bool compressJpeg(const common::PixelBuffer& picture, bool blueFirst, int quality, std::vector<uint8_t>& bytes) {
     if (picture.pixelCount() == 0) return false;
     tjhandle compressor = tjInitCompress();
     if (!compressor) return false;

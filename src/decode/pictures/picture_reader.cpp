@@ -17,7 +17,7 @@ namespace support {
 
 uint8_t* BufferStorage::allocate(int32_t width, int32_t height) {
     try {
-        picture = std::make_unique<PixelBuffer>(width, height);
+        picture = std::make_unique<common::PixelBuffer>(width, height);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -46,7 +46,7 @@ const PictureReader* readerFor(const uint8_t* bytes, size_t size) {
     return nullptr;
 }
 
-std::unique_ptr<PixelBuffer> readPicture(const PictureReader& reader, const uint8_t* bytes, size_t size,
+std::unique_ptr<common::PixelBuffer> readPicture(const PictureReader& reader, const uint8_t* bytes, size_t size,
                                          std::string& reason) {
     support::BufferStorage storage;
     if (!reader.read(bytes, size, storage, reason)) return nullptr;

@@ -40,19 +40,19 @@ const PictureReader& gifReader();
 const PictureReader* readerFor(const uint8_t* bytes, size_t size);
 
 // A picture read into a new buffer; null with the reason.
-std::unique_ptr<PixelBuffer> readPicture(const PictureReader& reader, const uint8_t* bytes, size_t size,
+std::unique_ptr<common::PixelBuffer> readPicture(const PictureReader& reader, const uint8_t* bytes, size_t size,
                                          std::string& reason);
 
 // A JPEG picture decoded at a reduced size by the decoder itself (an eighth to the whole of each
 // side): the smallest size it offers that still covers a box of boxWidth x boxHeight with the
 // picture's proportions, or the whole picture when that is smaller than the box. Red, green,
 // blue; null with the reason. Far cheaper than the whole picture for a small box.
-std::unique_ptr<PixelBuffer> readJpegCovering(const uint8_t* bytes, size_t size, int boxWidth, int boxHeight,
+std::unique_ptr<common::PixelBuffer> readJpegCovering(const uint8_t* bytes, size_t size, int boxWidth, int boxHeight,
                                               std::string& reason);
 
 // A JPEG file of the picture (blue, green, red with blueFirst, else red, green, blue) at a quality
 // of 1 to 100, chroma halved both ways; false when it cannot be made.
-bool compressJpeg(const PixelBuffer& picture, bool blueFirst, int quality, std::vector<uint8_t>& bytes);
+bool compressJpeg(const common::PixelBuffer& picture, bool blueFirst, int quality, std::vector<uint8_t>& bytes);
 
 // The reason given for bytes no reader knows.
 constexpr const char* kNotAPicture = "not a JPEG, PNG or GIF picture";

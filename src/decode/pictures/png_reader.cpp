@@ -52,7 +52,7 @@ bool readPngRows(png_structp png, png_infop info, PixelStorage& storage, std::st
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     uint8_t* pixels = support::allocatePixels(storage, width, height, reason);
     if (!pixels) return false;
-    const size_t stride = size_t(width) * PixelBuffer::kBytesPerPixel;
+    const size_t stride = size_t(width) * common::PixelBuffer::kBytesPerPixel;
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, pixels + y * stride, nullptr);
     }

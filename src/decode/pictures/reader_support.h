@@ -15,7 +15,7 @@ constexpr const char* kOutOfMemory = "too large for the memory left";
 class BufferStorage : public PixelStorage {
 public:
     uint8_t* allocate(int32_t width, int32_t height) override;
-    std::unique_ptr<PixelBuffer> picture;
+    std::unique_ptr<common::PixelBuffer> picture;
 };
 
 // The storage for a picture of that size, or null with the reason: a picture without pixels, or
