@@ -17,9 +17,25 @@ struct Browser::RefreshPlan {
     std::vector<catalog::FileEntry*> replaced;  // in the album's order
     Replacements replacedAt;                    // the same, by path
     uint32_t unchanged = 0;                     // pictures whose files are as the album has them
+    // Every tag the catalogue held for each changed picture when the album's transaction began,
+    // by path: written again for the picture that takes its place.
+    std::unordered_map<std::string, std::vector<int32_t>> storedMarks;
 
     bool empty() const { return gone.empty() && replaced.empty(); }
 };
+
+namespace {
+
+// The tags of the list that the library's tag tree holds: a tag another program made meanwhile
+// is kept in the catalogue and reaches the pictures at the next start.
+std::vector<int32_t> knownTags(const catalog::TagTree& tree, const std::vector<int32_t>& tagIds) {
+    std::vector<int32_t> known;
+    for (int32_t tagId : tagIds)
+        if (tree.find(tagId)) known.push_back(tagId);
+    return known;
+}
+
+}  // namespace
 
 std::string refreshSummary(const BrowseCounts& counts) {
     const bool nothing = counts.indexed == 0 && counts.gone == 0 && counts.newAlbums == 0 &&
@@ -40,7 +56,7 @@ catalog::Album* Browser::refreshAlbum(BrowserCallback& callback, catalog::Album&
     if (parent && album.parentId != parent->albumId && parent != &album &&
         library_.setParent(album, parent->albumId))
         ++counts_.movedAlbums;
-    const RefreshPlan plan = planRefresh(album, *listed);
+    RefreshPlan plan = planRefresh(album, *listed);
     // The listing now holds what is to be indexed, as pictures of the album's row.
     listed->albumId = album.albumId;
     listed->parentId = album.parentId;
@@ -74,7 +90,8 @@ Browser::RefreshPlan Browser::planRefresh(catalog::Album& album, catalog::Album&
         }
         plan.replaced.push_back(before);
         plan.replacedAt.emplace(entry->path, before);
-        // An edit keeps what the user gave the picture: its rating (in its row) and its tags.
+        // An edit keeps what the user gave the picture: its rating (in its row) and its tags;
+        // the catalogue's, read once the album's transaction has begun, take their place.
         entry->ranking = before->ranking;
         entry->tags = before->tags;
         toIndex.push_back(entry);
@@ -87,10 +104,11 @@ Browser::RefreshPlan Browser::planRefresh(catalog::Album& album, catalog::Album&
 }
 
 void Browser::applyRefresh(BrowserCallback& callback, catalog::Album& album, catalog::Album& listed,
-                           const RefreshPlan& plan) {
+                           RefreshPlan& plan) {
     // The write lock for the whole album, as for a new one.
     catalog::Transaction transaction(database_, catalog::Transaction::Kind::Immediate);
     storeFailed_ = !transaction.began();
+    if (!storeFailed_) takeStoredMarks(listed, plan);
     const uint32_t indexedBefore = counts_.indexed;
     for (const catalog::FileEntry* entry : plan.gone)
         if (!storeFailed_ && !database_.deletePicture(entry->guid)) storeFailed_ = true;
@@ -110,6 +128,26 @@ void Browser::applyRefresh(BrowserCallback& callback, catalog::Album& album, cat
     adoptKnownRows(listed, outcomes);
     keepWrittenPicturesByDate(listed, outcomes);
     takeRefreshed(album, listed, plan.gone, replaced);
+}
+
+// Another program (the companion) may have rated or tagged a changed picture since the library
+// was loaded: what the catalogue holds now, under the write lock, goes to the picture indexed in
+// its place. A picture whose row is gone keeps what the library knew.
+void Browser::takeStoredMarks(catalog::Album& listed, RefreshPlan& plan) {
+    for (catalog::FileEntry* entry : listed.files) {
+        auto replaced = plan.replacedAt.find(entry->path);
+        if (replaced == plan.replacedAt.end()) continue;
+        int32_t albumId = 0;
+        const std::unique_ptr<catalog::FileEntry> row = database_.loadFileEntry(replaced->second->guid, albumId);
+        if (!row) continue;
+        std::vector<int32_t>& marks = plan.storedMarks[entry->path];
+        if (!database_.loadPictureMarks(replaced->second->guid, marks)) {
+            storeFailed_ = true;
+            return;
+        }
+        entry->ranking = row->ranking;
+        entry->tags = knownTags(library_.tags(), marks);
+    }
 }
 
 std::vector<catalog::FileEntry*> Browser::replacedNow(const catalog::Album& listed,
@@ -140,7 +178,9 @@ void Browser::keepTagMarks(const catalog::Album& listed, const std::vector<Outco
     for (size_t i = 0; i < listed.files.size() && !storeFailed_; ++i) {
         const catalog::FileEntry& entry = *listed.files[i];
         if (outcomes[i] != Outcome::Written || plan.replacedAt.count(entry.path) == 0) continue;
-        for (int32_t tagId : entry.tags)
+        auto stored = plan.storedMarks.find(entry.path);
+        const std::vector<int32_t>& tagIds = stored != plan.storedMarks.end() ? stored->second : entry.tags;
+        for (int32_t tagId : tagIds)
             if (!database_.insertTagMark({entry.guid, tagId})) storeFailed_ = true;
     }
 }
@@ -151,6 +191,9 @@ void Browser::adoptKnownRows(catalog::Album& listed, std::vector<Outcome>& outco
         int32_t albumId = 0;
         std::unique_ptr<catalog::FileEntry> row = database_.loadFileEntry(listed.files[i]->guid, albumId);
         if (!row || albumId != listed.albumId || row->path != listed.files[i]->path) continue;
+        // Its marks as the next start would give them; when they cannot be read, at that start.
+        std::vector<int32_t> marks;
+        if (database_.loadPictureMarks(row->guid, marks)) row->tags = knownTags(library_.tags(), marks);
         row->album = &listed;
         delete listed.files[i];
         listed.files[i] = row.release();

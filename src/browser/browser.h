@@ -189,8 +189,10 @@ private:
     RefreshPlan planRefresh(catalog::Album& album, catalog::Album& listed);
     // One transaction: the rows of the pictures that go out, those of the listing's pictures in;
     // then the album takes the written pictures and the library announces the change.
-    void applyRefresh(BrowserCallback& callback, catalog::Album& album, catalog::Album& listed,
-                      const RefreshPlan& plan);
+    void applyRefresh(BrowserCallback& callback, catalog::Album& album, catalog::Album& listed, RefreshPlan& plan);
+    // The changed pictures of the listing take the rating and tags the catalogue holds for the
+    // pictures they replace.
+    void takeStoredMarks(catalog::Album& listed, RefreshPlan& plan);
     // The changed pictures whose turn came, in the album's order: their rows were replaced.
     static std::vector<catalog::FileEntry*> replacedNow(const catalog::Album& listed,
                                                         const std::vector<Outcome>& outcomes, const RefreshPlan& plan);

@@ -165,6 +165,7 @@ AlbumDatabase::AlbumDatabase(const std::string& folder, CatalogueMessages& messa
       deleteTag_{kDeleteTagSql},
       deleteTagMarks_{kDeleteTagMarksSql},
       loadTagMarks_{kLoadTagMarksSql},
+      loadPictureMarks_{kLoadPictureMarksSql},
       insertTagMark_{kInsertTagMarkSql},
       deleteTagMark_{kDeleteTagMarkSql},
       updateRanking_{kUpdateRankingSql},
@@ -286,9 +287,10 @@ void AlbumDatabase::closeConnection() {
     for (Statement* statement : {&hasThumbnail_, &loadThumbnail_, &insertAlbum_, &insertFileEntry_,
                                  &insertThumbnail_, &loadAlbums_, &loadFileEntries_, &loadAllFileEntries_,
                                  &thumbnailOwner_, &largestAlbumId_, &loadTags_, &insertTag_, &renameTag_,
-                                 &deleteTag_, &deleteTagMarks_, &loadTagMarks_, &insertTagMark_, &deleteTagMark_,
-                                 &updateRanking_, &loadFileEntry_, &deletePicture_, &deleteThumbnail_,
-                                 &deleteAlbumThumbnails_, &deleteAlbumPictures_, &deleteAlbum_, &updateAlbumParent_,
+                                 &deleteTag_, &deleteTagMarks_, &loadTagMarks_, &loadPictureMarks_,
+                                 &insertTagMark_, &deleteTagMark_, &updateRanking_, &loadFileEntry_,
+                                 &deletePicture_, &deleteThumbnail_, &deleteAlbumThumbnails_,
+                                 &deleteAlbumPictures_, &deleteAlbum_, &updateAlbumParent_,
                                  &movePicture_, &deletePictureMarks_, &deleteAlbumMarks_, &loadSharpThumbnail_,
                                  &storeSharpThumbnail_, &deletePictureSharp_, &deleteAlbumSharp_}) {
         sqlite3_finalize(statement->handle);

@@ -113,6 +113,9 @@ public:
     bool deleteTag(int32_t tagId);
     // Every mark of a picture the catalogue holds, in the order they were written.
     std::vector<TagMark> loadTagMarks();
+    // The tags one picture carries in the catalogue, in the order they were put on it; false when
+    // they could not be read.
+    bool loadPictureMarks(int32_t guid, std::vector<int32_t>& tagIds);
     // A mark the picture already carries is kept as it is.
     bool insertTagMark(const TagMark& mark);
     bool deleteTagMark(const TagMark& mark);
@@ -204,6 +207,7 @@ private:
     Statement deleteTag_;
     Statement deleteTagMarks_;
     Statement loadTagMarks_;
+    Statement loadPictureMarks_;
     Statement insertTagMark_;
     Statement deleteTagMark_;
     Statement updateRanking_;

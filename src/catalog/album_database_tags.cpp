@@ -72,6 +72,22 @@ std::vector<TagMark> AlbumDatabase::loadTagMarks() {
     return marks;
 }
 
+bool AlbumDatabase::loadPictureMarks(int32_t guid, std::vector<int32_t>& tagIds) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    tagIds.clear();
+    // A catalogue without the tag tables has no marks to read.
+    if (!hasTagTables_) return true;
+    sqlite3_stmt* statement = prepared(loadPictureMarks_);
+    if (!statement) return false;
+    ResetOnExit reset(statement);
+    sqlite3_bind_int(statement, 1, guid);
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) tagIds.push_back(sqlite3_column_int(statement, 0));
+    if (result == SQLITE_DONE) return true;
+    noteFailure(result);
+    return false;
+}
+
 bool AlbumDatabase::insertTagMark(const TagMark& mark) { return runWrite(insertTagMark_, {mark.guid, mark.tagId}); }
 
 bool AlbumDatabase::deleteTagMark(const TagMark& mark) { return runWrite(deleteTagMark_, {mark.guid, mark.tagId}); }

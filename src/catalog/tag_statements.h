@@ -12,6 +12,7 @@ constexpr const char* kDeleteTagMarksSql = "DELETE FROM pictureTags WHERE tagId=
 // Marks of pictures the catalogue no longer holds stay out of every count and list.
 constexpr const char* kLoadTagMarksSql =
     "SELECT guid, tagId FROM pictureTags WHERE guid IN (SELECT guid FROM fileEntries) ORDER BY rowid;";
+constexpr const char* kLoadPictureMarksSql = "SELECT tagId FROM pictureTags WHERE guid=? ORDER BY rowid;";
 constexpr const char* kInsertTagMarkSql = "INSERT OR IGNORE INTO pictureTags (guid, tagId) VALUES(?, ?);";
 constexpr const char* kDeleteTagMarkSql = "DELETE FROM pictureTags WHERE guid=? AND tagId=?;";
 // The ranking column of the file format holds the rating, 0 to 5.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "browser_test_support.h"
 
@@ -39,6 +40,15 @@ protected:
         browser::Browser otherBrowser(otherLibrary);
         otherBrowser.refresh(callback_);
         return otherBrowser.counts();
+    }
+    // Another program's library on the catalogue, loaded from it, for the changes it makes
+    // while this one stays loaded.
+    void asAnotherProgram(const std::function<void(catalog::Library&)>& changes) {
+        test_support::CatalogueCapture ignored;
+        AlbumDatabase other(data_.path(), ignored);
+        catalog::Library otherLibrary(other);
+        otherLibrary.load();
+        changes(otherLibrary);
     }
     std::string thumbnailOf(const std::string& relative) {
         const Strings rows = query("SELECT hex(thumbnail) FROM thumbnails JOIN fileEntries USING (guid) WHERE path = '" +
@@ -358,4 +368,64 @@ TEST_F(RefreshTest, ReplacedFilesAnotherProgramIndexedFirstAreTakenNotCounted) {
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (Strings{"a.jpg", "b.jpg", "c.jpg"}));
     expectConsistentCatalogue();
+}
+
+// What another program (the companion) did to an edited picture's rating and tags while the
+// library was loaded is what the picture keeps when the refresh indexes it again: the catalogue's
+// rating and marks, not the ones this program loaded at its start.
+TEST_F(RefreshTest, AnEditedPictureKeepsTheRatingAndTagsAnotherProgramGaveItMeanwhile) {
+    writeJpeg("edited.jpg", 1);
+    writeJpeg("replaced.jpg", 2);
+    index();
+    const int32_t holidays = library().addTag(catalog::Tag::kTopId, "Holidays", false);
+    ASSERT_NE(holidays, 0);
+    ASSERT_TRUE(library().tagPictures(holidays, library().album(1)->files));
+    ASSERT_TRUE(library().ratePictures(library().album(1)->files, 4));
+    int32_t family = 0;
+    asAnotherProgram([&](catalog::Library& other) {
+        const std::vector<FileEntry*> pictures = other.album(1)->files;
+        family = other.addTag(catalog::Tag::kTopId, "Family", false);
+        ASSERT_NE(family, 0);
+        ASSERT_TRUE(other.tagPictures(family, pictures));
+        ASSERT_TRUE(other.untagPictures(holidays, pictures));
+        ASSERT_TRUE(other.ratePictures(pictures, 2));
+    });
+    sleep(1);  // the replacing file is born a second later: another guid
+    write("edited.jpg", browser_test::makeJpeg(64, 48, 3, true));
+    touch("edited.jpg", 1500000000);
+    ASSERT_EQ(unlink(photo("replaced.jpg").c_str()), 0);
+    writeJpeg("replaced.jpg", 4);
+    browser().refresh(callback_);
+    ASSERT_EQ(browser().counts().changed, 2u);
+    for (const FileEntry* entry : library().album(1)->files) {
+        EXPECT_EQ(entry->rating(), 2) << entry->name;
+        EXPECT_FALSE(entry->carries(holidays)) << entry->name;
+    }
+
+    closeCatalogue();
+    library().load();
+    ASSERT_EQ(library().album(1)->files.size(), 2u);
+    for (const FileEntry* entry : library().album(1)->files) {
+        EXPECT_EQ(entry->rating(), 2) << entry->name;
+        EXPECT_TRUE(entry->carries(family)) << entry->name;
+        EXPECT_FALSE(entry->carries(holidays)) << entry->name;
+    }
+    expectConsistentCatalogue();
+}
+
+// A replaced picture that another program indexed first is taken from its row with the marks
+// the catalogue holds for it, as it would be at the next start.
+TEST_F(RefreshTest, AReplacedPictureAnotherProgramIndexedFirstComesWithItsTags) {
+    writeJpeg("a.jpg", 1);
+    index();
+    const int32_t holidays = library().addTag(catalog::Tag::kTopId, "Holidays", false);
+    ASSERT_TRUE(library().tagPictures(holidays, library().album(1)->files));
+    sleep(1);  // born a second later: another guid
+    ASSERT_EQ(unlink(photo("a.jpg").c_str()), 0);
+    writeJpeg("a.jpg", 3);
+    ASSERT_EQ(refreshAsAnotherProgram().changed, 1u);
+    browser().refresh(callback_);
+    ASSERT_EQ(library().album(1)->files.size(), 1u);
+    EXPECT_TRUE(library().album(1)->files[0]->carries(holidays));
+    EXPECT_EQ(library().picturesTagged(holidays), library().album(1)->files);
 }
