@@ -236,6 +236,8 @@ void MyFrame::switchToImageView() {
 
 void MyFrame::switchToAlbumView() {
     if (currentView_ == kAlbumView) return;
+    // Its result would not be seen, and its progress would show over the album view's.
+    if (filterPanel_) filterPanel_->stopFilter();
     setSlideshow(false);
     setFullScreen(false);
     currentView_ = kAlbumView;

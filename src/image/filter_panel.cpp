@@ -254,7 +254,7 @@ void FilterPanel::tryFilter() {
     } catch (const std::system_error&) {
         // No thread to be had: no preview, and the picture stays as it was.
         run_.reset();
-        progress_->done();
+        endProgress();
     }
 }
 
@@ -298,9 +298,8 @@ void FilterPanel::showRunProgress(const Run& run, int percent) {
 void FilterPanel::finishRun(const Run& run) {
     if (&run != run_.get()) return;  // replaced by a later try, which waited for its thread
     if (!run.dropped) {
-        // Done first: the view then says again what it shows, over "Idle.".
-        progress_->done();
         if (run.completed && preview_->pictureGeneration() == run.generation) preview_->showPreview(run.destination);
+        endProgress();
     }
     endRun();
 }
@@ -311,8 +310,13 @@ bool FilterPanel::stopFilter() {
     if (!isRunning()) return false;
     run_->filter->requestStop();
     run_->dropped = true;
-    progress_->done();
+    endProgress();
     return true;
+}
+
+void FilterPanel::endProgress() {
+    progress_->done();
+    preview_->filterEnded();
 }
 
 void FilterPanel::endRun() {

@@ -81,6 +81,8 @@ private:
     static void runFilter(const std::shared_ptr<Run>& run);
     void showRunProgress(const Run& run, int percent);
     void finishRun(const Run& run);
+    // The gauge at rest, and the view saying again what it shows.
+    void endProgress();
     // Waits for the filter thread, which has been told to stop or has ended, and lets go of the run.
     void endRun();
 

@@ -21,6 +21,9 @@ public:
     virtual void keepPreview() = 0;
     // Drops the preview.
     virtual void cancelPreview() = 0;
+    // A run has ended or was stopped, and the progress it showed has gone ("Idle."): the view
+    // says again what it shows.
+    virtual void filterEnded() = 0;
 
 protected:
     ~FilterPreview() = default;

@@ -196,6 +196,11 @@ void ImageCanvas::cancelPreview() {
     Refresh(true);
 }
 
+// Whatever is shown now is said again, in the place of the progress text.
+void ImageCanvas::filterEnded() {
+    if (host_) host_->viewChanged();
+}
+
 double ImageCanvas::fitZoom(double zoom) const {
     const wxSize picture = pictureSize();
     if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0) return zoom;

@@ -60,6 +60,7 @@ public:
     void keepPreview() override;
     void cancelPreview() override;
     unsigned pictureGeneration() const override { return generation_; }
+    void filterEnded() override;
 
     // A copy of the picture as it is shown: the preview while there is one, else the current
     // picture with the changes kept (red, green, blue, rows packed); null with no picture.

@@ -240,16 +240,17 @@ TEST_F(FrameTest, EscapeStopsARunningFilterBeforeItLeavesTheImageView) {
     key(WXK_ESCAPE);
     EXPECT_FALSE(panel->isRunning());
     EXPECT_EQ(frame_->currentView(), MyFrame::kImageView);
-    EXPECT_EQ(statusText(), "Idle.");
+    EXPECT_TRUE(statusText().StartsWith("1600 x 1200 ")) << statusText();
     key(WXK_ESCAPE);
     EXPECT_EQ(frame_->currentView(), MyFrame::kAlbumView);
     EXPECT_TRUE(gui_test::waitUntil([&] { return panel->finished(); }));
     EXPECT_EQ(frame_->imageCanvas()->displayState(), ImageCanvas::Picture) << "no preview of a stopped run";
 }
 
-// While a filter runs the gauge moves under "Filter Progress"; a run that is stopped leaves
-// "Idle.", one that ends has the view say again what it shows, and either the gauge at rest. The long run takes seconds, so that it is surely seen
-// running; the short one is waited for to its end.
+// While a filter runs the gauge moves under "Filter Progress"; once a run is stopped or ends, the
+// gauge is at rest and the view says again what it shows, also after a try that replaces a
+// preview. The long run takes seconds, so that it is surely seen running; the short ones are
+// waited for to their end.
 TEST_F(FrameTest, AFilterRunShowsItsProgressOnTheStatusBar) {
     frame_->switchToImageView();
     frame_->showPicture(picture("long.jpg", 1600, 1200));
@@ -262,14 +263,44 @@ TEST_F(FrameTest, AFilterRunShowsItsProgressOnTheStatusBar) {
     EXPECT_TRUE(panel->isRunning());
     EXPECT_EQ(statusText(), "Filter Progress");
     panel->stopFilter();
-    EXPECT_EQ(statusText(), "Idle.");
+    EXPECT_TRUE(statusText().StartsWith("1600 x 1200 ")) << statusText();
     EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);
 
     frame_->showPicture(picture("short.jpg", 64, 48));
-    panel->tryFilter();
-    ASSERT_TRUE(gui_test::waitUntil([&] { return panel->finished(); }));
-    EXPECT_TRUE(statusText().StartsWith("64 x 48 ")) << statusText();
-    EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);
-    EXPECT_FALSE(frame_->statusBar()->gauge()->IsEnabled());
-    EXPECT_EQ(frame_->imageCanvas()->displayState(), ImageCanvas::Preview);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the first preview" : "a preview in place of another");
+        panel->tryFilter();
+        EXPECT_EQ(statusText(), "Filter Progress");
+        ASSERT_TRUE(gui_test::waitUntil([&] { return panel->finished(); }));
+        EXPECT_TRUE(statusText().StartsWith("64 x 48 ")) << statusText();
+        EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);
+        EXPECT_FALSE(frame_->statusBar()->gauge()->IsEnabled());
+        EXPECT_EQ(frame_->imageCanvas()->displayState(), ImageCanvas::Preview);
+    }
+}
+
+// A run whose result nobody would see stops: when another picture is shown, whose description
+// then stays in the status bar, and when the album view comes back, whose gauge and text it
+// then leaves alone.
+TEST_F(FrameTest, ARunStopsWhenAnotherPictureIsShownOrTheImageViewIsLeft) {
+    frame_->switchToImageView();
+    FileEntry* large = picture("long.jpg", 1600, 1200);
+    FileEntry* other = picture("other.jpg", 64, 48);
+    FilterPanel* panel = frame_->filterPanel();
+    panel->tree()->SelectItem(panel->filterItem(4));
+    panel->sliders()[0]->SetValue(200);
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "the album view shown" : "another picture shown");
+        frame_->showPicture(large);
+        panel->tryFilter();
+        ASSERT_TRUE(panel->isRunning());
+        if (leave)
+            frame_->switchToAlbumView();
+        else
+            frame_->showPicture(other);
+        ASSERT_TRUE(gui_test::waitUntil([&] { return panel->finished(); }));
+        EXPECT_TRUE(statusText().StartsWith(leave ? "Idle." : "64 x 48 ")) << statusText();
+        EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);
+        EXPECT_NE(frame_->imageCanvas()->displayState(), ImageCanvas::Preview);
+    }
 }
