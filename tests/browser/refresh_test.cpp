@@ -41,6 +41,18 @@ protected:
         otherBrowser.refresh(callback_);
         return otherBrowser.counts();
     }
+    // edited.jpg edited in place and replaced.jpg replaced by a new file of its name, then the
+    // library refreshed, which indexes both again.
+    void editAndReplace() {
+        // The new file is born a second later: another guid.
+        sleep(1);
+        write("edited.jpg", browser_test::makeJpeg(64, 48, 3, true));
+        touch("edited.jpg", 1500000000);
+        ASSERT_EQ(unlink(photo("replaced.jpg").c_str()), 0);
+        writeJpeg("replaced.jpg", 4);
+        browser().refresh(callback_);
+        ASSERT_EQ(browser().counts().changed, 2u);
+    }
     // Another program's library on the catalogue, loaded from it, for the changes it makes
     // while this one stays loaded.
     void asAnotherProgram(const std::function<void(catalog::Library&)>& changes) {
@@ -215,14 +227,7 @@ TEST_F(RefreshTest, AnEditedPictureKeepsItsRatingAndTags) {
     std::vector<FileEntry*> pictures = library().album(1)->files;
     ASSERT_TRUE(library().tagPictures(tag, pictures));
     ASSERT_TRUE(library().ratePictures(pictures, 4));
-    // A new file under the old name is born a second later: another guid.
-    sleep(1);
-    write("edited.jpg", browser_test::makeJpeg(64, 48, 3, true));
-    touch("edited.jpg", 1500000000);
-    ASSERT_EQ(unlink(photo("replaced.jpg").c_str()), 0);
-    writeJpeg("replaced.jpg", 4);
-    browser().refresh(callback_);
-    ASSERT_EQ(browser().counts().changed, 2u);
+    editAndReplace();
 
     closeCatalogue();
     library().load();
@@ -390,13 +395,7 @@ TEST_F(RefreshTest, AnEditedPictureKeepsTheRatingAndTagsAnotherProgramGaveItMean
         ASSERT_TRUE(other.untagPictures(holidays, pictures));
         ASSERT_TRUE(other.ratePictures(pictures, 2));
     });
-    sleep(1);  // the replacing file is born a second later: another guid
-    write("edited.jpg", browser_test::makeJpeg(64, 48, 3, true));
-    touch("edited.jpg", 1500000000);
-    ASSERT_EQ(unlink(photo("replaced.jpg").c_str()), 0);
-    writeJpeg("replaced.jpg", 4);
-    browser().refresh(callback_);
-    ASSERT_EQ(browser().counts().changed, 2u);
+    editAndReplace();
     for (const FileEntry* entry : library().album(1)->files) {
         EXPECT_EQ(entry->rating(), 2) << entry->name;
         EXPECT_FALSE(entry->carries(holidays)) << entry->name;
