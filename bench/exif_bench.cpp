@@ -70,7 +70,7 @@ double timeReadExif(const Photo& photo, size_t& groups) {
     std::memcpy(entry.fileData.get(), photo.bytes.data(), photo.bytes.size());
     double seconds = timePerCall([&] {
         entry.exifProperties.clear();
-        ReadExif(entry);
+        exif::ReadExif(entry);
     });
     groups = entry.exifProperties.size();
     return seconds;

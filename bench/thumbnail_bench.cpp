@@ -65,7 +65,7 @@ std::vector<Photo> loadPhotos(const std::string& folder, tjhandle turbo) {
 // Ours: what indexing does with a file it has read, the padding behind the bytes included.
 bool decodeOurs(catalog::FileEntry& entry) {
     entry.picture.reset();
-    makeThumbnail(entry);
+    browser::makeThumbnail(entry);
     return entry.thumbnailMade;
 }
 

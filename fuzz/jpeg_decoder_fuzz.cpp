@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > size_t(INT32_MAX)) return 0;
-    JpegDecoderStream stream(int32_t(size), data);
-    jpeg_decoder decoder;
+    decode::JpegDecoderStream stream(int32_t(size), data);
+    decode::jpeg_decoder decoder;
     decoder.init(&stream);
     if (decoder.error_code() == 0 && decoder.begin() == 0 && decoder.begin() == 0) {
         int32_t width = 0;
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int64_t i = 0; i < int64_t(width) * height * 3; ++i) sum = sum + pixels[i];
         }
     }
-    if (decoder.error_code() != 0 && jpeg_error_text(decoder.error_code()) == jpeg_error::kUnknownErrorText)
+    if (decoder.error_code() != 0 &&
+        decode::jpeg_error_text(decoder.error_code()) == decode::jpeg_error::kUnknownErrorText)
         __builtin_trap();
     decoder.release();
     decoder.release();

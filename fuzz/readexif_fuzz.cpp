@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     entry.fileData.reset(new uint8_t[size]);
     if (size) std::memcpy(entry.fileData.get(), data, size);
     entry.fileSize = int32_t(size);
-    ReadExif(entry);
+    exif::ReadExif(entry);
     volatile size_t total = 0;
     for (const catalog::ExifGroup& group : entry.exifProperties) {
         for (const auto& item : group.items) total = total + item.first.size() + item.second.size();

@@ -272,7 +272,7 @@ Browser::Outcome Browser::storePicture(PictureWork& work) {
 
 void Browser::reportFailure(const PictureWork& work) {
     std::string reason = kCannotBeReadText;
-    if (work.readWhole) reason = work.errorCode != 0 ? jpeg_error_text(work.errorCode) : kNoPictureText;
+    if (work.readWhole) reason = work.errorCode != 0 ? decode::jpeg_error_text(work.errorCode) : kNoPictureText;
     failures_.push_back({work.entry->path, reason});
 }
 

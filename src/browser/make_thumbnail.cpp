@@ -3,13 +3,15 @@
 #include "common/exceptions.h"
 #include "decode/decode_thumbnail.h"
 
+namespace browser {
+
 int32_t makeThumbnail(catalog::FileEntry& entry) {
     entry.thumbnailMade = true;
-    DecodedThumbnail thumbnail;
+    decode::DecodedThumbnail thumbnail;
     try {
-        thumbnail = decodeThumbnail(entry.fileData.get(), entry.fileData ? entry.fileSize : 0);
-        if (!thumbnail.begun) throw common::FileFormatException(browser::kCannotBeginText);
-        if (thumbnail.errorCode != 0) throw common::FileFormatException(browser::kDecodingErrorText);
+        thumbnail = decode::decodeThumbnail(entry.fileData.get(), entry.fileData ? entry.fileSize : 0);
+        if (!thumbnail.begun) throw common::FileFormatException(kCannotBeginText);
+        if (thumbnail.errorCode != 0) throw common::FileFormatException(kDecodingErrorText);
     } catch (const common::FileFormatException&) {
         entry.thumbnailMade = false;
     }
@@ -21,3 +23,5 @@ int32_t makeThumbnail(catalog::FileEntry& entry) {
         std::make_unique<common::PixelBuffer>(thumbnail.width, thumbnail.height, thumbnail.pixels.release(), true);
     return thumbnail.errorCode;
 }
+
+}  // namespace browser

@@ -10,10 +10,10 @@ namespace browser {
 constexpr const char* kCannotBeginText = "Cannot begin JPEG decoding";
 constexpr const char* kDecodingErrorText = "Error during JPEG decoding";
 
-}  // namespace browser
-
 // Makes the entry's thumbnail from its file data (fileSize bytes; the padding behind them is not
 // read): the picture at one eighth of its size, blue, green, red. thumbnailMade tells whether it
 // worked. A picture whose coded data failed half-way keeps what was decoded, but has no
 // thumbnail made. Returns the decoder's error code, 0 when it reported none. Throws nothing.
 int32_t makeThumbnail(catalog::FileEntry& entry);
+
+}  // namespace browser

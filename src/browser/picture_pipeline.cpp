@@ -60,7 +60,7 @@ void processPicture(PictureWork& work) {
         work.errorCode = makeThumbnail(entry);
         if (entry.thumbnailMade) {
             CollectWarnings collect(work.warnings);
-            ReadExif(entry);
+            exif::ReadExif(entry);
         }
     }
 }

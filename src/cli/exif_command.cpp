@@ -14,7 +14,7 @@
 namespace cli {
 
 std::string printable(const std::string& text) {
-    std::string line = exifTextToUtf8(text);
+    std::string line = exif::exifTextToUtf8(text);
     for (char& c : line) {
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     }
@@ -50,9 +50,9 @@ bool printExif(const std::string& path, bool raw, bool header, bool first) {
     // As tail shows several files: a header line before each, a blank line between them.
     if (header) std::printf("%s==> %s <==\n", first ? "" : "\n", path.c_str());
     if (raw) {
-        ReadExif(entry, printProperties);
+        exif::ReadExif(entry, printProperties);
     } else {
-        ReadExif(entry);
+        exif::ReadExif(entry);
         printGroups(entry);
     }
     // The read errors on standard error follow the lines of their own file.

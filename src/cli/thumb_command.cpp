@@ -17,10 +17,10 @@ int runThumb(const Arguments& arguments) {
     if (!checkOutputName(output)) return kExitUsage;
     catalog::FileEntry entry;
     if (!loadPictureFileOrReport(input, entry)) return kExitFailure;
-    DecodedThumbnail thumbnail = decodeThumbnail(entry.fileData.get(), entry.fileSize);
+    decode::DecodedThumbnail thumbnail = decode::decodeThumbnail(entry.fileData.get(), entry.fileSize);
     if (thumbnail.errorCode != 0 || !thumbnail.pixels) {
         std::fprintf(stderr, "lumavista-cli: %s: JPEG decoder error %d (%s)\n", input.c_str(), thumbnail.errorCode,
-                     jpeg_error_text(thumbnail.errorCode));
+                     decode::jpeg_error_text(thumbnail.errorCode));
         return kExitFailure;
     }
     common::PixelBuffer picture(thumbnail.width, thumbnail.height, thumbnail.pixels.release(), true);

@@ -2,6 +2,8 @@
 
 #include "decode/jpeg_decoder.h"
 
+namespace decode {
+
 DecodedThumbnail decodeThumbnail(const uint8_t* data, int32_t size) {
     DecodedThumbnail result;
     JpegDecoderStream stream(size, data);
@@ -15,3 +17,5 @@ DecodedThumbnail decodeThumbnail(const uint8_t* data, int32_t size) {
     decoder.release();
     return result;
 }
+
+}  // namespace decode

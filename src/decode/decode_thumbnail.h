@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace decode {
+
 // A whole JPEG held in memory decoded to its one-eighth picture, with the decoder's calling
 // order (init, begin, decode_rgb, release) in one place.
 struct DecodedThumbnail {
@@ -14,3 +16,5 @@ struct DecodedThumbnail {
 };
 
 DecodedThumbnail decodeThumbnail(const uint8_t* data, int32_t size);
+
+}  // namespace decode

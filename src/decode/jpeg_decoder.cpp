@@ -8,6 +8,8 @@
 
 #include "decode/jpeg_markers.h"
 
+namespace decode {
+
 using namespace jpeg_error;
 
 namespace {
@@ -481,3 +483,5 @@ const char* jpeg_error_text(int32_t code) {
     }
     return kUnknownErrorText;
 }
+
+}  // namespace decode

@@ -5,6 +5,8 @@
 #include "decode/jpeg_decoder_stream.h"
 #include "decode/jpeg_errors.h"
 
+namespace decode {
+
 // The Huffman lookup of one table slot. lookup, code_length and nodes decode one value the plain
 // way; wide_lookup decodes a code with its extra bits (and for AC tables several codes) in one look-up.
 struct jpeg_huffman_lookup {
@@ -191,3 +193,5 @@ private:
     void build_output_row(bool lower_blocks);
     void build_rgb_output_row(bool lower_blocks);
 };
+
+}  // namespace decode

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace decode {
+
 // Where a jpeg_decoder takes its bytes from: the whole JPEG data in memory.
 class jpeg_decoder_stream {
 public:
@@ -26,3 +28,5 @@ private:
     int32_t size_ = 0;
     const uint8_t* data_ = nullptr;
 };
+
+}  // namespace decode

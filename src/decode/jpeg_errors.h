@@ -45,6 +45,8 @@
     X(kTooLittleCodedData,         -243, "the file is too short for the picture's size")
 // clang-format on
 
+namespace decode {
+
 namespace jpeg_error {
 
 #define LUMAVISTA_JPEG_ERROR_CODE(name, code, text) constexpr int32_t name = code;
@@ -66,3 +68,5 @@ constexpr const char* kUnknownErrorText = "unknown error";
 
 // The text of an error code from the table above, for messages; kUnknownErrorText for others.
 const char* jpeg_error_text(int32_t code);
+
+}  // namespace decode

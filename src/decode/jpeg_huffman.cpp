@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+namespace decode {
+
 using namespace jpeg_error;
 
 namespace jpeg_huffman {
@@ -178,3 +180,5 @@ bool jpeg_decoder::make_huffman_lookups() {
     }
     return true;
 }
+
+}  // namespace decode

@@ -5,6 +5,8 @@
 
 #include "decode/jpeg_decoder.h"
 
+namespace decode {
+
 namespace jpeg_huffman {
 
 constexpr int kDcWideBits = jpeg_huffman_lookup::kDcWideBits;
@@ -74,3 +76,5 @@ void makeWideDcTable(jpeg_huffman_lookup& table);
 void makeWideAcTable(jpeg_huffman_lookup& table);
 
 }  // namespace jpeg_huffman
+
+}  // namespace decode

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace decode {
+
 // Marker codes (the byte after 0xFF) and what the decoder does with each, in one list.
 namespace jpeg_marker {
 
@@ -74,3 +76,5 @@ constexpr bool isRestart(int32_t code) { return code >= kRst0 && code <= kRst7; 
 constexpr bool endsCodedData(int32_t code) { return code >= kSof0 && !isRestart(code); }
 
 }  // namespace jpeg_marker
+
+}  // namespace decode

@@ -5,6 +5,8 @@
 #include "decode/jpeg_huffman.h"
 #include "decode/jpeg_markers.h"
 
+namespace decode {
+
 using namespace jpeg_error;
 using namespace jpeg_huffman;
 
@@ -336,3 +338,5 @@ uint8_t* jpeg_decoder::decode_rgb(int32_t& output_width, int32_t& output_height)
     if (failed()) release();
     return output;
 }
+
+}  // namespace decode

@@ -30,7 +30,7 @@ bool readExifProperties(catalog::FileEntry& entry) {
     } catch (const std::bad_alloc&) {
         return false;  // a head the memory cannot hold counts as a file that is not available
     }
-    ReadExif(entry, head.data(), head.size());
+    exif::ReadExif(entry, head.data(), head.size());
     return true;
 }
 
@@ -66,10 +66,10 @@ void ExifPage::appendGroups(const catalog::FileEntry& picture) {
     for (const catalog::ExifGroup& group : picture.exifProperties) {
         // Groups past the pictures of the list show none.
         const wxTreeItemId groupItem =
-            AppendItem(root, wxString::FromUTF8(exifTextToUtf8(group.label)), image < images ? image : -1);
+            AppendItem(root, wxString::FromUTF8(exif::exifTextToUtf8(group.label)), image < images ? image : -1);
         SetItemBold(groupItem);
         for (const auto& [label, value] : group.items)
-            AppendItem(groupItem, wxString::FromUTF8(exifTextToUtf8(label + " : " + value)), kPropertyImage);
+            AppendItem(groupItem, wxString::FromUTF8(exif::exifTextToUtf8(label + " : " + value)), kPropertyImage);
         ++image;
     }
 }

@@ -162,7 +162,7 @@ TEST_F(SaveCopyTest, AKeptBlurIsSavedAsJpegAndPngWithThePixelsShown) {
     EXPECT_LE(difference, kJpegTolerance);
     FileEntry copy;
     ASSERT_TRUE(browser::loadPictureFile(copies_.file("Blurred.JPG"), copy));
-    ReadExif(copy);
+    exif::ReadExif(copy);
     EXPECT_EQ(copy.orientation, 1) << "the pixels are upright";
     EXPECT_EQ(copy.comment, "TestCam") << "the original's EXIF data came along";
     EXPECT_EQ(test_support::folderNames(copies_.path()), "Blurred.JPG blurred.png ") << "no temporary file left";

@@ -384,7 +384,7 @@ TEST_F(IndexingTest, EveryCameraPhotoThatDecodesIsIndexed) {
         ASSERT_TRUE(common::fileStatus(path, status));
         entry.fileSize = int32_t(status.size);
         browser::readPictureFile(entry);
-        makeThumbnail(entry);
+        browser::makeThumbnail(entry);
         if (entry.thumbnailMade) decodable.push_back(path);
     }
     browser().browse(callback_, test_support::fixturePhotosFolder(), nullptr);

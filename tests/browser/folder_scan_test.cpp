@@ -170,8 +170,8 @@ TEST_F(PictureFileTest, AHeadIsReadAsFarAsTheFirstScan) {
     ASSERT_LT(head.size(), photo.size() / 2) << "the scan's data stays unread";
     EXPECT_TRUE(std::equal(head.begin(), head.end(), photo.begin()));
     FileEntry fromHead, fromFile;
-    ReadExif(fromHead, head.data(), head.size());
-    ReadExif(fromFile, photo.data(), photo.size());
+    exif::ReadExif(fromHead, head.data(), head.size());
+    exif::ReadExif(fromFile, photo.data(), photo.size());
     EXPECT_EQ(fromHead.width, 1200);
     EXPECT_EQ(fromHead.height, 900);
     EXPECT_EQ(fromHead.pictureDate, browser_test::localTime("2005:01:05 14:03:00"));

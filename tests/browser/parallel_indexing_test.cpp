@@ -83,7 +83,7 @@ TEST_F(ParallelIndexingTest, EightWorkersOrNoneWriteTheCatalogueAndReportsOfOne)
     EXPECT_EQ(one.thumbnails.size(), one.pictures.size());
     EXPECT_GE(one.failures.size(), 3u);
     EXPECT_NE(std::find(one.failures.begin(), one.failures.end(),
-                        photo("mixed/7.jpg") + ": " + jpeg_error_text(jpeg_error::kHeaderDataEnds)),
+                        photo("mixed/7.jpg") + ": " + decode::jpeg_error_text(decode::jpeg_error::kHeaderDataEnds)),
               one.failures.end())
         << testing::PrintToString(one.failures);
     std::string warned = photo("mixed/0.jpg") + ": exif: field count mismatch";

@@ -15,8 +15,8 @@ DecodeRun runDecoder(const Bytes& jpeg) {
     // An exact-size heap copy, so that a read past the end is a read past the buffer.
     std::unique_ptr<uint8_t[]> copy(new uint8_t[jpeg.size() + 1]);
     std::copy(jpeg.begin(), jpeg.end(), copy.get());
-    JpegDecoderStream stream(int32_t(jpeg.size()), copy.get());
-    jpeg_decoder decoder;
+    decode::JpegDecoderStream stream(int32_t(jpeg.size()), copy.get());
+    decode::jpeg_decoder decoder;
     decoder.init(&stream);
     run.initError = run.errorCode = decoder.error_code();
     if (run.initError == 0) {
@@ -36,8 +36,8 @@ DecodeRun runDecoder(const Bytes& jpeg) {
 DecodeRun expectSameAsPlain(const Bytes& jpeg, const std::string& label) {
     DecodeRun run = runDecoder(jpeg);
     if (run.beginResult != 0) return run;
-    JpegDecoderStream stream(int32_t(jpeg.size()), jpeg.data());
-    jpeg_decoder begun;
+    decode::JpegDecoderStream stream(int32_t(jpeg.size()), jpeg.data());
+    decode::jpeg_decoder begun;
     begun.init(&stream);
     EXPECT_EQ(begun.begin(), 0) << label;
     PlainPicture plain = decodePlainly(begun);
@@ -56,7 +56,8 @@ DecodeRun expectSameAsPlain(const Bytes& jpeg, const std::string& label) {
 
 size_t codedDataStart(const Bytes& jpeg) {
     for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == jpeg_marker::kSos) return i + 2 + size_t(jpeg[i + 2] << 8 | jpeg[i + 3]);
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == decode::jpeg_marker::kSos)
+            return i + 2 + size_t(jpeg[i + 2] << 8 | jpeg[i + 3]);
     }
     return jpeg.size();
 }

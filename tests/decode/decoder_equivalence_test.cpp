@@ -35,7 +35,7 @@ const Layout kLayouts[] = {
 Bytes randomBlockPicture(const Layout& layout, const HuffmanTable& acTableUsed, int restartInterval, uint32_t seed) {
     JpegBuilder builder;
     builder.soi().dqt(0, 3).dht(0, 0, dcTable()).dht(1, 0, acTableUsed);
-    builder.sof(jpeg_marker::kSof0, layout.width, layout.height, layout.components);
+    builder.sof(decode::jpeg_marker::kSof0, layout.width, layout.height, layout.components);
     if (restartInterval > 0) builder.dri(restartInterval);
     builder.sos(layout.components);
     std::mt19937 random(seed);
@@ -46,7 +46,7 @@ Bytes randomBlockPicture(const Layout& layout, const HuffmanTable& acTableUsed, 
     const int mcus = mcuCount(layout.width, layout.height, layout.components);
     for (int mcu = 0; mcu < mcus; ++mcu) {
         if (restartInterval > 0 && mcu > 0 && mcu % restartInterval == 0)
-            writer.marker(uint8_t(jpeg_marker::kRst0 + (mcu / restartInterval - 1) % 8));
+            writer.marker(uint8_t(decode::jpeg_marker::kRst0 + (mcu / restartInterval - 1) % 8));
         // Differences only: the predictions wander, which the decoder must take in its stride.
         for (int b = 0; b < blocks; ++b) putBlock(writer, dc, ac, randomBlock(random, 11, ac));
     }

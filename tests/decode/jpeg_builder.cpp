@@ -112,9 +112,9 @@ int categoryOf(int value) {
     return category;
 }
 
-JpegBuilder& JpegBuilder::soi() { return raw({0xFF, uint8_t(jpeg_marker::kSoi)}); }
+JpegBuilder& JpegBuilder::soi() { return raw({0xFF, uint8_t(decode::jpeg_marker::kSoi)}); }
 
-JpegBuilder& JpegBuilder::eoi() { return raw({0xFF, uint8_t(jpeg_marker::kEoi)}); }
+JpegBuilder& JpegBuilder::eoi() { return raw({0xFF, uint8_t(decode::jpeg_marker::kEoi)}); }
 
 JpegBuilder& JpegBuilder::segment(uint8_t marker, const Bytes& payload) {
     bytes_.push_back(0xFF);
@@ -130,7 +130,7 @@ JpegBuilder& JpegBuilder::dqt(int id, int dcQuantiser, bool sixteenBits) {
         if (sixteenBits) payload.push_back(uint8_t(value >> 8));
         payload.push_back(uint8_t(value));
     }
-    return segment(jpeg_marker::kDqt, payload);
+    return segment(decode::jpeg_marker::kDqt, payload);
 }
 
 JpegBuilder& JpegBuilder::sof(uint8_t type, int width, int height, const std::vector<Component>& components,
@@ -151,13 +151,13 @@ JpegBuilder& JpegBuilder::dht(int tableClass, int id, const HuffmanTable& table)
     Bytes payload{uint8_t(tableClass << 4 | id)};
     payload.insert(payload.end(), table.counts.begin() + 1, table.counts.end());
     payload.insert(payload.end(), table.values.begin(), table.values.end());
-    return segment(jpeg_marker::kDht, payload);
+    return segment(decode::jpeg_marker::kDht, payload);
 }
 
 JpegBuilder& JpegBuilder::dri(int interval) {
     Bytes payload;
     putWord(payload, interval);
-    return segment(jpeg_marker::kDri, payload);
+    return segment(decode::jpeg_marker::kDri, payload);
 }
 
 JpegBuilder& JpegBuilder::sos(const std::vector<Component>& components, int spectralStart, int spectralEnd,
@@ -170,11 +170,11 @@ JpegBuilder& JpegBuilder::sos(const std::vector<Component>& components, int spec
     payload.push_back(uint8_t(spectralStart));
     payload.push_back(uint8_t(spectralEnd));
     payload.push_back(uint8_t(approximation));
-    return segment(jpeg_marker::kSos, payload);
+    return segment(decode::jpeg_marker::kSos, payload);
 }
 
 JpegBuilder& JpegBuilder::adobe(int transform) {
-    return segment(jpeg_marker::kApp14, {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, uint8_t(transform)});
+    return segment(decode::jpeg_marker::kApp14, {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, uint8_t(transform)});
 }
 
 JpegBuilder& JpegBuilder::raw(const Bytes& bytes) {
@@ -251,7 +251,7 @@ Bytes dcPicture(const DcPicture& layout, const std::function<int(int mcu, int bl
     builder.soi();
     if (layout.adobeTransform >= 0) builder.adobe(layout.adobeTransform);
     builder.dqt(0, 1)
-        .sof(jpeg_marker::kSof0, layout.width, layout.height, layout.components)
+        .sof(decode::jpeg_marker::kSof0, layout.width, layout.height, layout.components)
         .dht(0, 0, dcTable())
         .dht(1, 0, acTable());
     if (layout.restartInterval > 0) builder.dri(layout.restartInterval);
@@ -264,7 +264,7 @@ Bytes dcPicture(const DcPicture& layout, const std::function<int(int mcu, int bl
     int mcus = mcuCount(layout.width, layout.height, layout.components);
     for (int mcu = 0; mcu < mcus; ++mcu) {
         if (layout.restartInterval > 0 && mcu > 0 && mcu % layout.restartInterval == 0) {
-            writer.marker(uint8_t(jpeg_marker::kRst0 + (mcu / layout.restartInterval - 1) % 8));
+            writer.marker(uint8_t(decode::jpeg_marker::kRst0 + (mcu / layout.restartInterval - 1) % 8));
             std::fill(previous.begin(), previous.end(), 0);
         }
         for (size_t b = 0; b < blockComponents.size(); ++b) {

@@ -11,8 +11,10 @@
 #include "jpeg_builder.h"
 #include "turbo_pictures.h"
 
+using decode::jpeg_error_text;
+
 using namespace jpeg_test;
-using namespace jpeg_error;
+using namespace decode::jpeg_error;
 
 namespace {
 
@@ -452,8 +454,8 @@ TEST(JpegDecoder, RestartMarkers) {
     // no interval is left for a lost one, so it is the next.
     Bytes outOfOrder = greyPictureWithDc(160, 16, dc, 20);
     for (size_t i = codedDataStart(outOfOrder); i + 1 < outOfOrder.size(); ++i) {
-        if (outOfOrder[i] == 0xFF && outOfOrder[i + 1] == jpeg_marker::kRst0)
-            outOfOrder[i + 1] = jpeg_marker::kRst0 + 1;
+        if (outOfOrder[i] == 0xFF && outOfOrder[i + 1] == decode::jpeg_marker::kRst0)
+            outOfOrder[i + 1] = decode::jpeg_marker::kRst0 + 1;
     }
     DecodeRun renumbered = expectSameAsPlain(outOfOrder, "RST1 for RST0");
     EXPECT_EQ(renumbered.errorCode, 0);
@@ -461,7 +463,7 @@ TEST(JpegDecoder, RestartMarkers) {
     // Bytes before the marker are passed over, however many.
     for (int junk : {1000, 1600, 20000}) {
         Bytes padded = greyPictureWithDc(160, 16, dc, 20);
-        const uint8_t firstRestart[] = {0xFF, jpeg_marker::kRst0};
+        const uint8_t firstRestart[] = {0xFF, decode::jpeg_marker::kRst0};
         auto marker = std::search(padded.begin(), padded.end(), std::begin(firstRestart), std::end(firstRestart));
         padded.insert(marker, size_t(junk), 0x11);
         DecodeRun run = expectSameAsPlain(padded, std::to_string(junk) + " bytes before the marker");
@@ -470,7 +472,7 @@ TEST(JpegDecoder, RestartMarkers) {
     }
     // No marker at all where one is due: the first interval (row) is kept, the second is grey.
     Bytes missing = greyPictureWithDc(160, 16, dc);
-    missing.insert(missing.begin() + 2, {0xFF, jpeg_marker::kDri, 0, 4, 0, 20});
+    missing.insert(missing.begin() + 2, {0xFF, decode::jpeg_marker::kDri, 0, 4, 0, 20});
     DecodeRun unmarked = expectSameAsPlain(missing, "no restart markers");
     EXPECT_EQ(unmarked.errorCode, 0);
     ASSERT_EQ(unmarked.pixels.size(), plain.pixels.size());
@@ -498,7 +500,7 @@ struct RestartPicture {
             return dcForSample(block == 4 ? 90 + mcu : 170 - mcu);
         });
         for (size_t i = codedDataStart(jpeg); i + 1 < jpeg.size(); ++i) {
-            if (jpeg[i] == 0xFF && jpeg_marker::isRestart(jpeg[i + 1])) markers.push_back(i);
+            if (jpeg[i] == 0xFF && decode::jpeg_marker::isRestart(jpeg[i + 1])) markers.push_back(i);
         }
         codedDataEnd = jpeg.size() - 2;
     }
@@ -557,11 +559,11 @@ TEST(JpegDecoder, DamagedRestartIntervalsAreLostAlone) {
         {"RST3 turned into a reserved code", withByte(jpeg, markers[3] + 1, 0x4A), "iiiigiii"},
         {"a marker in place of interval 1's data", withInserted(jpeg, picture.middleOf(1), {0xFF, 0x4A}),
          "idiiiiii"},
-        {"EOI in interval 3", withInserted(jpeg, picture.middleOf(3), {0xFF, jpeg_marker::kEoi}), "iiidgggg"},
+        {"EOI in interval 3", withInserted(jpeg, picture.middleOf(3), {0xFF, decode::jpeg_marker::kEoi}), "iiidgggg"},
         {"1600 bytes of junk before RST0", withInserted(jpeg, markers[0], Bytes(1600, 0x11)), "iiiiiiii"},
         {"fill bytes before RST1", withInserted(jpeg, markers[1], Bytes(40, 0xFF)), "iiiiiiii"},
         // The last marker says four intervals were lost, but only one is left: it is the next.
-        {"RST6 numbered RST2", withByte(jpeg, markers[6] + 1, jpeg_marker::kRst0 + 2), "iiiiiiii"},
+        {"RST6 numbered RST2", withByte(jpeg, markers[6] + 1, decode::jpeg_marker::kRst0 + 2), "iiiiiiii"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -597,8 +599,8 @@ TEST(JpegDecoder, ProgressivePicturesGiveTheirFirstDcScan) {
 
 TEST(JpegDecoder, LifecycleCallsAreHarmlessWhenRepeated) {
     const Bytes jpeg = synthetic(40, 24, TJSAMP_422);
-    JpegDecoderStream stream(int32_t(jpeg.size()), jpeg.data());
-    jpeg_decoder decoder;
+    decode::JpegDecoderStream stream(int32_t(jpeg.size()), jpeg.data());
+    decode::jpeg_decoder decoder;
     int32_t width = 0, height = 0;
     EXPECT_EQ(decoder.decode_rgb(width, height), nullptr) << "nothing before begin";
     decoder.init(&stream);
@@ -618,7 +620,7 @@ TEST(JpegDecoder, LifecycleCallsAreHarmlessWhenRepeated) {
 
     // An error stays: begin refuses to run after a failed init.
     const Bytes bad{0xFF, 0xD8, 0xFF, 0xC3};
-    JpegDecoderStream badStream(int32_t(bad.size()), bad.data());
+    decode::JpegDecoderStream badStream(int32_t(bad.size()), bad.data());
     decoder.init(&badStream);
     EXPECT_NE(decoder.error_code(), 0);
     EXPECT_EQ(decoder.begin(), -1);
@@ -626,4 +628,4 @@ TEST(JpegDecoder, LifecycleCallsAreHarmlessWhenRepeated) {
 }
 
 // The record holds no variable-size buffer, so it stays small enough for any caller's stack.
-TEST(JpegDecoder, RecordIsSmall) { EXPECT_LT(sizeof(jpeg_decoder), size_t(16 * 1024)); }
+TEST(JpegDecoder, RecordIsSmall) { EXPECT_LT(sizeof(decode::jpeg_decoder), size_t(16 * 1024)); }

@@ -8,6 +8,8 @@
 #include "decode_helpers.h"
 #include "turbo_pictures.h"
 
+using browser::makeThumbnail;
+
 using catalog::FileEntry;
 
 using namespace jpeg_test;

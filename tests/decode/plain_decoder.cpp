@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+using decode::jpeg_decoder;
+
 namespace jpeg_test {
 namespace {
 
@@ -138,7 +140,7 @@ public:
                 int c = d_.mcu_block_component[b];
                 int category = reader_.decode(*tables_[d_.component_dc_slot[c]]);
                 if (category > 15) {
-                    errorCode = jpeg_error::kDcCategoryAboveFifteen;
+                    errorCode = decode::jpeg_error::kDcCategoryAboveFifteen;
                     return false;
                 }
                 int difference = category == 0 ? 0 : extendValue(reader_.bits(category), category);

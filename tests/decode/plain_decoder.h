@@ -20,6 +20,6 @@ struct PlainPicture {
 
 // Decodes from the state of a decoder whose begin succeeded: its tables, layout and the first
 // byte of coded data. The decoder itself is not changed.
-PlainPicture decodePlainly(const jpeg_decoder& begun);
+PlainPicture decodePlainly(const decode::jpeg_decoder& begun);
 
 }  // namespace jpeg_test

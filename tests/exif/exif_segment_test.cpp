@@ -35,7 +35,7 @@ void readBack(const Bytes& file, FileEntry& entry) {
     entry.fileSize = int32_t(file.size());
     entry.fileData.reset(new uint8_t[file.size() + FileEntry::kFileDataPadding]());
     std::memcpy(entry.fileData.get(), file.data(), file.size());
-    ReadExif(entry);
+    exif::ReadExif(entry);
 }
 
 }  // namespace

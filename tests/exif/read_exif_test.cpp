@@ -12,6 +12,9 @@
 #include "exif_test_support.h"
 #include "support/test_support.h"
 
+using exif::ReadExif;
+using exif::exifTextToUtf8;
+
 using catalog::ExifGroup;
 using catalog::FileEntry;
 
@@ -180,7 +183,7 @@ TEST(ReadExif, ParseExifDate) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.text);
         ScopedTimeZone zone(c.zone);
         int32_t date = 7;
-        ParseExifDate(c.text, date);
+        exif::ParseExifDate(c.text, date);
         EXPECT_EQ(date, c.expected);
     }
 }
@@ -303,7 +306,7 @@ TEST(ReadExif, GroupLabels) {
                                            {8, "Other Properties"},     {16, "Lens Info"},
                                            {32, "Overriden Properties"}, {64, "Bad Properties"},
                                            {1, "Other Properties"}};
-    for (const auto& [level, label] : expected) EXPECT_EQ(exifGroupLabel(level), label) << level;
+    for (const auto& [level, label] : expected) EXPECT_EQ(exif::exifGroupLabel(level), label) << level;
 }
 
 TEST(ReadExif, TextsBecomeUtf8) {

@@ -10,6 +10,8 @@
 #include "decode/exif/exif_internal.h"
 #include "decode/exif/maker_notes.h"
 
+namespace exif {
+
 namespace {
 
 enum Marker : uint8_t {
@@ -64,7 +66,7 @@ public:
         uint8_t byte = readByte();
         for (; byte != 0xFF; byte = readByte()) ++skipped;
         while (byte == 0xFF) byte = readByte();
-        if (skipped) exif::warn("skipped spurious bytes in JPEG");
+        if (skipped) warn("skipped spurious bytes in JPEG");
         return byte;
     }
 
@@ -93,23 +95,23 @@ void readFrameHeader(MarkerScan& scan, catalog::FileEntry& entry) {
 }
 
 void readExifSegment(MarkerScan& scan, catalog::FileEntry& entry,
-                     const std::function<void(const exif::ExifData&)>& onParse) {
+                     const std::function<void(const ExifData&)>& onParse) {
     uint32_t length = scan.payloadLength();
     size_t available = scan.available();
     uint32_t parsed = length < available ? length : uint32_t(available);
-    exif::ExifData* data = exif::exif_parse(scan.here(), parsed);
+    ExifData* data = exif_parse(scan.here(), parsed);
     if (data && data->properties) {
         if (onParse) onParse(*data);
-        AddExifGroup(data->properties, entry, exif::kLevelCamera);
-        AddExifGroup(data->properties, entry, exif::kLevelImage);
-        AddExifGroup(data->properties, entry, exif::kLevelVerbose);
+        AddExifGroup(data->properties, entry, kLevelCamera);
+        AddExifGroup(data->properties, entry, kLevelImage);
+        AddExifGroup(data->properties, entry, kLevelVerbose);
     }
-    exif::exif_free(data);
+    exif_free(data);
     scan.skip(length);
 }
 
 void scanMarkers(MarkerScan& scan, catalog::FileEntry& entry,
-                 const std::function<void(const exif::ExifData&)>& onParse) {
+                 const std::function<void(const ExifData&)>& onParse) {
     // Both bytes are read before either is judged: a file of one byte ends too early, whatever it holds.
     uint8_t first = scan.readByte();
     uint8_t second = scan.readByte();
@@ -169,11 +171,11 @@ bool scanDate(const char* text, int (&fields)[6]) {
 
 const char* exifGroupLabel(int level) {
     switch (level) {
-    case exif::kLevelCamera: return "Camera Info";
-    case exif::kLevelImage: return "Image Properties";
-    case exif::kLevelLens: return "Lens Info";
-    case exif::kLevelOverridden: return "Overriden Properties";
-    case exif::kLevelBad: return "Bad Properties";
+    case kLevelCamera: return "Camera Info";
+    case kLevelImage: return "Image Properties";
+    case kLevelLens: return "Lens Info";
+    case kLevelOverridden: return "Overriden Properties";
+    case kLevelBad: return "Bad Properties";
     default: return "Other Properties";
     }
 }
@@ -183,7 +185,7 @@ void ReadExif(catalog::FileEntry& entry) { ReadExif(entry, nullptr); }
 namespace {
 
 void scanFile(catalog::FileEntry& entry, const uint8_t* data, size_t size,
-              const std::function<void(const exif::ExifData&)>& onParse) {
+              const std::function<void(const ExifData&)>& onParse) {
     MarkerScan scan(data, size);
     try {
         scanMarkers(scan, entry, onParse);
@@ -194,36 +196,36 @@ void scanFile(catalog::FileEntry& entry, const uint8_t* data, size_t size,
 
 }  // namespace
 
-void ReadExif(catalog::FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse) {
+void ReadExif(catalog::FileEntry& entry, const std::function<void(const ExifData&)>& onParse) {
     if (!entry.fileData || entry.fileSize < 0) return;
     scanFile(entry, entry.fileData.get(), size_t(entry.fileSize), onParse);
 }
 
 void ReadExif(catalog::FileEntry& entry, const uint8_t* data, size_t size) { scanFile(entry, data, size, nullptr); }
 
-void AddExifGroup(const exif::ExifProperty* first, catalog::FileEntry& entry, int level) {
+void AddExifGroup(const ExifProperty* first, catalog::FileEntry& entry, int level) {
     catalog::ExifGroup group;
     group.label = exifGroupLabel(level);
     size_t size = 0;
-    for (const exif::ExifProperty* property = first; property; property = property->next) size += property->level == level;
+    for (const ExifProperty* property = first; property; property = property->next) size += property->level == level;
     group.items.reserve(size);
-    for (const exif::ExifProperty* property = first; property; property = property->next) {
+    for (const ExifProperty* property = first; property; property = property->next) {
         if (property->level != level) continue;
         const char* label = property->description ? property->description : property->name;
         group.items.emplace_back(label, property->text ? property->text : std::to_string(property->value));
         switch (property->tag) {
-        case exif::kTagImageWidth: entry.width = int32_t(property->value); break;
-        case exif::kTagImageLength: entry.height = int32_t(property->value); break;
-        case exif::kTagOrientation: entry.orientation = int32_t(property->value); break;
-        case exif::kTagModel:
+        case kTagImageWidth: entry.width = int32_t(property->value); break;
+        case kTagImageLength: entry.height = int32_t(property->value); break;
+        case kTagOrientation: entry.orientation = int32_t(property->value); break;
+        case kTagModel:
             if (property->text) entry.comment = property->text;
             break;
-        case exif::kTagExposureTime:
+        case kTagExposureTime:
             if (property->text) entry.exposureText = property->text;
             break;
-        case exif::kTagDateTime:
-        case exif::kTagDateTimeOriginal:
-        case exif::kTagDateTimeDigitized:
+        case kTagDateTime:
+        case kTagDateTimeOriginal:
+        case kTagDateTimeDigitized:
             if (property->text) ParseExifDate(property->text, entry.pictureDate);
             break;
         default: break;
@@ -280,3 +282,5 @@ std::string exifTextToUtf8(const std::string& text) {
     }
     return converted;
 }
+
+}  // namespace exif

@@ -11,9 +11,9 @@
 #include "catalog/file_entry.h"
 
 namespace exif {
+
 struct ExifData;
 struct ExifProperty;
-}  // namespace exif
 
 // Thrown by the marker scan and caught inside ReadExif; it never leaves it.
 class ExifException {
@@ -35,14 +35,14 @@ const char* exifGroupLabel(int level);
 void ReadExif(catalog::FileEntry& entry);
 
 // The same, also handing each parse result to onParse before it is freed.
-void ReadExif(catalog::FileEntry& entry, const std::function<void(const exif::ExifData&)>& onParse);
+void ReadExif(catalog::FileEntry& entry, const std::function<void(const ExifData&)>& onParse);
 
 // The same from size bytes of the picture file held elsewhere, such as its head up to its first
 // scan, instead of the entry's file data.
 void ReadExif(catalog::FileEntry& entry, const uint8_t* data, size_t size);
 
 // Appends one group with the properties of exactly this level and updates the entry from them.
-void AddExifGroup(const exif::ExifProperty* first, catalog::FileEntry& entry, int level);
+void AddExifGroup(const ExifProperty* first, catalog::FileEntry& entry, int level);
 
 // Sets pictureDate from a "YYYY:MM:DD HH:MM:SS" text in local time, when it parses and falls
 // within 1970-01-01 00:00:00 UTC ... 2038-01-19 03:14:07 UTC.
@@ -51,3 +51,5 @@ void ParseExifDate(const char* text, int32_t& pictureDate);
 // The reader's texts are Latin-1, those of the file often UTF-8: valid UTF-8 stays as it is,
 // anything else is read as Latin-1.
 std::string exifTextToUtf8(const std::string& text);
+
+}  // namespace exif
