@@ -243,13 +243,13 @@ std::vector<catalog::Album*> makeAlbums(const LibraryShape& library, const std::
 }
 
 // The canvas with the scroll mode and position under the benchmark's control.
-class BenchCanvas : public AlbumCanvas {
+class BenchCanvas : public album::AlbumCanvas {
 public:
-    using AlbumCanvas::AlbumCanvas;
-    void setMode(ScrollMode mode) { scroller().setMode(mode); }
+    using album::AlbumCanvas::AlbumCanvas;
+    void setMode(album::ScrollMode mode) { scroller().setMode(mode); }
     void moveTo(int64_t position) { scroller().setPosition(position); }
     void releaseAll() {
-        for (auto& group : groups()) releaseThumbnails(*group);
+        for (auto& group : groups()) album::releaseThumbnails(*group);
     }
 };
 
@@ -259,7 +259,7 @@ public:
 // so the counts are bound on the canvas (the last bound is asked first) and let the event go
 // on; a tick's work is what happened between its start and the next tick's.
 struct FrameCounter {
-    explicit FrameCounter(AlbumCanvas& canvas) {
+    explicit FrameCounter(album::AlbumCanvas& canvas) {
         canvas.Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
             closeTick();
             ++ticks;
@@ -273,19 +273,19 @@ struct FrameCounter {
     void reset() {
         ticks = paints = uncovering = prepared = 0;
         uncovered = 0;
-        loadsAtStart = loadsAtTick = paintingLoads();
-        madeAtTick = bitmapsMade();
+        loadsAtStart = loadsAtTick = album::paintingLoads();
+        madeAtTick = album::bitmapsMade();
     }
     // Ends the tick under way, if any: the bitmaps painting made during it came into view.
     void closeTick() {
-        const uint64_t made = bitmapsMade() - madeAtTick;
+        const uint64_t made = album::bitmapsMade() - madeAtTick;
         if (ticks > 0 && made > 0) {
             ++uncovering;
             uncovered += made;
-            if (paintingLoads() == loadsAtTick) ++prepared;
+            if (album::paintingLoads() == loadsAtTick) ++prepared;
         }
-        loadsAtTick = paintingLoads();
-        madeAtTick = bitmapsMade();
+        loadsAtTick = album::paintingLoads();
+        madeAtTick = album::bitmapsMade();
     }
     int ticks = 0;
     int paints = 0;
@@ -300,12 +300,12 @@ struct FrameCounter {
 // and draw a new wxBitmap of it at the same place.
 class PeerPainter {
 public:
-    explicit PeerPainter(AlbumCanvas& canvas) : canvas_(canvas) {}
+    explicit PeerPainter(album::AlbumCanvas& canvas) : canvas_(canvas) {}
 
     void paint(wxDC& dc, bool cold) {
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        forEachVisible([&](AlbumGroup& group, AlbumItem& item, int x, int y) {
+        forEachVisible([&](album::AlbumGroup& group, album::AlbumItem& item, int x, int y) {
             catalog::FileEntry& entry = *item.entry;
             if (cold || !entry.picture) {
                 entry.picture.reset();
@@ -313,7 +313,7 @@ public:
                 if (entry.picture) common::turnUpright(*entry.picture, entry.orientation);
             }
             if (!entry.picture) return;
-            wxSize drawn = fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height),
+            wxSize drawn = album::fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height),
                                         group.thumbWidth, group.thumbHeight);
             wxImage image = gfx::copyToImage(gfx::wrapRows(*entry.picture));
             wxBitmap bitmap(image.Scale(drawn.GetWidth(), drawn.GetHeight(), wxIMAGE_QUALITY_BILINEAR));
@@ -323,11 +323,11 @@ public:
         });
     }
     void dropRaw() {
-        forEachVisible([](AlbumGroup&, AlbumItem& item, int, int) { item.entry->picture.reset(); });
+        forEachVisible([](album::AlbumGroup&, album::AlbumItem& item, int, int) { item.entry->picture.reset(); });
     }
 
 private:
-    void forEachVisible(const std::function<void(AlbumGroup&, AlbumItem&, int, int)>& draw) {
+    void forEachVisible(const std::function<void(album::AlbumGroup&, album::AlbumItem&, int, int)>& draw) {
         const int position = canvas_.scrollPosition(), height = kCanvasHeight;
         for (auto& group : canvas_.groups()) {
             const int groupTop = group->top - position;
@@ -339,7 +339,7 @@ private:
             }
         }
     }
-    AlbumCanvas& canvas_;
+    album::AlbumCanvas& canvas_;
 };
 
 void printRow(const char* what, double ours, double peer) {
@@ -371,10 +371,10 @@ void startFrom(BenchCanvas& canvas, int64_t position) {
     canvas.releaseAll();
     canvas.Refresh(false);
     canvas.Update();
-    AlbumPrefetch::instance().waitUntilIdle();
+    album::AlbumPrefetch::instance().waitUntilIdle();
 }
 
-void sendMouse(AlbumCanvas& canvas, wxEventType type, const wxPoint& point) {
+void sendMouse(album::AlbumCanvas& canvas, wxEventType type, const wxPoint& point) {
     wxMouseEvent event(type);
     event.SetPosition(point);
     event.SetEventObject(&canvas);
@@ -389,7 +389,7 @@ void benchAnimation(BenchCanvas& canvas, FrameCounter& counter, int64_t from, in
     const Clock::time_point start = Clock::now();
     for (int jump = 0; jump < jumps; ++jump) {
         canvas.scrollTo(canvas.scrollPosition() + distance);
-        while (canvas.scrollMode() == ScrollAnimating) wxTheApp->Yield(true);
+        while (canvas.scrollMode() == album::ScrollAnimating) wxTheApp->Yield(true);
     }
     const std::string what = jumps == 1 ? "(e) animated scroll of " + std::to_string(distance) + " px"
                                         : "(e) " + std::to_string(jumps) + " animated scrolls of " + std::to_string(distance);
@@ -424,10 +424,10 @@ void benchSortByName(BenchCanvas& canvas) {
         album.files.push_back(entry);
     }
     canvas.rebuildGroups({&album});
-    AlbumController controller(nullptr, &canvas);
+    album::AlbumController controller(nullptr, &canvas);
     auto& items = canvas.groups().front()->items;
-    const std::vector<AlbumItem*> unsorted = [&] {
-        std::vector<AlbumItem*> order;
+    const std::vector<album::AlbumItem*> unsorted = [&] {
+        std::vector<album::AlbumItem*> order;
         for (auto& item : items) order.push_back(item.get());
         return order;
     }();
@@ -437,7 +437,7 @@ void benchSortByName(BenchCanvas& canvas) {
         for (auto& item : items) item.release();
         for (size_t i = 0; i < items.size(); ++i) items[i].reset(unsorted[i]);
         ours.push_back(timed([&] {
-            wxCommandEvent command(wxEVT_MENU, AlbumController::kSortByName);
+            wxCommandEvent command(wxEVT_MENU, album::AlbumController::kSortByName);
             controller.ProcessEvent(command);
         }));
         std::vector<std::string> bare = names;
@@ -450,19 +450,19 @@ void benchSortByName(BenchCanvas& canvas) {
 
 long residentMegabytes() { return statusKilobytes("VmRSS:") / 1024; }
 
-size_t bitmapsHeld(const AlbumCanvas& canvas) {
+size_t bitmapsHeld(const album::AlbumCanvas& canvas) {
     size_t held = 0;
     for (const auto& group : canvas.groups())
         for (const auto& item : group->items) held += item->bitmap ? 1 : 0;
     return held;
 }
 
-void printGrowth(long before, long after, double milliseconds, const AlbumCanvas& canvas) {
+void printGrowth(long before, long after, double milliseconds, const album::AlbumCanvas& canvas) {
     std::printf("  growth %ld MB, target under %ld MB (%.1f s, %zu bitmaps held at the end)\n", after - before,
                 kGrowthTargetMegabytes, milliseconds / 1000, bitmapsHeld(canvas));
 }
 
-void sendKey(AlbumCanvas& canvas, int code) {
+void sendKey(album::AlbumCanvas& canvas, int code) {
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.m_keyCode = code;
     key.SetEventObject(&canvas);
@@ -473,7 +473,7 @@ void sendKey(AlbumCanvas& canvas, int code) {
 // window is painted again. Drawing to the window goes through shared memory the toolkit lends
 // to the X server per frame, and the eight frames of a cross-fade drawn in a row hold about
 // 40 MB of it until the next paint gives it back.
-long settledResidentMegabytes(AlbumCanvas& canvas) {
+long settledResidentMegabytes(album::AlbumCanvas& canvas) {
     const Clock::time_point start = Clock::now();
     while (millisecondsSince(start) < kSettleMilliseconds) {
         wxTheApp->Yield(true);
@@ -490,7 +490,7 @@ void benchPaging(BenchCanvas& canvas) {
     const Clock::time_point start = Clock::now();
     for (int page = 0; page < kPageDowns; ++page) {
         sendKey(canvas, WXK_PAGEDOWN);
-        while (canvas.scrollMode() == ScrollAnimating) wxTheApp->Yield(true);
+        while (canvas.scrollMode() == album::ScrollAnimating) wxTheApp->Yield(true);
     }
     sendKey(canvas, WXK_END);
     const long after = settledResidentMegabytes(canvas);
@@ -518,7 +518,7 @@ void benchKnobOverLibrary(BenchCanvas& canvas) {
 
 // The interaction from a place of the library the earlier parts have not touched.
 void benchInteraction(BenchCanvas& canvas) {
-    canvas.setThumbnailSize(AlbumGroup::kDefaultThumbSize);
+    canvas.setThumbnailSize(album::AlbumGroup::kDefaultThumbSize);
     FrameCounter counter(canvas);
     const int64_t third = canvas.totalHeight() / 3;
     for (int distance : kAnimatedJumps) benchAnimation(canvas, counter, third, distance, 1);
@@ -577,7 +577,8 @@ void benchSmallPhotos(BenchCanvas& canvas, catalog::AlbumDatabase& database) {
         printSharp("  at the drag's end", sharpOnView(canvas));
         // The photos the drag passed are decoded while the view rests.
         const Clock::time_point rest = Clock::now();
-        while (AlbumPrefetch::instance().sharpWaiting() > 0 && millisecondsSince(rest) < 60000) wxTheApp->Yield(true);
+        while (album::AlbumPrefetch::instance().sharpWaiting() > 0 && millisecondsSince(rest) < 60000)
+            wxTheApp->Yield(true);
         canvas.Refresh(false);
         canvas.Update();
         std::printf("  %-34s %.1f s until every photo passed was decoded; the catalogue keeps %lld\n", "",
@@ -598,7 +599,7 @@ void benchWalk(BenchCanvas* canvas) {
     wxBitmap target(kCanvasWidth, kCanvasHeight);
     wxMemoryDC dc(target);
     auto fullPaint = [&] { canvas->paintRange(dc, 0, kCanvasHeight, -1); };
-    canvas->setThumbnailSize(AlbumGroup::kDefaultThumbSize);
+    canvas->setThumbnailSize(album::AlbumGroup::kDefaultThumbSize);
     canvas->moveTo(0);
     const long before = statusKilobytes("VmHWM:");
     long atTenth = 0;
@@ -645,7 +646,7 @@ void benchPainting(BenchCanvas* canvas) {
     // without moving them, the whole window is painted again.
     canvas->Refresh(false);
     canvas->Update();
-    canvas->setMode(ScrollAnimating);
+    canvas->setMode(album::ScrollAnimating);
     std::vector<double> steps, moves, repaints;
     for (int i = 0; i < kScrollSteps; ++i) {
         auto start = Clock::now();
@@ -653,7 +654,7 @@ void benchPainting(BenchCanvas* canvas) {
         moves.push_back(millisecondsSince(start));
         canvas->Update();
         steps.push_back(millisecondsSince(start));
-        AlbumPrefetch::instance().waitUntilIdle();
+        album::AlbumPrefetch::instance().waitUntilIdle();
     }
     for (int i = 0; i < kScrollSteps; ++i) {
         repaints.push_back(timed([&] {
@@ -662,7 +663,7 @@ void benchPainting(BenchCanvas* canvas) {
             canvas->Update();
         }));
     }
-    canvas->setMode(ScrollIdle);
+    canvas->setMode(album::ScrollIdle);
     printRow("(c) scrollBy(40) + strip repaint", median(steps), median(repaints));
     std::printf("      (peer here: the same step painted as a whole window; of our step, %.2f ms move the\n"
                 "      rows and paint the strip, the rest is the paint event, GTK and the X server)\n",

@@ -125,7 +125,7 @@ public:
     Bench() {
         frame_ = new wxFrame(nullptr, wxID_ANY, "image view bench", wxPoint(0, 0), kWindow + wxSize(20, 20));
         auto* holder = new wxPanel(frame_);
-        canvas_ = new ImageCanvas(holder, wxID_ANY, wxPoint(0, 0), kWindow);
+        canvas_ = new image::ImageCanvas(holder, wxID_ANY, wxPoint(0, 0), kWindow);
         canvas_->SetBackgroundColour(wxColour(238, 238, 250));
         frame_->Show();
         canvas_->SetSize(kWindow);
@@ -178,7 +178,7 @@ public:
         return each;
     }
 
-    ImageCanvas& canvas() { return *canvas_; }
+    image::ImageCanvas& canvas() { return *canvas_; }
 
 private:
     void mouse(wxEventType type, const wxPoint& at, bool right, bool down = true) {
@@ -192,7 +192,7 @@ private:
     }
 
     wxFrame* frame_ = nullptr;
-    ImageCanvas* canvas_ = nullptr;
+    image::ImageCanvas* canvas_ = nullptr;
 };
 
 long residentMegabytes() {
@@ -278,7 +278,7 @@ void benchLeaving(Bench& bench, const std::string& folder, const std::string& ph
     bench.canvas().viewLeft();
     const Clock::time_point left = Clock::now();
     // Longer than the view waits after it is left before it lets its pictures go.
-    while (millisecondsSince(left) < ImageCanvas::kReleaseDelay + 1000.0) {
+    while (millisecondsSince(left) < image::ImageCanvas::kReleaseDelay + 1000.0) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
@@ -290,7 +290,7 @@ void benchLeaving(Bench& bench, const std::string& folder, const std::string& ph
     const double later = medianOf(kRepeats, [&] { return stepAfterComingBack(bench, entries, false); });
     std::printf("  back at once, a step to the picture decoded ahead: %.1f ms to the first frame; back after the\n"
                 "  view let its pictures go: %.1f ms (they go %.0f s after the view is left)\n",
-                atOnce, later, ImageCanvas::kReleaseDelay / 1000.0);
+                atOnce, later, image::ImageCanvas::kReleaseDelay / 1000.0);
 }
 
 void benchOneSize(Bench& bench, const std::string& folder, const std::string& photo, int width, int height,
@@ -381,7 +381,7 @@ int runBench() {
 
 // The real frame with a picture handed to it and a filter tried, kept on the screen a while.
 int runShow(int seconds, const std::string& photo) {
-    auto* frame = new MyFrame;
+    auto* frame = new app::MyFrame;
     frame->SetSize(1280, 860);
     frame->Show();
     frame->switchToImageView();

@@ -11,6 +11,8 @@
 #include "catalog/file_entry.h"
 #include "common/orientation.h"
 
+namespace album {
+
 namespace {
 
 // Holds thumbnailMutex while it lives, when it can be had; a load goes on without it otherwise.
@@ -189,3 +191,5 @@ void itemsReordered(AlbumGroup& group) {
         group.loadedEnd = uint32_t(group.items.size());
     }
 }
+
+}  // namespace album

@@ -7,6 +7,8 @@
 
 #include "common/pixel_buffer.h"
 
+namespace album {
+
 class AlbumGroup;
 struct AlbumItem;
 
@@ -48,3 +50,5 @@ void releaseThumbnails(AlbumGroup& group);
 void releaseThumbnailsOutside(AlbumGroup& group, uint32_t begin, uint32_t end);
 // After the items of a group changed places: any of them may now hold a thumbnail.
 void itemsReordered(AlbumGroup& group);
+
+}  // namespace album

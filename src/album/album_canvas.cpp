@@ -14,6 +14,8 @@
 #include "catalog/album_database.h"
 #include "gfx/drawing.h"
 
+namespace album {
+
 namespace {
 
 constexpr const char* kIndexingText = "Indexing ";
@@ -175,3 +177,5 @@ void AlbumCanvas::contentJumped() {
 int AlbumCanvas::deviceScale() const { return gfx::deviceScale(*this); }
 
 uint32_t AlbumCanvas::clientWidth() const { return uint32_t(std::max(GetClientSize().GetWidth(), 0)); }
+
+}  // namespace album

@@ -25,6 +25,9 @@ class Album;
 class AlbumDatabase;
 class FileEntry;
 }  // namespace catalog
+
+namespace album {
+
 class AlbumController;
 
 // The album view: every album of the current list as a group (a header and a grid of
@@ -210,3 +213,5 @@ private:
     std::optional<wxPoint> pointer_;     // where the pointer was at the last motion; none outside
     catalog::AlbumList* shown_ = nullptr;
 };
+
+}  // namespace album

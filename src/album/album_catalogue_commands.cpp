@@ -18,6 +18,8 @@
 #include "common/console.h"
 #include "gfx/path_text.h"
 
+namespace album {
+
 namespace {
 
 constexpr const char* kRemovalTitle = "Remove from Catalogue";
@@ -117,3 +119,5 @@ void AlbumController::onTreeItemMenu(wxTreeEvent& event) {
     else if (choice == kRemoveAlbum && album)
         removeFromCatalogue(*album);
 }
+
+}  // namespace album

@@ -22,6 +22,8 @@
 #include "gfx/path_text.h"
 #include "gfx/picture_folder.h"
 
+namespace album {
+
 namespace {
 
 struct ThumbnailSizeEntry {
@@ -356,3 +358,5 @@ void AlbumController::indexNewAlbum(const std::string& path) {
     browser_->browse(*canvas_, path, nullptr);
     browseEnded(browser_->counts().refreshed > 0);
 }
+
+}  // namespace album

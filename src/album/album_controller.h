@@ -28,6 +28,9 @@ class Settings;
 namespace browser {
 class Browser;
 }  // namespace browser
+
+namespace album {
+
 class AlbumCanvas;
 class AlbumHost;
 class AlbumInfoView;
@@ -222,3 +225,5 @@ public:
     explicit AlbumTreeData(catalog::Album* album) : album(album) {}
     catalog::Album* album = nullptr;
 };
+
+}  // namespace album

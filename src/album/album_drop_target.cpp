@@ -5,6 +5,8 @@
 #include "catalog/file_entry.h"
 #include "catalog/tag_tree.h"
 
+namespace album {
+
 wxDragResult AlbumDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) {
     if (suggested == wxDragNone || !canvas_->hitTest(wxPoint(x, y)).item) return wxDragNone;
     return wxDragCopy;
@@ -23,3 +25,5 @@ bool AlbumDropTarget::OnDropText(wxCoord x, wxCoord y, const wxString& text) {
     canvas_->SetFocus();
     return true;
 }
+
+}  // namespace album

@@ -2,6 +2,8 @@
 
 #include <wx/dnd.h>
 
+namespace album {
+
 class AlbumCanvas;
 
 // A tag dragged from the tags page onto a picture of the album view is put on it, or on every
@@ -20,3 +22,5 @@ public:
 private:
     AlbumCanvas* canvas_;
 };
+
+}  // namespace album

@@ -8,6 +8,8 @@
 
 #include "album/album_painter.h"
 
+namespace album {
+
 namespace {
 
 constexpr int kBytesPerPixel = 3;
@@ -65,3 +67,5 @@ void AlbumFader::blendInto(wxBitmap& bitmap, int step) const {
         row.OffsetY(data, 1);
     }
 }
+
+}  // namespace album

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace album {
+
 class AlbumPainter;
 
 // The cross-fade of a long jump: the view at the current scroll position and at the target
@@ -43,3 +45,5 @@ private:
     std::vector<uint8_t> end_;
     wxBitmap work_;
 };
+
+}  // namespace album

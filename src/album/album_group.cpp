@@ -6,6 +6,8 @@
 #include "catalog/album.h"
 #include "common/date_text.h"
 
+namespace album {
+
 AlbumGroup::AlbumGroup(wxWindow* canvas, catalog::Album* album, uint32_t clientWidth)
     : canvas(canvas), album(album), name(album->name), path(album->path) {
     firstDate = int32_t(std::time(nullptr));
@@ -51,3 +53,5 @@ void AlbumGroup::applyThumbnailSize(uint32_t size, uint32_t clientWidth) {
     layOut(clientWidth);
     cellWidth = (clientWidth > kLeftMargin ? clientWidth - kLeftMargin : 0) / columns;
 }
+
+}  // namespace album

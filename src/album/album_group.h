@@ -16,6 +16,8 @@ class FileEntry;
 }  // namespace catalog
 class wxWindow;
 
+namespace album {
+
 // One picture's cell in the album view.
 struct AlbumItem {
     catalog::FileEntry* entry = nullptr;  // not owned
@@ -95,3 +97,5 @@ public:
     std::string path;
     std::string dateCaption;
 };
+
+}  // namespace album

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace album {
+
 // The window that holds the album view (the main frame), as the album view sees it.
 class AlbumHost {
 public:
@@ -15,3 +17,5 @@ public:
 protected:
     ~AlbumHost() = default;
 };
+
+}  // namespace album

@@ -6,6 +6,8 @@ namespace catalog {
 class FileEntry;
 }  // namespace catalog
 
+namespace album {
+
 // Whatever shows facts about the album view's pictures (the information book), as the album
 // view tells it: after every click on a picture, and whenever pictures it was shown leave the
 // view.
@@ -18,3 +20,5 @@ public:
 protected:
     ~AlbumInfoView() = default;
 };
+
+}  // namespace album

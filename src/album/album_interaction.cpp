@@ -19,6 +19,8 @@
 #include "gfx/path_text.h"
 #include "gfx/rating.h"
 
+namespace album {
+
 namespace {
 
 // The scrollbar column: the knob's click zone 21 rows above and below the track's middle, and
@@ -258,3 +260,5 @@ void AlbumCanvas::moveCurrentItem(int columnStep, int rowStep) {
     scrollTo(AlbumLayout::rowInView(*group, *target, scrollPosition(), windowSize().GetHeight()));
     Refresh(true);
 }
+
+}  // namespace album

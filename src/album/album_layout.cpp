@@ -9,6 +9,8 @@
 #include "album/album_prefetch.h"
 #include "catalog/album.h"
 
+namespace album {
+
 namespace {
 
 // A jump to the previous or next album skips a group whose top is this near.
@@ -231,3 +233,5 @@ int32_t AlbumLayout::rowInView(const AlbumGroup& group, const AlbumItem& item, i
     if (rowBottom > position + windowHeight) return rowBottom - windowHeight;
     return position;
 }
+
+}  // namespace album

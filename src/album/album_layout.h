@@ -18,6 +18,8 @@ class FileEntry;
 }  // namespace catalog
 class wxWindow;
 
+namespace album {
+
 // Where everything of the album view lies: the groups (one per album with pictures) stacked in
 // list order from content row 0, the total height, what a window point hits, and where a jump
 // or a key leads. It knows nothing of the window but the client width it is given.
@@ -112,3 +114,5 @@ private:
     std::vector<std::unique_ptr<AlbumGroup>> groups_;
     int32_t totalHeight_ = 0;
 };
+
+}  // namespace album

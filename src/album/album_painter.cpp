@@ -17,6 +17,8 @@
 #include "album/album_window.h"
 #include "gfx/drawing.h"
 
+namespace album {
+
 namespace {
 
 // The header's reference row lies this far below the group's top.
@@ -217,3 +219,5 @@ bool AlbumPainter::moveContentBuffer(int32_t oldPosition) {
     bufferPosition_ = position;
     return true;
 }
+
+}  // namespace album

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace album {
+
 class AlbumGroup;
 class AlbumLayout;
 class AlbumScroller;
@@ -83,3 +85,5 @@ private:
     ScrollbarDrawn scrollbarDrawn_;
     wxString notice_;
 };
+
+}  // namespace album

@@ -5,6 +5,8 @@
 #include "album/album_cache.h"
 #include "album/album_group.h"
 
+namespace album {
+
 AlbumPrefetch& AlbumPrefetch::instance() {
     static AlbumPrefetch* prefetch = new AlbumPrefetch;
     return *prefetch;
@@ -153,3 +155,5 @@ void AlbumPrefetch::runRequest() {
         prepareThumbnail(*group_, *item);
     }
 }
+
+}  // namespace album

@@ -14,6 +14,8 @@
 #include "album/album_sharp.h"
 #include "common/pixel_buffer.h"
 
+namespace album {
+
 class AlbumGroup;
 struct AlbumItem;
 
@@ -94,3 +96,5 @@ private:
     std::set<std::tuple<int32_t, int32_t, int>> sharpAsked_;  // guid, modification date, density
     SharpListener sharpListener_;
 };
+
+}  // namespace album

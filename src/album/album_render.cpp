@@ -19,6 +19,8 @@
 #include "gfx/path_text.h"
 #include "transform/gaussian_blur.h"
 
+namespace album {
+
 namespace {
 
 // The shadow is a box this much larger than the thumb box on every side, blurred.
@@ -283,3 +285,5 @@ void fillBelow(wxDC& dc, int y, const wxString& notice) {
         row += gfx::measureText(dc, line, noticeFont(), kCaptionLayout).GetHeight() + kNoticeLineGap;
     }
 }
+
+}  // namespace album

@@ -11,6 +11,8 @@
 
 #include "common/pixel_buffer.h"
 
+namespace album {
+
 class AlbumGroup;
 struct AlbumItem;
 
@@ -74,3 +76,5 @@ void drawHeader(StripBuffer& strip, AlbumGroup& group, int y);
 // Clears the window left of the scrollbar column from row y down, and writes the notice there,
 // if any, in lines that fit the width.
 void fillBelow(wxDC& dc, int y, const wxString& notice);
+
+}  // namespace album

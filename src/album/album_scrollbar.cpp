@@ -6,6 +6,8 @@
 #include "gfx/colours.h"
 #include "gfx/icons.h"
 
+namespace album {
+
 namespace album_scrollbar {
 namespace {
 
@@ -114,3 +116,5 @@ wxImage composeScrollbar(const wxImage& strip, int height, int mark, int knob) {
 }
 
 }  // namespace album_scrollbar
+
+}  // namespace album

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace album {
+
 // The scrollbar column of the album view, composed from the slices of the strip picture
 // vista3.gif: caps, track rows, a mark that shows the scroll position and a knob that rests
 // in the middle of the track and follows a drag.
@@ -26,3 +28,5 @@ int knobPosition(int height, int32_t knobDelta);
 wxImage composeScrollbar(const wxImage& strip, int height, int mark, int knob);
 
 }  // namespace album_scrollbar
+
+}  // namespace album

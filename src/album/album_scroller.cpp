@@ -8,6 +8,8 @@
 #include "album/album_layout.h"
 #include "album/album_window.h"
 
+namespace album {
+
 namespace {
 
 // A dragged knob moves the content by knob offset x milliseconds x 5 / window height.
@@ -143,3 +145,5 @@ int32_t AlbumScroller::animationDelta() {
     }
     return animationStart_ + int32_t(distance * animationProgress_ / animationDistance_) - position_;
 }
+
+}  // namespace album

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace album {
+
 class AlbumLayout;
 class AlbumWindow;
 
@@ -95,3 +97,5 @@ private:
     double animationSpeed_ = 7.0;
     int wheelRemainder_ = 0;  // wheel rotation not yet turned into whole pixels
 };
+
+}  // namespace album

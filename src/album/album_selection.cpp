@@ -7,6 +7,8 @@
 
 #include "album/album_group.h"
 
+namespace album {
+
 namespace {
 
 bool holds(const AlbumGroup& group, const AlbumItem* item) {
@@ -179,3 +181,5 @@ bool AlbumSelection::restore(AlbumGroup& group, const Kept& kept) {
 void AlbumSelection::tellChanged() const {
     for (const Listener& listener : listeners_) listener();
 }
+
+}  // namespace album

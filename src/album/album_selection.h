@@ -10,6 +10,9 @@
 namespace catalog {
 class FileEntry;
 }  // namespace catalog
+
+namespace album {
+
 class AlbumGroup;
 struct AlbumItem;
 
@@ -96,3 +99,5 @@ private:
     uint32_t navigationPosition_ = 0;
     std::vector<Listener> listeners_;
 };
+
+}  // namespace album

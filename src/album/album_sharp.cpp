@@ -8,6 +8,8 @@
 #include "decode/pictures/picture_reader.h"
 #include "gfx/drawing.h"
 
+namespace album {
+
 namespace album_sharp {
 namespace {
 
@@ -54,3 +56,5 @@ std::unique_ptr<common::PixelBuffer> picture(const std::vector<uint8_t>& jpeg) {
 }
 
 }  // namespace album_sharp
+
+}  // namespace album

@@ -7,6 +7,8 @@
 
 #include "common/pixel_buffer.h"
 
+namespace album {
+
 // Sharper thumbnails of small photos. The catalogue keeps an eighth of a picture each way: for
 // a 640 x 480 photo 80 x 60 pixels, which the album view would blow up to 128 and more. Such a
 // picture is decoded again from its file, at the album view's largest box, by the prefetch
@@ -44,3 +46,5 @@ Sharp decode(const Job& job);
 std::unique_ptr<common::PixelBuffer> picture(const std::vector<uint8_t>& jpeg);
 
 }  // namespace album_sharp
+
+}  // namespace album

@@ -7,6 +7,8 @@
 #include "catalog/album_database.h"
 #include "catalog/library.h"
 
+namespace album {
+
 namespace {
 
 constexpr const char* kWaitForIndexing = "Tags and ratings can be changed once the indexing has ended";
@@ -48,3 +50,5 @@ bool AlbumController::ratePictures(const std::vector<catalog::FileEntry*>& pictu
 void AlbumController::picturesChanged(const std::vector<catalog::FileEntry*>&) {
     if (pictureOrder_ == kSortByRating) setPictureOrder(kSortByRating);
 }
+
+}  // namespace album

@@ -4,6 +4,8 @@
 #include "album/album_canvas.h"
 #include "catalog/album.h"
 
+namespace album {
+
 void AlbumCanvas::showAlbums(catalog::AlbumList* list) {
     if (shown_) shown_->removeObserver(*this);
     shown_ = list;
@@ -69,3 +71,5 @@ void AlbumCanvas::tagsChanged() {
     showToolTip();
     if (!selection_.empty() || selection_.currentItem()) tellSelectionChanged();
 }
+
+}  // namespace album

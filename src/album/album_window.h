@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace album {
+
 // The window that shows the album view (the canvas), as the parts it is made of see it: its
 // size, and what they ask of it when the content moves.
 class AlbumWindow {
@@ -25,3 +27,5 @@ public:
 protected:
     ~AlbumWindow() = default;
 };
+
+}  // namespace album

@@ -14,6 +14,8 @@
 #include "gfx/colours.h"
 #include "gfx/icons.h"
 
+namespace app {
+
 namespace {
 
 const wxSize kPanelSize{205, 200};
@@ -29,7 +31,7 @@ constexpr int kBorder = 4;
 constexpr const char* kNewToolPicture = "22_add.png";
 constexpr const char* kOptionsToolPicture = "22_configure.png";
 
-wxTreeCtrl* buildTree(AlbumController& controller, wxWindow* panel) {
+wxTreeCtrl* buildTree(album::AlbumController& controller, wxWindow* panel) {
     auto* tree = new wxTreeCtrl(panel, kAlbumTreeId, kTreePosition, kTreeSize,
                                 wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_FULL_ROW_HIGHLIGHT |
                                     wxSIMPLE_BORDER,
@@ -40,13 +42,13 @@ wxTreeCtrl* buildTree(AlbumController& controller, wxWindow* panel) {
     tree->SetIndent(kTreeIndent);
     tree->SetItemBold(root);
     tree->Expand(root);
-    tree->Bind(wxEVT_TREE_SEL_CHANGED, &AlbumController::onTreeSelectionChanged, &controller, kAlbumTreeId);
-    tree->Bind(wxEVT_LEFT_DOWN, &AlbumController::onTreeClick, &controller);
-    tree->Bind(wxEVT_TREE_ITEM_MENU, &AlbumController::onTreeItemMenu, &controller, kAlbumTreeId);
+    tree->Bind(wxEVT_TREE_SEL_CHANGED, &album::AlbumController::onTreeSelectionChanged, &controller, kAlbumTreeId);
+    tree->Bind(wxEVT_LEFT_DOWN, &album::AlbumController::onTreeClick, &controller);
+    tree->Bind(wxEVT_TREE_ITEM_MENU, &album::AlbumController::onTreeItemMenu, &controller, kAlbumTreeId);
     return tree;
 }
 
-wxToolBar* buildToolBar(AlbumController& controller, wxWindow* panel) {
+wxToolBar* buildToolBar(album::AlbumController& controller, wxWindow* panel) {
     // Tool pictures keep their own colours rather than the system's.
     wxSystemOptions::SetOption("msw.remap", 0);
     auto* toolBar = new wxToolBar(panel, wxID_ANY, wxDefaultPosition, kToolBarSize,
@@ -74,7 +76,7 @@ const wxFont& albumTreeFont() {
     return font;
 }
 
-wxWindow* buildAlbumTreePanel(AlbumController& controller, wxWindow* parent) {
+wxWindow* buildAlbumTreePanel(album::AlbumController& controller, wxWindow* parent) {
     auto* panel = new wxPanel(parent, wxID_ANY, wxPoint(0, 0), kPanelSize, wxNO_BORDER | wxTAB_TRAVERSAL, "panel");
     panel->SetBackgroundColour(gfx::panelColour());
     wxTreeCtrl* tree = buildTree(controller, panel);
@@ -92,7 +94,7 @@ wxWindow* buildAlbumTreePanel(AlbumController& controller, wxWindow* parent) {
     return panel;
 }
 
-void fillAlbumTree(AlbumController& controller) {
+void fillAlbumTree(album::AlbumController& controller) {
     wxTreeCtrl* tree = controller.tree();
     if (tree) tree->Freeze();
     if (catalog::Library* library = controller.library())
@@ -102,3 +104,5 @@ void fillAlbumTree(AlbumController& controller) {
         tree->Expand(tree->GetRootItem());
     }
 }
+
+}  // namespace app

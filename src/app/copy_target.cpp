@@ -10,6 +10,8 @@
 #include "gfx/path_text.h"
 #include "image/picture_copy.h"
 
+namespace app {
+
 namespace {
 
 constexpr const char* kDialogTitle = "Save a Copy";
@@ -43,9 +45,9 @@ std::string chooseCopyTargetWithDialog(wxWindow* parent, const std::string& fold
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return std::string();
     std::string path = gfx::pathBytes(dialog.GetPath());
-    picture_copy::Format format;
+    image::picture_copy::Format format;
     const int type = dialog.GetFilterIndex();
-    if (!picture_copy::formatOf(path, format) && path.rfind('.') <= path.rfind('/') && type >= 0 && type < 2)
+    if (!image::picture_copy::formatOf(path, format) && path.rfind('.') <= path.rfind('/') && type >= 0 && type < 2)
         path += kTypeExtensions[type];
     return path;
 }
@@ -72,3 +74,5 @@ std::string refusedCopyTarget(const std::string& target, const std::string& show
                 return "it is a picture of the catalogue";
     return std::string();
 }
+
+}  // namespace app

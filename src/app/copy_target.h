@@ -8,6 +8,8 @@ class Library;
 }  // namespace catalog
 class wxWindow;
 
+namespace app {
+
 // Where a copy of the picture shown in the image view may go.
 
 // Asks the user for the copy's file, starting in the folder with the name; the empty string
@@ -27,3 +29,5 @@ std::string copyNameFor(const std::string& path);
 // resolves them, links included.
 std::string refusedCopyTarget(const std::string& target, const std::string& shownPicture, catalog::Library& library,
                               const std::string& catalogueFolder);
+
+}  // namespace app

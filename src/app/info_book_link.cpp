@@ -8,6 +8,8 @@
 #include "catalog/library.h"
 #include "catalog/month_albums.h"
 
+namespace app {
+
 catalog::Album* ControllerInfoSource::monthAlbum(int key) const {
     catalog::MonthAlbums* months = controller_ ? controller_->months() : nullptr;
     return months ? months->find(key) : nullptr;
@@ -37,12 +39,14 @@ void ControllerInfoSource::report(const std::string& text) {
     if (controller_ && controller_->host()) controller_->host()->showStatusText(text);
 }
 
-LinkedInfoBook::LinkedInfoBook(wxWindow* parent, AlbumController& controller, wxWindowID id,
+LinkedInfoBook::LinkedInfoBook(wxWindow* parent, album::AlbumController& controller, wxWindowID id,
                                const wxPoint& position, const wxSize& size, long style)
-    : AlbumInfoBook(parent, std::make_unique<ControllerInfoSource>(&controller), id, position, size, style),
+    : info::AlbumInfoBook(parent, std::make_unique<ControllerInfoSource>(&controller), id, position, size, style),
       controller_(controller) {}
 
 void LinkedInfoBook::showSelection(const std::vector<catalog::FileEntry*>& pictures, catalog::FileEntry* current) {
     const catalog::Library* library = controller_.library();
-    showSelection(InfoSelection{pictures, current, library ? &library->tags() : nullptr});
+    showSelection(info::InfoSelection{pictures, current, library ? &library->tags() : nullptr});
 }
+
+}  // namespace app

@@ -7,6 +7,8 @@
 #include "app/my_frame.h"
 #include "gfx/icons.h"
 
+namespace app {
+
 namespace {
 
 constexpr const char* kProgramIconFile = "lumavista.png";
@@ -32,3 +34,5 @@ bool LumavistaApp::OnInit() {
     setProgramIcon(GetTopWindow());
     return true;
 }
+
+}  // namespace app

@@ -1,3 +1,3 @@
 #include "app/lumavista_app.h"
 
-wxIMPLEMENT_APP(LumavistaApp);
+wxIMPLEMENT_APP(app::LumavistaApp);

@@ -17,6 +17,8 @@
 #include "gfx/rating.h"
 #include "image/picture_copy.h"
 
+namespace app {
+
 namespace {
 
 const wxSize kAlbumCanvasSize{600, 400};
@@ -53,8 +55,8 @@ wxPanel* makeSmallPanel(wxWindow* parent, const wxPoint& position, const wxSize&
     return panel;
 }
 
-wxWindow* addButton(wxWindow* panel, const ButtonPicture& picture, wxWindowID id, int left, const char* toolTip) {
-    wxWindow* button = makeImageButton(picture, panel, id, left, kButtonTop);
+wxWindow* addButton(wxWindow* panel, const gfx::ButtonPicture& picture, wxWindowID id, int left, const char* toolTip) {
+    wxWindow* button = gfx::makeImageButton(picture, panel, id, left, kButtonTop);
     button->SetToolTip(toolTip);
     button->Disable();
     return button;
@@ -119,15 +121,15 @@ MyFrame::~MyFrame() {
 }
 
 void MyFrame::createViews() {
-    albumCanvas_ = new AlbumCanvas(this, gauge(), wxID_ANY, wxPoint(0, 0), kAlbumCanvasSize);
+    albumCanvas_ = new album::AlbumCanvas(this, gauge(), wxID_ANY, wxPoint(0, 0), kAlbumCanvasSize);
     albumCanvas_->SetBackgroundColour(gfx::canvasColour());
     albumCanvas_->setCatalogue(database_.get());
-    imageCanvas_ = new ImageCanvas(this, wxID_ANY, wxPoint(0, 0), kImageCanvasSize);
+    imageCanvas_ = new image::ImageCanvas(this, wxID_ANY, wxPoint(0, 0), kImageCanvasSize);
     imageCanvas_->SetBackgroundColour(gfx::canvasColour());
     imageCanvas_->setHost(this);
     imageCanvas_->setLibrary(library_.get());
     imageCanvas_->Hide();
-    albumController_ = std::make_unique<AlbumController>(this, albumCanvas_);
+    albumController_ = std::make_unique<album::AlbumController>(this, albumCanvas_);
     albumController_->setLibrary(library_.get(), months_.get());
     albumController_->setBrowser(browser_.get());
     // The order in force when the groups are built; date, as indexing leaves the pictures.
@@ -138,9 +140,9 @@ void MyFrame::createViews() {
 
 wxWindow* MyFrame::createViewSwitchPanel() {
     wxPanel* panel = makeSmallPanel(this, kViewSwitchPanelPosition, kViewSwitchPanelSize, wxNO_BORDER);
-    albumViewButton_ = addButton(panel, button_pictures::kAlbumView, kAlbumViewButton, kAlbumViewButtonLeft,
+    albumViewButton_ = addButton(panel, gfx::button_pictures::kAlbumView, kAlbumViewButton, kAlbumViewButtonLeft,
                                  "Switch to Album View");
-    imageViewButton_ = addButton(panel, button_pictures::kImageView, kImageViewButton, kImageViewButtonLeft,
+    imageViewButton_ = addButton(panel, gfx::button_pictures::kImageView, kImageViewButton, kImageViewButtonLeft,
                                  "Swith to Image View");
     return panel;
 }
@@ -148,16 +150,17 @@ wxWindow* MyFrame::createViewSwitchPanel() {
 wxWindow* MyFrame::createNavigationPanel() {
     wxPanel* panel = makeSmallPanel(this, kNavigationPanelPosition, kNavigationPanelSize, wxCLIP_CHILDREN);
     panel->SetSizeHints(kNavigationPanelMinSize);
-    addButton(panel, button_pictures::kPreviousPicture, kPreviousButton, kPreviousButtonLeft, "Previous Picture");
-    addButton(panel, button_pictures::kNextPicture, kNextButton, kNextButtonLeft, "Next Picture");
-    addButton(panel, button_pictures::kSaveCopy, kSaveCopyButton, kSaveCopyButtonLeft, "Save a Copy...");
+    addButton(panel, gfx::button_pictures::kPreviousPicture, kPreviousButton, kPreviousButtonLeft, "Previous Picture");
+    addButton(panel, gfx::button_pictures::kNextPicture, kNextButton, kNextButtonLeft, "Next Picture");
+    addButton(panel, gfx::button_pictures::kSaveCopy, kSaveCopyButton, kSaveCopyButtonLeft, "Save a Copy...");
     return panel;
 }
 
 wxWindow* MyFrame::createSidePanel() {
     wxPanel* panel = makeSmallPanel(this, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
     albumTreePanel_ = buildAlbumTreePanel(*albumController_, panel);
-    if (auto* book = dynamic_cast<AlbumInfoBook*>(albumController_->infoBook())) book->setSettings(settings_.get());
+    if (auto* book = dynamic_cast<info::AlbumInfoBook*>(albumController_->infoBook()))
+        book->setSettings(settings_.get());
     sideSizer_ = new wxBoxSizer(wxVERTICAL);
     sideSizer_->Add(albumTreePanel_, 1, wxEXPAND, 0);
     // The content beside the sash that widens it.
@@ -215,7 +218,7 @@ void MyFrame::switchToImageView() {
     if (currentView_ == kImageView || !imageCanvas_) return;
     wxBusyCursor busy;
     if (!filterPanel_) {
-        filterPanel_ = new FilterPanel(sidePanel(), imageCanvas_, gauge());
+        filterPanel_ = new image::FilterPanel(sidePanel(), imageCanvas_, gauge());
         filterPanel_->setSettings(settings_.get());
         filterPanel_->setFocusTarget(imageCanvas_);
     }
@@ -386,7 +389,7 @@ void MyFrame::saveCopy() {
     const std::string target = chooseCopyTarget_(this, folder, copyNameFor(original));
     if (target.empty()) return;
     std::string reason = refusedCopyTarget(target, original, *library_, common::catalogFolder());
-    if (reason.empty() && picture_copy::write(*picture, original, target, reason)) {
+    if (reason.empty() && image::picture_copy::write(*picture, original, target, reason)) {
         imageCanvas_->changesSaved();
         showStatusText("Saved a copy as " + target);
     } else {
@@ -399,3 +402,5 @@ void MyFrame::ratePicture(int rating) {
     if (currentView_ != kImageView || !shown || !albumController_->ratePictures({shown}, rating)) return;
     showStatusText(shown->name + (rating > 0 ? " " + gfx::ratingText(rating).utf8_string() : ": no rating"));
 }
+
+}  // namespace app

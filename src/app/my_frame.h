@@ -23,12 +23,14 @@
 #include "image/image_canvas.h"
 #include "image/image_host.h"
 
+namespace app {
+
 // The one top-level window: a 2 x 2 grid with the view-switch buttons and the navigation
 // buttons on top, the side panel at the bottom left and the current view at the bottom
 // right. It switches between the album view and the image view and steps through pictures
 // in the image view. It opens the catalogue, makes the library of its albums, their month
 // grouping and the indexing, and hands them to the views, which it destroys before them.
-class MyFrame : public wxFrame, public AlbumHost, public ImageHost {
+class MyFrame : public wxFrame, public album::AlbumHost, public image::ImageHost {
 public:
     static constexpr wxWindowID kAlbumViewButton = 101;
     static constexpr wxWindowID kImageViewButton = 102;
@@ -86,10 +88,10 @@ public:
     StatusBar* statusBar() const { return statusBar_; }
     // The status bar's progress interface, as handed to the views; null without a status bar.
     common::GaugeControler* gauge() const { return statusBar_; }
-    AlbumCanvas* albumCanvas() const { return albumCanvas_; }
-    ImageCanvas* imageCanvas() const { return imageCanvas_; }
-    FilterPanel* filterPanel() const { return filterPanel_; }
-    AlbumController* albumController() const { return albumController_.get(); }
+    album::AlbumCanvas* albumCanvas() const { return albumCanvas_; }
+    image::ImageCanvas* imageCanvas() const { return imageCanvas_; }
+    image::FilterPanel* filterPanel() const { return filterPanel_; }
+    album::AlbumController* albumController() const { return albumController_.get(); }
     wxWindow* albumTreePanel() const { return albumTreePanel_; }
     wxWindow* sidePanel() const { return albumTreePanel_->GetParent(); }
     // The width of the side panel's content, left of the sash; setting it clamps it so that the
@@ -147,16 +149,16 @@ private:
     StatusBar* statusBar_ = nullptr;
     wxWindow* albumViewButton_ = nullptr;
     wxWindow* imageViewButton_ = nullptr;
-    FilterPanel* filterPanel_ = nullptr;
+    image::FilterPanel* filterPanel_ = nullptr;
     wxWindow* albumTreePanel_ = nullptr;
     wxWindow* viewSwitchPanel_ = nullptr;
     wxWindow* navigationPanel_ = nullptr;
     SidePanelSash* sash_ = nullptr;
     int chosenSideWidth_ = 0;  // 0: the width the panels are made with
     // Deleted after the album canvas, which holds it as a pushed event handler.
-    std::unique_ptr<AlbumController> albumController_;
-    AlbumCanvas* albumCanvas_ = nullptr;
-    ImageCanvas* imageCanvas_ = nullptr;
+    std::unique_ptr<album::AlbumController> albumController_;
+    album::AlbumCanvas* albumCanvas_ = nullptr;
+    image::ImageCanvas* imageCanvas_ = nullptr;
     std::unique_ptr<WindowPlacement> placement_;
     CopyTargetChooser chooseCopyTarget_ = chooseCopyTargetWithDialog;
     int currentView_ = kAlbumView;
@@ -176,3 +178,5 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+}  // namespace app

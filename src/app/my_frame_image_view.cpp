@@ -9,6 +9,8 @@
 #include "catalog/file_entry.h"
 #include "gfx/path_text.h"
 
+namespace app {
+
 namespace {
 
 constexpr const char* kTitleSeparator = " - ";
@@ -33,7 +35,7 @@ void MyFrame::describeShownPicture() {
     // saved) stays until the next one.
     if (!shown || !statusBar_ || noticeGiven_) return;
     wxString text;
-    const AlbumSelection::Place place = albumCanvas_->selection().stepPlace();
+    const album::AlbumSelection::Place place = albumCanvas_->selection().stepPlace();
     if (place.count > 0 && albumCanvas_->currentEntry() == shown)
         text << place.number << " / " << place.count << kStatusSeparator;
     const wxSize size = imageCanvas_->pictureSize();
@@ -118,3 +120,5 @@ void MyFrame::onSlideshowTick(wxTimerEvent&) {
     }
     showStep(false);
 }
+
+}  // namespace app

@@ -17,6 +17,8 @@
 #include "common/paths.h"
 #include "common/whole_file.h"
 
+namespace app {
+
 namespace {
 
 constexpr const char* kFileName = "settings";
@@ -191,3 +193,5 @@ void SettingsFile::save() {
         common::console().writeLine("The settings file " + path_ + " cannot be written: " + failure);
     }
 }
+
+}  // namespace app

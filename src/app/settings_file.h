@@ -8,6 +8,8 @@
 
 class wxFileConfig;
 
+namespace app {
+
 // The user's settings in the file $XDG_CONFIG_HOME/Lumavista/settings, through the toolkit's
 // file configuration: read once when made, written whole at every change (to a temporary file
 // beside it, renamed when complete). A file that is missing, cannot be read or is damaged is
@@ -41,3 +43,5 @@ private:
     std::unique_ptr<wxFileConfig> config_;
     bool saveFailed_ = false;  // reported once
 };
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include "gfx/colours.h"
 
+namespace app {
+
 namespace {
 
 // The grip: a short line of dots in the middle of the bar.
@@ -68,3 +70,5 @@ void SidePanelSash::endDrag() {
     dragging_ = false;
     if (HasCapture()) ReleaseMouse();
 }
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace app {
+
 // The bar between the side panel and the view. Dragging it sideways asks for a side panel as
 // much wider or narrower as the pointer moved; whoever asked for the bar decides what it gets.
 class SidePanelSash : public wxWindow {
@@ -33,3 +35,5 @@ private:
     int pressX_ = 0;
     int widthAtPress_ = 0;
 };
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace app {
+
 namespace {
 
 constexpr int kFieldWidths[StatusBar::kFieldCount] = {-1, 147, 100};
@@ -66,3 +68,5 @@ void StatusBar::onSize(wxSizeEvent& event) {
     if (GetFieldRect(kGaugeField, field)) gauge_->SetSize(field, wxSIZE_AUTO);
     event.Skip();
 }
+
+}  // namespace app

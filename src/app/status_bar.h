@@ -7,6 +7,8 @@
 
 #include "common/gauge_controler.h"
 
+namespace app {
+
 // The main frame's status bar: a status text, a progress gauge kept in the middle field, and
 // the progress interface that long operations on the GUI thread report to.
 class StatusBar : public wxStatusBar, public common::GaugeControler {
@@ -34,3 +36,5 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+}  // namespace app

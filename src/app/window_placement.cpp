@@ -5,6 +5,8 @@
 
 #include "common/settings.h"
 
+namespace app {
+
 namespace {
 
 constexpr const char* kLeftKey = "window/x";
@@ -74,3 +76,5 @@ void WindowPlacement::follow() {
     maximised_ = maximised;
     settings_.setNumber(kMaximisedKey, maximised_);
 }
+
+}  // namespace app

@@ -2,12 +2,14 @@
 
 #include <wx/gdicmn.h>
 
+namespace common {
+class Settings;
+}  // namespace common
 class wxTopLevelWindow;
 class wxSizeEvent;
 class wxMoveEvent;
-namespace common {
-class Settings;
-}
+
+namespace app {
 
 // A top-level window's position, size and maximised state, kept in the settings: put back when
 // the window is made, followed while it lives, and written when it is maximised or brought back
@@ -38,3 +40,5 @@ private:
     wxRect normal_;
     bool maximised_ = false;
 };
+
+}  // namespace app

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace gfx {
+
 // A PNG picture built into the executable.
 struct ButtonPicture {
     const unsigned char* data;
@@ -21,3 +23,5 @@ extern const ButtonPicture kKeepChanges;      // green check mark
 extern const ButtonPicture kCancelChanges;    // red cross
 
 }  // namespace button_pictures
+
+}  // namespace gfx

@@ -8,6 +8,8 @@
 
 #include "gfx/colours.h"
 
+namespace gfx {
+
 namespace {
 
 constexpr unsigned char kShadowGrey = 160;
@@ -34,8 +36,8 @@ void smoothAlphaOnce(unsigned char* alpha, int width, int height) {
 wxBitmap composeOnPanel(int width, int height, std::initializer_list<std::pair<const wxBitmap*, wxPoint>> layers) {
     wxBitmap target(width, height);
     wxMemoryDC dc(target);
-    dc.SetBrush(wxBrush(gfx::panelColour(), wxBRUSHSTYLE_SOLID));
-    dc.SetPen(wxPen(gfx::panelColour(), 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(panelColour(), wxBRUSHSTYLE_SOLID));
+    dc.SetPen(wxPen(panelColour(), 1, wxPENSTYLE_SOLID));
     dc.DrawRectangle(0, 0, width, height);
     for (const auto& [bitmap, at] : layers) dc.DrawBitmap(*bitmap, at, true);
     dc.SelectObject(wxNullBitmap);
@@ -71,8 +73,10 @@ wxWindow* makeImageButton(const unsigned char* png, size_t length, wxWindow* par
 
     auto* button = new wxBitmapButton(parent, id, normal, wxPoint(x, y), wxDefaultSize, wxNO_BORDER,
                                       wxDefaultValidator, "button");
-    button->SetBackgroundColour(gfx::panelColour());
+    button->SetBackgroundColour(panelColour());
     button->SetBitmapPressed(pressed);
     button->SetBitmapDisabled(disabled);
     return button;
 }
+
+}  // namespace gfx

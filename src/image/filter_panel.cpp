@@ -14,6 +14,8 @@
 #include "gfx/image_button.h"
 #include "transform/filters.h"
 
+namespace image {
+
 namespace {
 
 constexpr int kPanelWidth = 205;
@@ -174,18 +176,18 @@ void FilterPanel::buildParameterPanel() {
 
 void FilterPanel::createButtons() {
     struct Button {
-        const ButtonPicture& picture;
+        const gfx::ButtonPicture& picture;
         wxWindowID id;
         int left;
         const char* toolTip;
     };
     const Button buttons[] = {
-        {button_pictures::kTryFilter, kTryButton, kTryLeft, "Try the Filter"},
-        {button_pictures::kKeepChanges, kKeepButton, kKeepLeft, "Keep the changes"},
-        {button_pictures::kCancelChanges, kCancelButton, kCancelLeft, "Cancel the changes"},
+        {gfx::button_pictures::kTryFilter, kTryButton, kTryLeft, "Try the Filter"},
+        {gfx::button_pictures::kKeepChanges, kKeepButton, kKeepLeft, "Keep the changes"},
+        {gfx::button_pictures::kCancelChanges, kCancelButton, kCancelLeft, "Cancel the changes"},
     };
     for (const Button& b : buttons) {
-        makeImageButton(b.picture, this, b.id, b.left, buttonTop_)->SetToolTip(b.toolTip);
+        gfx::makeImageButton(b.picture, this, b.id, b.left, buttonTop_)->SetToolTip(b.toolTip);
     }
 }
 
@@ -333,3 +335,5 @@ void FilterPanel::cancelChanges() {
     stopFilter();
     preview_->cancelPreview();
 }
+
+}  // namespace image

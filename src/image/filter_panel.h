@@ -16,6 +16,8 @@
 #include "image/filter_preview.h"
 #include "transform/transform.h"
 
+namespace image {
+
 // The image view's side panel: the filters in a tree under "Light" and "Details", one slider per
 // parameter of the selected filter, and three buttons that try the filter on a copy of the shown
 // picture (the result becomes a preview in the image view), keep the result or cancel it.
@@ -102,3 +104,5 @@ private:
     std::shared_ptr<Run> run_;
     std::thread worker_;
 };
+
+}  // namespace image

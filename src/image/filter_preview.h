@@ -4,6 +4,8 @@
 
 #include "common/pixel_buffer.h"
 
+namespace image {
+
 // What the filter panel works on: the picture shown, and the place where a filtered copy of it
 // is shown instead until it is kept or dropped. The image canvas is one. GUI thread only.
 class FilterPreview {
@@ -28,3 +30,5 @@ public:
 protected:
     ~FilterPreview() = default;
 };
+
+}  // namespace image

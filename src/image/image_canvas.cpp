@@ -12,6 +12,8 @@
 #include "image/picture_loading.h"
 #include "image/picture_prefetch.h"
 
+namespace image {
+
 namespace {
 
 // The margin between the fitted picture and the window's edges, each way.
@@ -26,7 +28,7 @@ const wxColour kFailureColour(90, 90, 110);
 constexpr int64_t kPrefetchBytes = int64_t(256) << 20;
 constexpr int kReleaseTimerId = 1;
 
-image_view::PictureKey keyOf(const catalog::FileEntry& entry) { return {entry.path, entry.orientation}; }
+PictureKey keyOf(const catalog::FileEntry& entry) { return {entry.path, entry.orientation}; }
 
 }  // namespace
 
@@ -141,10 +143,11 @@ void ImageCanvas::tellViewChanged() {
 }
 
 void ImageCanvas::loadPicture(catalog::FileEntry* entry, std::string& reason) {
-    const image_view::PictureKey key = keyOf(*entry);
+    const PictureKey key = keyOf(*entry);
     CanvasBitmaps::Bitmap picture = prefetcher().take(key);
     if (!picture) {
-        picture = image_view::loadPicture(key.path, key.orientation, reason);
+        // Qualified: the member of the same name would hide the file loader.
+        picture = image::loadPicture(key.path, key.orientation, reason);
         if (picture) prefetcher().keep(key, picture);
     }
     bitmaps_->slots[CanvasBitmaps::kCurrent] = std::move(picture);
@@ -222,7 +225,7 @@ double ImageCanvas::largestZoom() const {
 }
 
 void ImageCanvas::prefetch(const std::vector<catalog::FileEntry*>& entries) {
-    std::vector<image_view::PictureKey> keys;
+    std::vector<PictureKey> keys;
     for (catalog::FileEntry* entry : entries)
         if (entry) keys.push_back(keyOf(*entry));
     prefetcher().want(keys);
@@ -241,8 +244,8 @@ void ImageCanvas::releaseHiddenMemory() {
     bitmaps_->renderer.forget();
 }
 
-image_view::PicturePrefetch& ImageCanvas::prefetcher() {
-    if (!prefetch_) prefetch_ = std::make_unique<image_view::PicturePrefetch>(kPrefetchBytes);
+PicturePrefetch& ImageCanvas::prefetcher() {
+    if (!prefetch_) prefetch_ = std::make_unique<PicturePrefetch>(kPrefetchBytes);
     return *prefetch_;
 }
 
@@ -295,3 +298,5 @@ void ImageCanvas::onSize(wxSizeEvent& event) {
     fastDraw_ = true;
     tellViewChanged();
 }
+
+}  // namespace image

@@ -16,9 +16,10 @@
 namespace catalog {
 class FileEntry;
 }  // namespace catalog
-namespace image_view {
+
+namespace image {
+
 class PicturePrefetch;
-}  // namespace image_view
 class ImageHost;
 
 // The pictures of the image view: slot 0 the current picture, slot 1 the preview. Pictures are
@@ -112,7 +113,7 @@ public:
     // Size of the current picture; 0 x 0 without one.
     wxSize pictureSize() const;
     // The pictures decoded ahead, made on first use.
-    image_view::PicturePrefetch& prefetcher();
+    PicturePrefetch& prefetcher();
 
 private:
     // Zero or negative zooms never come out, whatever a window smaller than the margins gives.
@@ -174,9 +175,11 @@ private:
     bool unsavedChanges_ = false;
     ImageHost* host_ = nullptr;
     catalog::AlbumList* library_ = nullptr;
-    std::unique_ptr<image_view::PicturePrefetch> prefetch_;
+    std::unique_ptr<PicturePrefetch> prefetch_;
     wxTimer releaseTimer_;
 
     wxDECLARE_DYNAMIC_CLASS(ImageCanvas);
     wxDECLARE_EVENT_TABLE();
 };
+
+}  // namespace image

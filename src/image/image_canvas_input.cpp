@@ -9,6 +9,8 @@
 #include "image/image_canvas.h"
 #include "image/image_host.h"
 
+namespace image {
+
 namespace {
 
 // Upward right-button drags zoom by distance^3 / (window height x this) + 1.
@@ -139,3 +141,5 @@ void ImageCanvas::onKeyDown(wxKeyEvent& event) {
         event.Skip();
     }
 }
+
+}  // namespace image

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace image {
+
 // The window that holds the image view (the main frame), as the image view's keys reach it.
 class ImageHost {
 public:
@@ -21,3 +23,5 @@ public:
 protected:
     ~ImageHost() = default;
 };
+
+}  // namespace image

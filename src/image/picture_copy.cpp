@@ -11,6 +11,8 @@
 #include "common/whole_file.h"
 #include "decode/exif/exif_segment.h"
 
+namespace image {
+
 namespace picture_copy {
 namespace {
 
@@ -93,3 +95,5 @@ bool write(const common::PixelBuffer& picture, const std::string& originalPath, 
 }
 
 }  // namespace picture_copy
+
+}  // namespace image

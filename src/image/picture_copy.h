@@ -5,6 +5,8 @@
 
 #include "common/pixel_buffer.h"
 
+namespace image {
+
 // A copy of the picture the image view shows, written as a new file the user names.
 namespace picture_copy {
 
@@ -27,3 +29,5 @@ bool write(const common::PixelBuffer& picture, const std::string& originalPath, 
            std::string& reason);
 
 }  // namespace picture_copy
+
+}  // namespace image

@@ -5,7 +5,8 @@
 #include "browser/picture_file.h"
 #include "decode/pictures/picture_reader.h"
 
-namespace image_view {
+namespace image {
+
 namespace {
 
 // The picture is read straight into the pixels of a toolkit image.
@@ -42,4 +43,4 @@ std::shared_ptr<const gfx::PictureBitmap> loadPicture(const std::string& path, i
     return picture;
 }
 
-}  // namespace image_view
+}  // namespace image

@@ -8,7 +8,7 @@
 
 #include "gfx/picture_bitmap.h"
 
-namespace image_view {
+namespace image {
 
 // A picture file as the image view reads it: a JPEG read by the picture reader, red, green,
 // blue, as the file stores it. An invalid image, with the reason, when the file is missing, is
@@ -23,4 +23,4 @@ wxImage loadStoredImage(const std::string& path, std::string& reason);
 std::shared_ptr<const gfx::PictureBitmap> loadPicture(const std::string& path, int32_t orientation,
                                                       std::string& reason);
 
-}  // namespace image_view
+}  // namespace image

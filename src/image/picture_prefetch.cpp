@@ -4,7 +4,8 @@
 
 #include "image/picture_loading.h"
 
-namespace image_view {
+namespace image {
+
 namespace {
 
 // Records of files that did not decode hold no pixels; this many of them are kept at most.
@@ -154,4 +155,4 @@ bool PicturePrefetch::unchanged(const Held& held) {
            now.inode == held.status.inode && now.device == held.status.device;
 }
 
-}  // namespace image_view
+}  // namespace image

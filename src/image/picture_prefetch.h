@@ -12,7 +12,7 @@
 #include "common/file_status.h"
 #include "gfx/picture_bitmap.h"
 
-namespace image_view {
+namespace image {
 
 // Which picture: a file and the orientation it is shown in.
 struct PictureKey {
@@ -74,4 +74,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace image_view
+}  // namespace image

@@ -6,6 +6,8 @@
 #include "gfx/colours.h"
 #include "gfx/icons.h"
 
+namespace info {
+
 namespace {
 
 const wxSize kToolBarSize{205, 48};
@@ -119,3 +121,5 @@ wxSize AlbumInfoBook::DoGetBestSize() const {
     for (const wxWindow* page : pages_) best.IncTo(page->GetBestSize());
     return wxSize(best.GetWidth(), best.GetHeight() + kToolBand);
 }
+
+}  // namespace info

@@ -15,7 +15,9 @@
 
 namespace common {
 class Settings;
-}
+}  // namespace common
+
+namespace info {
 
 // The information panel below the album tree: four pages ("Infos", "Calendar", "EXIF", "Tags"),
 // one shown at a time, chosen with a row of radio tools at the top. After every click on a
@@ -67,3 +69,5 @@ private:
     size_t selectedPage_ = 0;
     common::Settings* settings_ = nullptr;
 };
+
+}  // namespace info

@@ -6,6 +6,8 @@
 #include "catalog/album.h"
 #include "info/info_source.h"
 
+namespace info {
+
 namespace {
 
 const wxSize kCalendarSize{255, 200};
@@ -90,3 +92,5 @@ catalog::Album* CalendarPage::shownMonthAlbum() const {
 void CalendarPage::goToShownMonth() {
     if (catalog::Album* month = shownMonthAlbum()) source_.showMonthAlbum(month);
 }
+
+}  // namespace info

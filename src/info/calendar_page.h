@@ -8,6 +8,8 @@
 #include "catalog/library_observer.h"
 #include "info/info_pages.h"
 
+namespace info {
+
 class InfoSource;
 
 // The "Calendar" page: a month calendar marking the days on which pictures were taken, set to
@@ -41,3 +43,5 @@ private:
     InfoSource& source_;
     catalog::AlbumList* followedMonths_ = nullptr;
 };
+
+}  // namespace info

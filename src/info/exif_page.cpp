@@ -7,6 +7,8 @@
 #include "catalog/file_entry.h"
 #include "decode/exif/read_exif.h"
 
+namespace info {
+
 namespace {
 
 constexpr int kFontPoints = 7;
@@ -73,3 +75,5 @@ void ExifPage::appendGroups(const catalog::FileEntry& picture) {
         ++image;
     }
 }
+
+}  // namespace info

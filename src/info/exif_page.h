@@ -4,6 +4,8 @@
 
 #include "info/info_pages.h"
 
+namespace info {
+
 // The "EXIF" page: the current picture's EXIF properties, one bold item per group with the
 // properties under it as "name : value". They are read from the picture's file the first time it
 // is shown here and kept with the picture.
@@ -20,3 +22,5 @@ public:
 private:
     void appendGroups(const catalog::FileEntry& picture);
 };
+
+}  // namespace info

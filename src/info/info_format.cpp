@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace info {
+
 namespace {
 
 constexpr uint64_t kKilobyte = 1024;
@@ -19,3 +21,5 @@ std::string formatByteSize(uint64_t bytes) {
         std::snprintf(text, sizeof text, "%3.2f MB.", double(bytes / kKilobyte) / kKilobyte);
     return text;
 }
+
+}  // namespace info

@@ -7,6 +7,8 @@
 
 #include "gfx/icons.h"
 
+namespace info {
+
 namespace {
 
 constexpr int kTreePicture = 16;
@@ -26,3 +28,5 @@ wxImageList* makeTreeImages(std::initializer_list<const char*> files) {
     }
     return images;
 }
+
+}  // namespace info

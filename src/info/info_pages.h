@@ -11,6 +11,8 @@ class FileEntry;
 class TagTree;
 }  // namespace catalog
 
+namespace info {
+
 // What the information book shows: the album view's selected pictures, in the view's order,
 // and its current picture (null when there is none; it need not be among the selected ones),
 // with the tags tree that names the tags they carry (null: no tags are named).
@@ -38,3 +40,5 @@ inline const wxSize kTreePageSize{205, 300};
 // A 16 x 16 image list of icon files, in order; a file that cannot be read keeps its place
 // with an empty picture, so that the indexes after it still hold.
 wxImageList* makeTreeImages(std::initializer_list<const char*> files);
+
+}  // namespace info

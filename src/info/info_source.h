@@ -11,6 +11,8 @@ class FileEntry;
 class Library;
 }  // namespace catalog
 
+namespace info {
+
 // What the pages ask of the album view: the month albums and the jump to one of them (the
 // calendar), the library whose tags the tags page shows and changes, the tag's pictures shown
 // as one group, the pictures chosen, and the status bar for what could not be done. The program adapts the album
@@ -37,3 +39,5 @@ public:
     // Says something in the status bar.
     virtual void report(const std::string& text) { (void)text; }
 };
+
+}  // namespace info

@@ -12,6 +12,8 @@
 #include "gfx/rating.h"
 #include "info/info_format.h"
 
+namespace info {
+
 namespace {
 
 const wxPoint kInfosPagePosition{10, 10};
@@ -118,3 +120,5 @@ void InfosPage::setTexts(const wxString (&texts)[kTextCount]) {
     for (size_t i = 0; i < kTextCount; ++i) texts_[i]->SetLabel(texts[i]);
     texts_[kTagsText]->Wrap(kTagsWidth);
 }
+
+}  // namespace info

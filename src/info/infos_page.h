@@ -7,6 +7,8 @@
 
 #include "info/info_pages.h"
 
+namespace info {
+
 // The "Infos" page: type, date, size, bytes, rating and tags of the selected pictures, as rows
 // of a label and a value. One picture shows its own facts, several their count and byte sum and
 // the rating and tags they all have; an empty selection keeps what was shown last.
@@ -30,3 +32,5 @@ private:
 
     std::vector<wxStaticText*> texts_;
 };
+
+}  // namespace info

@@ -13,6 +13,8 @@
 #include "gfx/path_text.h"
 #include "info/info_source.h"
 
+namespace info {
+
 namespace {
 
 // Images of the tree's list.
@@ -245,3 +247,5 @@ void TagsPage::onEndEdit(wxTreeEvent& event) {
         event.Veto();
     }
 }
+
+}  // namespace info

@@ -15,6 +15,9 @@ namespace catalog {
 class FileEntry;
 class Library;
 }  // namespace catalog
+
+namespace info {
+
 class InfoSource;
 
 // The "Tags" page: the library's tree of tags and tag groups below the root "Tags", edited with
@@ -83,3 +86,5 @@ private:
     InfoSource& source_;
     catalog::Library* library_ = nullptr;
 };
+
+}  // namespace info

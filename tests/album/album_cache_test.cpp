@@ -9,6 +9,22 @@
 #include "catalog/album_database.h"
 #include "catalog/file_entry.h"
 
+using album::AlbumGroup;
+using album::AlbumItem;
+using album::AlbumPrefetch;
+using album::ScrollAnimating;
+using album::ScrollIdle;
+using album::ensureThumbnail;
+using album::markThumbnailsLoaded;
+using album::releaseThumbnails;
+
+using album::AlbumGroup;
+using album::AlbumItem;
+using album::AlbumPrefetch;
+using album::ensureThumbnail;
+using album::markThumbnailsLoaded;
+using album::releaseThumbnails;
+
 using catalog::Album;
 
 namespace album_test {
@@ -16,7 +32,7 @@ namespace {
 
 // Scaled pixels waiting for the GUI thread, read under the lock the thread writes them with.
 bool isPrefetched(const AlbumItem& item) {
-    wxMutexLocker lock(thumbnailMutex());
+    wxMutexLocker lock(album::thumbnailMutex());
     return item.scaled.IsOk();
 }
 
@@ -137,7 +153,7 @@ TEST_F(AlbumCanvasTest, PaintingKeepsOnlyTheGroupsItTouchesUnlessScrolling) {
     EXPECT_FALSE(group(1).thumbnailsLoaded);
 
     canvas_->moveTo(group(1).top + 1);
-    canvas_->setMode(ScrollDragging);
+    canvas_->setMode(album::ScrollDragging);
     paintToImage(0, kClientHeight);
     EXPECT_TRUE(group(0).items[0]->bitmap);
     canvas_->setMode(ScrollIdle);
@@ -366,8 +382,8 @@ TEST_F(ReleaseWhileScrollingTest, AnimatedPageDownsKeepOnlyTheRowsNearTheWindow)
 TEST_F(ReleaseWhileScrollingTest, PicturesSortedElsewhereAreReleasedToo) {
     showAlbums({makeFlatAlbum(300)});
     paintWindow();
-    AlbumController controller(nullptr, canvas_);
-    wxCommandEvent byName(wxEVT_MENU, AlbumController::kSortByName);
+    album::AlbumController controller(nullptr, canvas_);
+    wxCommandEvent byName(wxEVT_MENU, album::AlbumController::kSortByName);
     controller.ProcessEvent(byName);  // "picture 2" moves from the first row to the 19th
     paintWindow();
     pageDown(8);
@@ -379,7 +395,7 @@ TEST_F(ReleaseWhileScrollingTest, AHeldKnobReleasesWhatItLeavesBehindBeforeItIsL
     paintWindow();
     const int x = kClientWidth - 10, rest = (kClientHeight - 84) / 2;
     sendMouse(wxEVT_LEFT_DOWN, x, rest);
-    ASSERT_EQ(canvas_->scrollMode(), ScrollDragging);
+    ASSERT_EQ(canvas_->scrollMode(), album::ScrollDragging);
     sendMouse(wxEVT_MOTION, x, rest + 200);
     while (canvas_->scrollPosition() < 2 * kFar) canvas_->scrollTick(10);
     EXPECT_EQ(held().far, 0u) << "while the knob is held";

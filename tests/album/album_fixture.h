@@ -22,11 +22,11 @@ namespace album_test {
 catalog::AlbumDatabase& testCatalogue();
 
 // The canvas with its scroll mode and position under the test's control.
-class TestCanvas : public AlbumCanvas {
+class TestCanvas : public album::AlbumCanvas {
 public:
     TestCanvas(wxWindow* parent, common::GaugeControler* gauge, wxWindowID id, const wxPoint& position,
                const wxSize& size)
-        : AlbumCanvas(parent, gauge, id, position, size) {
+        : album::AlbumCanvas(parent, gauge, id, position, size) {
         // Bound after the canvas's own handler, so it runs first and lets that one lay out.
         Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             laidOutWidth_ = GetClientSize().GetWidth();
@@ -34,7 +34,7 @@ public:
         });
     }
     void scrollTick(long elapsed) { scroller().tick(elapsed); }
-    void setMode(ScrollMode mode) { scroller().setMode(mode); }
+    void setMode(album::ScrollMode mode) { scroller().setMode(mode); }
     void moveTo(int64_t position) { scroller().setPosition(position); }
     // What the last paint put on the window left of the scrollbar column, as the window keeps it.
     wxImage shownContent() const {
@@ -79,8 +79,8 @@ protected:
     // Paints window rows [top, bottom) into a window-sized picture first filled with black.
     wxImage paintToImage(int top, int bottom);
 
-    AlbumGroup& group(size_t index) const { return *canvas_->groups()[index]; }
-    AlbumItem& item(size_t groupIndex, size_t itemIndex) const { return *group(groupIndex).items[itemIndex]; }
+    album::AlbumGroup& group(size_t index) const { return *canvas_->groups()[index]; }
+    album::AlbumItem& item(size_t groupIndex, size_t itemIndex) const { return *group(groupIndex).items[itemIndex]; }
 
     static constexpr int kClientWidth = 1000;
     static constexpr int kClientHeight = 600;

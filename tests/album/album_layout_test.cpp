@@ -9,6 +9,10 @@
 #include "album_fixture.h"
 #include "common/date_text.h"
 
+using album::AlbumGroup;
+
+using album::AlbumGroup;
+
 namespace album_test {
 namespace {
 
@@ -92,14 +96,14 @@ TEST_F(AlbumCanvasTest, PicturesAreCentredInTheirBoxes) {
     showAlbums({makeFlatAlbum(10)});
     paintToImage(0, kClientHeight);
     AlbumGroup& g = group(0);
-    AlbumItem& landscape = *g.items[7];  // row 1, column 1
+    album::AlbumItem& landscape = *g.items[7];  // row 1, column 1
     landscape.drawnWidth = 128;
     landscape.drawnHeight = 96;
-    EXPECT_EQ(itemPicturePosition(g, landscape, 30), wxPoint(8 + 161, 16 + 144 + 120 + 30));
-    AlbumItem& portrait = *g.items[2];
+    EXPECT_EQ(album::itemPicturePosition(g, landscape, 30), wxPoint(8 + 161, 16 + 144 + 120 + 30));
+    album::AlbumItem& portrait = *g.items[2];
     portrait.drawnWidth = 96;
     portrait.drawnHeight = 128;
-    EXPECT_EQ(itemPicturePosition(g, portrait, 0), wxPoint(16 + 2 * 161 + 8, 120));
+    EXPECT_EQ(album::itemPicturePosition(g, portrait, 0), wxPoint(16 + 2 * 161 + 8, 120));
 }
 
 struct FitCase {
@@ -116,7 +120,7 @@ TEST(ThumbnailFit, KeepsTheProportionsInsideTheBox) {
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " in " << c.box);
-        EXPECT_EQ(fitThumbnail(c.width, c.height, c.box, c.box), wxSize(c.drawnWidth, c.drawnHeight));
+        EXPECT_EQ(album::fitThumbnail(c.width, c.height, c.box, c.box), wxSize(c.drawnWidth, c.drawnHeight));
     }
 }
 

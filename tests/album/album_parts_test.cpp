@@ -13,6 +13,14 @@
 #include "album/album_window.h"
 #include "support/memory_albums.h"
 
+using album::AlbumGroup;
+using album::AlbumScroller;
+using album::AlbumSelection;
+
+using album::AlbumGroup;
+using album::AlbumScroller;
+using album::AlbumSelection;
+
 using catalog::Album;
 using catalog::FileEntry;
 
@@ -35,7 +43,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<Album>> albums_;
-    AlbumLayout layout_;
+    album::AlbumLayout layout_;
 };
 
 // 10 pictures at 6 columns: 120 + 2 x 144 + 40 = 448 pixels; 7 pictures too; 3 pictures: 304.
@@ -124,7 +132,7 @@ TEST_F(AlbumPartsTest, TheSelectionFindsItsPicturesInAGroupMadeAnew) {
 }
 
 // The window the scroller moves, 400 pixels high, recording what it is asked.
-class FakeWindow : public AlbumWindow {
+class FakeWindow : public album::AlbumWindow {
 public:
     wxSize windowSize() const override { return wxSize(600, 400); }
     int deviceScale() const override { return 1; }
@@ -177,16 +185,16 @@ TEST_F(AlbumScrollerTest, TheWindowMovesItsPixelsOnlyWhenThePositionChanges) {
 TEST_F(AlbumScrollerTest, AFarJumpFadesToItsTargetAndANearOneAnimates) {
     scroller_->scrollTo(2000);
     EXPECT_EQ(window_.calls, (std::vector<std::string>{"fade 0 to 2000 at 0", "jumped at 2000"}));
-    EXPECT_EQ(scroller_->mode(), ScrollIdle);
+    EXPECT_EQ(scroller_->mode(), album::ScrollIdle);
     EXPECT_FALSE(scroller_->timer().IsRunning());
 
     window_.calls.clear();
     scroller_->scrollTo(2000 + 950);
-    EXPECT_EQ(scroller_->mode(), ScrollAnimating);
+    EXPECT_EQ(scroller_->mode(), album::ScrollAnimating);
     EXPECT_TRUE(scroller_->timer().IsRunning());
     EXPECT_TRUE(window_.calls.empty()) << "nothing moves before the first tick";
     int ticks = 0;
-    while (scroller_->mode() == ScrollAnimating && ticks < 10000) scroller_->tick(1), ++ticks;
+    while (scroller_->mode() == album::ScrollAnimating && ticks < 10000) scroller_->tick(1), ++ticks;
     EXPECT_EQ(scroller_->position(), 2950);
     ASSERT_FALSE(window_.calls.empty());
     for (const std::string& call : window_.calls) EXPECT_EQ(call.rfind("moved from", 0), 0u) << call;

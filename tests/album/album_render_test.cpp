@@ -29,21 +29,21 @@ protected:
         paintToImage(0, kClientHeight);  // lays out the cells
     }
     wxImage drawFirst(bool selected, bool tagged = false, int32_t rating = 0) {
-        AlbumGroup& g = group(0);
-        AlbumItem& first = *g.items[0];
-        ensureThumbnail(g, first);
+        album::AlbumGroup& g = group(0);
+        album::AlbumItem& first = *g.items[0];
+        album::ensureThumbnail(g, first);
         first.selected = selected;
         first.entry->tags = tagged ? std::vector<int32_t>{1} : std::vector<int32_t>{};
         first.entry->ranking = rating;
         wxBitmap target(kStripWidth, kStripHeight);
         {
             wxMemoryDC dc(target);
-            StripBuffer strip(dc, kStripWidth, 0, kStripHeight, g);
-            drawItem(g, first, strip, 0);
+            album::StripBuffer strip(dc, kStripWidth, 0, kStripHeight, g);
+            album::drawItem(g, first, strip, 0);
         }
         return target.ConvertToImage();
     }
-    wxPoint pictureAt() const { return itemPicturePosition(group(0), *group(0).items[0], 0); }
+    wxPoint pictureAt() const { return album::itemPicturePosition(group(0), *group(0).items[0], 0); }
 
     static constexpr int kStripWidth = 400, kStripHeight = 320;
     const wxColour kPicture{200, 120, 40};
@@ -91,11 +91,11 @@ TEST_F(StripTest, SelectedPictureMovesRightAndDownInsideItsFrame) {
     const wxPoint at = pictureAt();
     const int dw = 128, dh = 96;
     EXPECT_TRUE(near(pixelAt(plain, at.x + 1, at.y + 1), kPicture));
-    EXPECT_EQ(pixelAt(selected, at.x + 1, at.y + 1), album_colours::kSelectionOuter);
-    EXPECT_EQ(pixelAt(selected, at.x + 2, at.y + 2), album_colours::kSelectionMiddle);
-    EXPECT_EQ(pixelAt(selected, at.x + 3, at.y + 3), album_colours::kSelectionInner);
-    EXPECT_EQ(pixelAt(selected, at.x + dw + 2, at.y + dh / 2), album_colours::kSelectionOuter);
-    EXPECT_EQ(pixelAt(selected, at.x + dw / 2, at.y + dh + 1), album_colours::kSelectionMiddle);
+    EXPECT_EQ(pixelAt(selected, at.x + 1, at.y + 1), album::album_colours::kSelectionOuter);
+    EXPECT_EQ(pixelAt(selected, at.x + 2, at.y + 2), album::album_colours::kSelectionMiddle);
+    EXPECT_EQ(pixelAt(selected, at.x + 3, at.y + 3), album::album_colours::kSelectionInner);
+    EXPECT_EQ(pixelAt(selected, at.x + dw + 2, at.y + dh / 2), album::album_colours::kSelectionOuter);
+    EXPECT_EQ(pixelAt(selected, at.x + dw / 2, at.y + dh + 1), album::album_colours::kSelectionMiddle);
     EXPECT_TRUE(near(pixelAt(selected, at.x + 4, at.y + 4), kPicture));
     // The shadow moves the other way, up and left: lighter below and right of the picture,
     // darker above and left of it.
@@ -162,8 +162,8 @@ TEST_F(AlbumCanvasTest, HeaderBandAndTheAreaBelowTheLastGroup) {
     showAlbums({makeFlatAlbum(3)});
     wxImage image = paintToImage(0, kClientHeight);
     const int band = 10 + 10;  // the band starts 10 rows below its reference row, itself 10 below the top
-    EXPECT_EQ(pixelAt(image, 600, band + 1), album_colours::kHeaderBand);
-    EXPECT_EQ(pixelAt(image, 600, band + 79), album_colours::kHeaderBand);
+    EXPECT_EQ(pixelAt(image, 600, band + 1), album::album_colours::kHeaderBand);
+    EXPECT_EQ(pixelAt(image, 600, band + 79), album::album_colours::kHeaderBand);
     EXPECT_EQ(pixelAt(image, 600, band + 80), gfx::canvasColour());
     EXPECT_EQ(pixelAt(image, 4, band + 1), gfx::canvasColour());
     // Some of the name's text colour shows at the left of the band.
@@ -186,15 +186,15 @@ TEST_F(AlbumCanvasTest, StripStartingInsideTheHeaderShowsOnlyItsLowerRows) {
 }
 
 TEST(ScrollbarGeometry, KnobAndMarkPositions) {
-    EXPECT_EQ(album_scrollbar::knobPosition(400, 0), 137);  // (400 - 84) / 2 - 21
-    EXPECT_EQ(album_scrollbar::knobPosition(400, -500), 0);
-    EXPECT_EQ(album_scrollbar::knobPosition(400, 500), 400 - 122);
-    EXPECT_EQ(album_scrollbar::markPosition(400, 300, 0), 0);
-    EXPECT_EQ(album_scrollbar::markPosition(400, 1400, 0), 0);
-    EXPECT_EQ(album_scrollbar::markPosition(400, 1400, 1000), 314);
-    EXPECT_EQ(album_scrollbar::markPosition(400, 1400, 500), 157);
+    EXPECT_EQ(album::album_scrollbar::knobPosition(400, 0), 137);  // (400 - 84) / 2 - 21
+    EXPECT_EQ(album::album_scrollbar::knobPosition(400, -500), 0);
+    EXPECT_EQ(album::album_scrollbar::knobPosition(400, 500), 400 - 122);
+    EXPECT_EQ(album::album_scrollbar::markPosition(400, 300, 0), 0);
+    EXPECT_EQ(album::album_scrollbar::markPosition(400, 1400, 0), 0);
+    EXPECT_EQ(album::album_scrollbar::markPosition(400, 1400, 1000), 314);
+    EXPECT_EQ(album::album_scrollbar::markPosition(400, 1400, 500), 157);
     // A long library in a tall window: the product does not wrap around.
-    EXPECT_EQ(album_scrollbar::markPosition(1200, 20000000, 19998800), 1114);
+    EXPECT_EQ(album::album_scrollbar::markPosition(1200, 20000000, 19998800), 1114);
 }
 
 bool sameRow(const wxImage& a, int rowA, const wxImage& b, int rowB) {
@@ -202,10 +202,10 @@ bool sameRow(const wxImage& a, int rowA, const wxImage& b, int rowB) {
 }
 
 TEST(ScrollbarComposition, CapsTrackMarkAndKnobInTheirRows) {
-    const wxImage& strip = album_scrollbar::stripImage();
+    const wxImage& strip = album::album_scrollbar::stripImage();
     ASSERT_TRUE(strip.IsOk()) << "vista3.gif beside the test program";
     const int height = 400, mark = 100, knob = 137;
-    wxImage column = album_scrollbar::composeScrollbar(strip, height, mark, knob);
+    wxImage column = album::album_scrollbar::composeScrollbar(strip, height, mark, knob);
     ASSERT_EQ(column.GetHeight(), height);
     for (int row : {0, 13}) EXPECT_TRUE(sameRow(column, row, strip, row)) << row;
     EXPECT_TRUE(sameRow(column, 14, strip, 14));
@@ -236,19 +236,19 @@ TEST(ScrollbarComposition, CapsTrackMarkAndKnobInTheirRows) {
 }
 
 TEST(ScrollbarComposition, LowWindowsAndAMissingStrip) {
-    const wxImage& strip = album_scrollbar::stripImage();
+    const wxImage& strip = album::album_scrollbar::stripImage();
     ASSERT_TRUE(strip.IsOk());
     for (int height : {1, 13, 50, 84, 100, 109}) {
         SCOPED_TRACE(height);
-        wxImage column = album_scrollbar::composeScrollbar(strip, height, 0,
-                                                           album_scrollbar::knobPosition(height, 0));
+        wxImage column = album::album_scrollbar::composeScrollbar(strip, height, 0,
+                                                           album::album_scrollbar::knobPosition(height, 0));
         // The knob may cover the top cap of so low a window; the bottom cap ends the column.
         EXPECT_EQ(column.GetHeight(), height);
         if (height >= 84) {
             EXPECT_TRUE(sameRow(column, height - 1, strip, 123));
         }
     }
-    wxImage cleared = album_scrollbar::composeScrollbar(wxImage(), 300, 10, 100);
+    wxImage cleared = album::album_scrollbar::composeScrollbar(wxImage(), 300, 10, 100);
     EXPECT_EQ(cleared.GetHeight(), 300);
     for (int y : {0, 150, 299}) EXPECT_EQ(pixelAt(cleared, 12, y), gfx::canvasColour());
 }
@@ -265,7 +265,7 @@ TEST_F(AlbumCanvasTest, ScrollingShowsWhatAWholePaintShows) {
     showAlbums({makeFlatAlbum(40, 160, 120, *wxRED), makeFlatAlbum(40, 120, 160, *wxBLUE), makeFlatAlbum(40)});
     canvas_->Refresh(false);
     paintWindow();
-    canvas_->setMode(ScrollAnimating);
+    canvas_->setMode(album::ScrollAnimating);
     for (int delta : {40, 40, 200, 13, -40, -90, 40, 7, 599, -300}) {
         SCOPED_TRACE(testing::Message() << "step " << delta << " to " << canvas_->scrollPosition() + delta);
         canvas_->scrollBy(delta);
@@ -276,7 +276,7 @@ TEST_F(AlbumCanvasTest, ScrollingShowsWhatAWholePaintShows) {
             for (int x = 3; x < kClientWidth - 24; x += 61)
                 ASSERT_EQ(pixelAt(shown, x, y), pixelAt(whole, x, y)) << x << ", " << y;
     }
-    canvas_->setMode(ScrollIdle);
+    canvas_->setMode(album::ScrollIdle);
 }
 
 TEST_F(AlbumCanvasTest, AnAlbumIndexedMeanwhileShowsItsGroupAtTheNextPaint) {
@@ -291,7 +291,7 @@ TEST_F(AlbumCanvasTest, AnAlbumIndexedMeanwhileShowsItsGroupAtTheNextPaint) {
     ASSERT_EQ(canvas_->groups().size(), 2u);
     EXPECT_EQ(group(1).top, newTop);
     paintWindow();
-    EXPECT_EQ(pixelAt(canvas_->shownContent(), 600, newTop + 21), album_colours::kHeaderBand);
+    EXPECT_EQ(pixelAt(canvas_->shownContent(), 600, newTop + 21), album::album_colours::kHeaderBand);
     // An album without pictures gets no group.
     library.addAlbum(takeAlbum(makeFlatAlbum(0)));
     EXPECT_EQ(canvas_->groups().size(), 2u);

@@ -22,9 +22,9 @@ namespace album_test {
 
 // Reaches into the canvas's scroller and selection, so that a test can run ticks with
 // the elapsed times it chooses.
-class ProbeCanvas : public AlbumCanvas {
+class ProbeCanvas : public album::AlbumCanvas {
 public:
-    using AlbumCanvas::AlbumCanvas;
+    using album::AlbumCanvas::AlbumCanvas;
     void scrollTick(long elapsed) { scroller().tick(elapsed); }
     void setScrollPosition(int64_t position) { scroller().setPosition(position); }
     int32_t knobDelta() const { return scroller().knobDelta(); }
@@ -34,7 +34,7 @@ public:
     // Ticks of the given length until the animation is over; how many it took.
     int runAnimation(long elapsed = 1, int limit = 100000) {
         int ticks = 0;
-        while (scrollMode() == ScrollAnimating && ticks < limit) {
+        while (scrollMode() == album::ScrollAnimating && ticks < limit) {
             scrollTick(elapsed);
             ++ticks;
         }
@@ -42,7 +42,7 @@ public:
     }
 };
 
-class FakeHost : public AlbumHost {
+class FakeHost : public album::AlbumHost {
 public:
     void switchToImageView() override { ++switches; }
     void selectionChanged() override { ++selectionChanges; }
@@ -54,7 +54,7 @@ public:
 // Records what the canvas hands the information book, as the book's pages take it, one word per
 // page: the Infos page, the calendar with the current picture's date (only when there is one),
 // the EXIF page.
-class FakeBook : public AlbumInfoView {
+class FakeBook : public album::AlbumInfoView {
 public:
     void showSelection(const std::vector<catalog::FileEntry*>& pictures, catalog::FileEntry* current) override {
         selections.push_back(pictures);
@@ -88,7 +88,7 @@ protected:
         // A second child keeps the frame from stretching the canvas over its client area.
         new wxWindow(frame_, wxID_ANY, wxPoint(kWidth, 0), wxSize(1, 1));
         canvas_ = new ProbeCanvas(frame_, nullptr, wxID_ANY, wxPoint(0, 0), wxSize(kWidth, height));
-        controller_ = std::make_unique<AlbumController>(&host_, canvas_);
+        controller_ = std::make_unique<album::AlbumController>(&host_, canvas_);
         controller_->setInfoBook(&book_);
         canvas_->setController(controller_.get());
         frame_->Show();
@@ -114,12 +114,12 @@ protected:
         canvas_->rebuildGroups(list);
     }
 
-    AlbumGroup& group(size_t index) const { return *canvas_->groups().at(index); }
-    AlbumItem* item(size_t groupIndex, size_t index) const { return group(groupIndex).items.at(index).get(); }
+    album::AlbumGroup& group(size_t index) const { return *canvas_->groups().at(index); }
+    album::AlbumItem* item(size_t groupIndex, size_t index) const { return group(groupIndex).items.at(index).get(); }
     // The middle of an item's thumbnail box in window coordinates: on the picture whatever
     // its drawn size.
     wxPoint centreOf(size_t groupIndex, size_t index) const {
-        const AlbumGroup& g = group(groupIndex);
+        const album::AlbumGroup& g = group(groupIndex);
         const uint32_t column = uint32_t(index) % g.columns, row = uint32_t(index) / g.columns;
         return wxPoint(int(8 + column * g.cellWidth + g.thumbWidth / 2),
                        g.top + g.headerHeight + int(row) * g.rowHeight + int(g.thumbHeight / 2) -
@@ -154,7 +154,7 @@ protected:
     ProbeCanvas* canvas_ = nullptr;
     FakeHost host_;
     FakeBook book_;
-    std::unique_ptr<AlbumController> controller_;
+    std::unique_ptr<album::AlbumController> controller_;
     std::vector<std::unique_ptr<catalog::Album>> albums_;
 };
 

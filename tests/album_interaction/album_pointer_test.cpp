@@ -64,14 +64,14 @@ TEST_F(AlbumPointerTest, DraggingTheKnobScrollsUntilReleased) {
     const wxPoint knob(kWidth - 10, (kHeight - 84) / 2);
     moveTo(knob);
     simulator_.MouseDown();
-    ASSERT_TRUE(waitUntil([&] { return canvas_->scrollMode() == ScrollDragging; }));
+    ASSERT_TRUE(waitUntil([&] { return canvas_->scrollMode() == album::ScrollDragging; }));
     moveTo(knob + wxPoint(0, 100));
     EXPECT_TRUE(waitUntil([&] { return canvas_->knobDelta() == 100; }));
     runFor(300ms);
     const int moved = canvas_->scrollPosition();
     EXPECT_GT(moved, 0);
     simulator_.MouseUp();
-    EXPECT_TRUE(waitUntil([&] { return canvas_->scrollMode() == ScrollIdle; }));
+    EXPECT_TRUE(waitUntil([&] { return canvas_->scrollMode() == album::ScrollIdle; }));
     EXPECT_FALSE(canvas_->HasCapture());
     runFor(50ms);
     EXPECT_EQ(canvas_->scrollPosition(), moved) << "nothing moves once the knob is let go";
@@ -81,9 +81,9 @@ TEST_F(AlbumPointerTest, DraggingTheKnobScrollsUntilReleased) {
 TEST_F(AlbumPointerTest, NextAlbumButtonAnimatesToTheNextGroup) {
     moveTo(wxPoint(kWidth - 10, kHeight - 10));
     simulator_.MouseClick();
-    ASSERT_TRUE(waitUntil([&] { return canvas_->scrollMode() == ScrollAnimating; }));
-    EXPECT_TRUE(waitUntil([&] { return canvas_->scrollMode() != ScrollAnimating; }, 10s));
-    EXPECT_EQ(canvas_->scrollMode(), ScrollIdle);
+    ASSERT_TRUE(waitUntil([&] { return canvas_->scrollMode() == album::ScrollAnimating; }));
+    EXPECT_TRUE(waitUntil([&] { return canvas_->scrollMode() != album::ScrollAnimating; }, 10s));
+    EXPECT_EQ(canvas_->scrollMode(), album::ScrollIdle);
     EXPECT_EQ(canvas_->scrollPosition(), group(1).top);
 }
 

@@ -7,6 +7,9 @@
 #include "album/album_fader.h"
 #include "album_interaction_fixture.h"
 
+using album::ScrollAnimating;
+using album::ScrollIdle;
+
 using album_test::CanvasTest;
 
 namespace {
@@ -51,7 +54,7 @@ TEST_F(AlbumScrollingTest, ScrollbarColumnHasTheKnobAndTheAlbumButtons) {
     for (int y : {137, 179}) {
         SCOPED_TRACE(y);
         sendMouse(wxEVT_LEFT_DOWN, wxPoint(kScrollbarX, y));
-        EXPECT_EQ(canvas_->scrollMode(), ScrollDragging);
+        EXPECT_EQ(canvas_->scrollMode(), album::ScrollDragging);
         EXPECT_TRUE(canvas_->HasCapture());
         EXPECT_TRUE(canvas_->timer().IsRunning());
         EXPECT_EQ(canvas_->timer().GetInterval(), 10);
@@ -98,7 +101,7 @@ TEST_F(AlbumScrollingTest, DraggedKnobScrollsByPullTimesTimeOverHeight) {
     remakeCanvas(500);
     const int rest = (500 - 84) / 2;
     sendMouse(wxEVT_LEFT_DOWN, wxPoint(kScrollbarX, rest));
-    ASSERT_EQ(canvas_->scrollMode(), ScrollDragging);
+    ASSERT_EQ(canvas_->scrollMode(), album::ScrollDragging);
     struct Case {
         int pointerY;
         long elapsed;
@@ -186,7 +189,7 @@ TEST_F(AlbumScrollingTest, FadeFramesBlendTheTwoViews) {
     const Case cases[] = {{0, 255, 1, 15}, {255, 0, 1, 239}, {255, 0, 15, 15}, {200, 100, 8, 150},
                           {17, 18, 15, 17}, {238, 238, 7, 238}, {0, 255, 15, 239}};
     for (const Case& c : cases)
-        EXPECT_EQ(AlbumFader::blend(c.start, c.end, c.step), c.blended)
+        EXPECT_EQ(album::AlbumFader::blend(c.start, c.end, c.step), c.blended)
             << int(c.start) << " to " << int(c.end) << " at " << c.step;
 
     // The frames reach the screen through a bitmap of the toolkit's: each channel in its place.
@@ -195,7 +198,7 @@ TEST_F(AlbumScrollingTest, FadeFramesBlendTheTwoViews) {
         image.SetRGB(wxRect(0, 0, 8, 4), red, green, blue);
         return wxBitmap(image, 24);
     };
-    AlbumFader fader(solid(200, 10, 0), solid(100, 250, 255));
+    album::AlbumFader fader(solid(200, 10, 0), solid(100, 250, 255));
     wxBitmap shown(8, 4, 24);
     struct Frame {
         int step;
@@ -254,7 +257,7 @@ TEST_F(AlbumScrollingTest, KeysPageScrollAndMoveTheCurrentPicture) {
     for (const Move& move : moves) {
         sendKey(move.key);
         EXPECT_EQ(canvas_->selection().currentItem(), item(0, move.index)) << "key " << move.key;
-        EXPECT_EQ(canvas_->selection().items(), std::set<AlbumItem*>{item(0, move.index)});
+        EXPECT_EQ(canvas_->selection().items(), std::set<album::AlbumItem*>{item(0, move.index)});
         EXPECT_TRUE(item(0, move.index)->selected);
     }
     book_.calls.clear();

@@ -5,6 +5,10 @@
 #include "album/album_drop_target.h"
 #include "album_interaction_fixture.h"
 
+using album::AlbumItem;
+
+using album::AlbumItem;
+
 using album_test::CanvasTest;
 
 namespace {
@@ -35,7 +39,7 @@ protected:
 // Only the drawn picture answers, never the header, the gaps, the margins or the box around a
 // picture smaller than its box.
 TEST_F(AlbumSelectionTest, HitTestFindsOnlyTheDrawnPicture) {
-    AlbumGroup& summer = group(0);
+    album::AlbumGroup& summer = group(0);
     ASSERT_EQ(summer.columns, 3u);
     ASSERT_EQ(summer.height, 736);
     summer.cellWidth = 136;
@@ -75,7 +79,7 @@ TEST_F(AlbumSelectionTest, HitTestFindsOnlyTheDrawnPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         canvas_->setScrollPosition(c.scroll);
-        AlbumCanvas::Hit hit = canvas_->hitTest(wxPoint(c.x, c.y));
+        album::AlbumCanvas::Hit hit = canvas_->hitTest(wxPoint(c.x, c.y));
         EXPECT_EQ(hit.group, c.group == 9 ? nullptr : &group(c.group));
         EXPECT_EQ(hit.item, c.item < 0 ? nullptr : item(c.group, size_t(c.item)));
     }
@@ -217,7 +221,7 @@ TEST_F(AlbumSelectionTest, HoverShowsThePictureFactsInTheToolTip) {
 // Something dragged over a picture may be dropped on it, nowhere else. Without a library to keep
 // tags in, a drop puts none on the picture.
 TEST_F(AlbumSelectionTest, DropsAreTakenOnPicturesOnly) {
-    auto* target = dynamic_cast<AlbumDropTarget*>(canvas_->GetDropTarget());
+    auto* target = dynamic_cast<album::AlbumDropTarget*>(canvas_->GetDropTarget());
     ASSERT_NE(target, nullptr);
     const wxPoint picture = centreOf(0, 3), header(70, 60), gap(8 + group(0).cellWidth - 2, 184);
     EXPECT_EQ(target->OnDragOver(picture.x, picture.y, wxDragMove), wxDragCopy);

@@ -149,7 +149,7 @@ protected:
         AlbumUpdatesTest::TearDown();
     }
     bool drop(size_t groupIndex, size_t index, const std::string& text) {
-        auto* target = dynamic_cast<AlbumDropTarget*>(canvas_->GetDropTarget());
+        auto* target = dynamic_cast<album::AlbumDropTarget*>(canvas_->GetDropTarget());
         const wxPoint at = centreOf(groupIndex, index);
         return target && target->OnDropText(at.x, at.y, wxString::FromUTF8(text));
     }
@@ -206,7 +206,7 @@ TEST_F(AlbumTagsTest, TheOrderByRatingFollowsTheRatings) {
     Album& summer = album(0);
     library_->ratePictures({summer.files[2]}, 5);
     library_->ratePictures({summer.files[3]}, 3);
-    controller_->setPictureOrder(AlbumController::kSortByRating);
+    controller_->setPictureOrder(album::AlbumController::kSortByRating);
     EXPECT_EQ(ratings(0), "5300");
     library_->ratePictures({summer.files[0]}, 4);
     EXPECT_EQ(ratings(0), "5430");

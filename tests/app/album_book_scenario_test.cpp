@@ -10,6 +10,10 @@
 #include "support/gui_test_support.h"
 #include "support/memory_albums.h"
 
+using album::AlbumGroup;
+
+using album::AlbumGroup;
+
 namespace {
 
 using gui_test::settle;
@@ -22,7 +26,7 @@ protected:
     }
     void pointerAt(const wxPoint& point) { mouse(wxEVT_MOTION, point); }
     wxString tip() const { return canvas().GetToolTipText(); }
-    bool tipIsFor(const AlbumItem& item) const { return tip().StartsWith(wxString(item.entry->name)); }
+    bool tipIsFor(const album::AlbumItem& item) const { return tip().StartsWith(wxString(item.entry->name)); }
     void scrollTo(int32_t position) {
         canvas().scrollTo(position);
         ASSERT_TRUE(waitForIdleScrolling());
@@ -87,7 +91,7 @@ TEST_F(AlbumBookScenarioTest, ClickingTheAlbumTheTreeHighlightsShowsItAgain) {
     ASSERT_TRUE(waitForIdleScrolling());
     ASSERT_EQ(canvas().scrollPosition(), topOf(forest));
 
-    menuCommand(AlbumController::kAlbumsByMonth);
+    menuCommand(album::AlbumController::kAlbumsByMonth);
     ASSERT_TRUE(controller().showingMonths());
     ASSERT_EQ(tree.GetSelection(), forestItem) << "the tree still highlights it";
     clickTreeItem(forestItem);
@@ -101,7 +105,7 @@ TEST_F(AlbumBookScenarioTest, ClickingTheAlbumTheTreeHighlightsShowsItAgain) {
     ASSERT_TRUE(waitForIdleScrolling());
     EXPECT_EQ(canvas().scrollPosition(), 0);
     scrollTo(topOf(shown));
-    menuCommand(AlbumController::kAlbumsByMonth);
+    menuCommand(album::AlbumController::kAlbumsByMonth);
     scrollTo(canvas().totalHeight());
     clickTreeItem(tree.GetRootItem());
     EXPECT_FALSE(controller().showingMonths());

@@ -18,6 +18,10 @@
 #include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
+using album::AlbumController;
+
+using album::AlbumController;
+
 using catalog::Album;
 
 namespace {
@@ -58,11 +62,11 @@ class AlbumControllerTest : public testing::Test {
 protected:
     void SetUp() override {
         frame_ = new wxFrame(nullptr, wxID_ANY, "controller", wxDefaultPosition, wxSize(1300, 700));
-        canvas_ = new AlbumCanvas(frame_, nullptr, wxID_ANY, wxPoint(205, 0), wxDefaultSize);
+        canvas_ = new album::AlbumCanvas(frame_, nullptr, wxID_ANY, wxPoint(205, 0), wxDefaultSize);
         canvas_->SetClientSize(1000, 600);
         controller_ = std::make_unique<RecordingController>(nullptr, canvas_);
         canvas_->setController(controller_.get());
-        panel_ = buildAlbumTreePanel(*controller_, frame_);
+        panel_ = app::buildAlbumTreePanel(*controller_, frame_);
     }
     void TearDown() override {
         canvas_->rebuildGroups({});  // the albums go before the view
@@ -86,12 +90,12 @@ protected:
         return items;
     }
     Album* albumOf(const wxTreeItemId& item) const {
-        auto* data = dynamic_cast<AlbumTreeData*>(tree().GetItemData(item));
+        auto* data = dynamic_cast<album::AlbumTreeData*>(tree().GetItemData(item));
         return data ? data->album : nullptr;
     }
 
     wxFrame* frame_ = nullptr;
-    AlbumCanvas* canvas_ = nullptr;
+    album::AlbumCanvas* canvas_ = nullptr;
     std::unique_ptr<RecordingController> controller_;
     wxWindow* panel_ = nullptr;
 };

@@ -17,6 +17,10 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
+using app::MyFrame;
+
+using app::MyFrame;
+
 using catalog::Album;
 
 namespace {
@@ -31,11 +35,11 @@ protected:
         if (frame_) gui_test::destroyNow(frame_);
     }
 
-    AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
-    AlbumController& controller() const { return *frame_->albumController(); }
+    album::AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
+    album::AlbumController& controller() const { return *frame_->albumController(); }
     // The album shown by the last group of the album view.
     Album* lastShownAlbum() const { return canvas().groups().empty() ? nullptr : canvas().groups().back()->album; }
-    wxString statusText() const { return frame_->statusBar()->GetStatusText(StatusBar::kTextField); }
+    wxString statusText() const { return frame_->statusBar()->GetStatusText(app::StatusBar::kTextField); }
     int gaugeValue() const { return frame_->statusBar()->gauge()->GetValue(); }
 
     // A folder of count small JPEG pictures.
@@ -120,7 +124,7 @@ TEST_F(AlbumIndexingTest, IndexingAFolderEndsIdleWithTheAlbumShown) {
 TEST_F(AlbumIndexingTest, TheNewToolAsksForTheFolder) {
     auto* tools = wxDynamicCast(frame_->albumTreePanel()->FindWindow("toolbar"), wxToolBar);
     ASSERT_NE(tools, nullptr);
-    const wxToolBarToolBase* tool = tools->FindById(kNewAlbumTool);
+    const wxToolBarToolBase* tool = tools->FindById(app::kNewAlbumTool);
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->GetLabel(), "New");
     EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(22, 22));
@@ -133,7 +137,7 @@ TEST_F(AlbumIndexingTest, TheNewToolAsksForTheFolder) {
             EXPECT_EQ(chooser.GetParent(), frame_);
         },
         wxID_CANCEL);
-    wxCommandEvent click(wxEVT_TOOL, kNewAlbumTool);
+    wxCommandEvent click(wxEVT_TOOL, app::kNewAlbumTool);
     click.SetEventObject(tools);
     tools->GetEventHandler()->ProcessEvent(click);
     EXPECT_TRUE(cataloguedAlbums().empty()) << "cancelled";
@@ -188,7 +192,7 @@ TEST_F(AlbumIndexingTest, DoubleClickOpensThePictureAndTheButtonsStepThroughItsA
     writePictures(3);
     controller().indexNewAlbum(photos_.path());
     ASSERT_EQ(lastShownAlbum()->path, photos_.path());
-    const AlbumGroup& group = *canvas().groups().back();
+    const album::AlbumGroup& group = *canvas().groups().back();
     ASSERT_EQ(group.items.size(), 3u);
     auto entry = [&](size_t index) { return group.items[index]->entry; };
     // The middle of a thumbnail box is on the picture whatever its drawn size.

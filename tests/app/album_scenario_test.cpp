@@ -42,6 +42,18 @@
 #include "support/test_support.h"
 #include "frame_scenario.h"
 
+using album::AlbumController;
+using album::AlbumGroup;
+using app::MyFrame;
+using app::StatusBar;
+using image::ImageCanvas;
+
+using album::AlbumController;
+using album::AlbumGroup;
+using app::MyFrame;
+using app::StatusBar;
+using image::ImageCanvas;
+
 namespace {
 
 using frame_scenario::describe;
@@ -75,23 +87,24 @@ TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
     ASSERT_TRUE(waitForIdleScrolling());
     EXPECT_EQ(canvas().scrollPosition(), std::min(forest.top, canvas().totalHeight() - canvas().GetSize().y));
     const int headerTop = forest.top - canvas().scrollPosition();
-    EXPECT_TRUE(sameColour(shownPixel(wxPoint(canvas().GetClientSize().x / 2, headerTop + 22)), album_colours::kHeaderBand, 2))
+    EXPECT_TRUE(sameColour(shownPixel(wxPoint(canvas().GetClientSize().x / 2, headerTop + 22)),
+                           album::album_colours::kHeaderBand, 2))
         << "the header band";
 
     // A click selects one picture: frame around it, its name in the book.
-    const AlbumItem& second = *forest.items[1];
+    const album::AlbumItem& second = *forest.items[1];
     clickAt(centre(forest, 1));
     ASSERT_EQ(canvas().selection().currentItem(), &second);
     EXPECT_EQ(infoText(0), "Picture: ");
     EXPECT_EQ(infoText(1), wxString(second.entry->name));
     const wxPoint corner = pictureCorner(forest, second) + wxPoint(2, 2);  // selected ones move by 2
     const int middle = int(second.drawnWidth / 2);
-    EXPECT_TRUE(sameColour(shownPixel(corner + wxPoint(middle, -1)), album_colours::kSelectionOuter))
+    EXPECT_TRUE(sameColour(shownPixel(corner + wxPoint(middle, -1)), album::album_colours::kSelectionOuter))
         << describe(shownPixel(corner + wxPoint(middle, -1)));
-    EXPECT_TRUE(sameColour(shownPixel(corner + wxPoint(middle, 0)), album_colours::kSelectionMiddle));
-    EXPECT_TRUE(sameColour(shownPixel(corner + wxPoint(middle, 1)), album_colours::kSelectionInner));
+    EXPECT_TRUE(sameColour(shownPixel(corner + wxPoint(middle, 0)), album::album_colours::kSelectionMiddle));
+    EXPECT_TRUE(sameColour(shownPixel(corner + wxPoint(middle, 1)), album::album_colours::kSelectionInner));
     const wxPoint otherCorner = pictureCorner(forest, *forest.items[2]);
-    EXPECT_FALSE(sameColour(shownPixel(otherCorner + wxPoint(middle, 1)), album_colours::kSelectionInner))
+    EXPECT_FALSE(sameColour(shownPixel(otherCorner + wxPoint(middle, 1)), album::album_colours::kSelectionInner))
         << "an unselected picture has no frame";
 
     // Two control-clicks add two more pictures.
@@ -127,7 +140,7 @@ TEST_F(AlbumScenarioTest, AddClickOpenAndTag) {
     const wxString holidays =
         wxString::FromUTF8(catalog::tagDragText(frame_->library().makeTagPath({"Places", "Holidays"})));
     EXPECT_FALSE(drop->OnDropText(onFifth.x, forest.top - canvas().scrollPosition() + 30, holidays));
-    const AlbumItem& fifth = *forest.items[5];
+    const album::AlbumItem& fifth = *forest.items[5];
     // The mark's own middle pixel, drawn with the mark's bottom-right corner on the picture's.
     const wxImage mark = gfx::loadIconImage("tag.gif");
     ASSERT_TRUE(mark.IsOk());
@@ -198,7 +211,7 @@ TEST_F(AlbumScenarioPointerTest, ScrollResizeSortAndMonths) {
     const wxPoint knob = canvas().ClientToScreen(wxPoint(size.x - 10, (size.y - 84) / 2));
     ASSERT_TRUE(gui_test::movePointer(simulator, knob));
     simulator.MouseDown();
-    ASSERT_TRUE(waitUntil([&] { return canvas().scrollMode() == ScrollDragging; }));
+    ASSERT_TRUE(waitUntil([&] { return canvas().scrollMode() == album::ScrollDragging; }));
     simulator.MouseMove(knob + wxPoint(0, 60));
     EXPECT_TRUE(waitUntil([&] { return canvas().scrollPosition() > 0; })) << "the timer ticks move the content";
     simulator.MouseUp();

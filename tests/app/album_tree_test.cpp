@@ -20,7 +20,7 @@ protected:
         if (frame_) gui_test::destroyNow(frame_);
     }
     void openFrame() {
-        frame_ = new MyFrame;
+        frame_ = new app::MyFrame;
         frame_->Show();
     }
 
@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(picture.SaveFile(folder + "/one.jpg", wxBITMAP_TYPE_JPEG));
     }
 
-    MyFrame* frame_ = nullptr;
+    app::MyFrame* frame_ = nullptr;
     test_support::TempDir photos_;
 };
 
@@ -51,17 +51,17 @@ TEST_F(AlbumTreeTest, ThePanelHoldsTheToolsTheTreeAndTheBookFromTopToBottom) {
     wxWindow* panel = frame_->albumTreePanel();
     auto* tools = wxDynamicCast(panel->FindWindow("toolbar"), wxToolBar);
     ASSERT_NE(tools, nullptr);
-    for (auto [id, label] : {std::pair{kNewAlbumTool, "New"}, std::pair{kOptionsTool, "Options"}}) {
+    for (auto [id, label] : {std::pair{app::kNewAlbumTool, "New"}, std::pair{app::kOptionsTool, "Options"}}) {
         const wxToolBarToolBase* tool = tools->FindById(id);
         ASSERT_NE(tool, nullptr) << label;
         EXPECT_EQ(tool->GetLabel(), label);
         EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(22, 22)) << label;
     }
-    ASSERT_EQ(panel->FindWindow(kAlbumTreeId), &tree());
-    EXPECT_EQ(tree().GetItemText(tree().GetRootItem()), kAllAlbumsText);
+    ASSERT_EQ(panel->FindWindow(app::kAlbumTreeId), &tree());
+    EXPECT_EQ(tree().GetItemText(tree().GetRootItem()), app::kAllAlbumsText);
     EXPECT_TRUE(tree().IsBold(tree().GetRootItem()));
 
-    auto* book = dynamic_cast<AlbumInfoBook*>(frame_->albumController()->infoBook());
+    auto* book = dynamic_cast<info::AlbumInfoBook*>(frame_->albumController()->infoBook());
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->GetParent(), panel);
     const wxRect toolRect = tools->GetRect(), treeRect = tree().GetRect(), bookRect = book->GetRect();
@@ -73,7 +73,7 @@ TEST_F(AlbumTreeTest, ThePanelHoldsTheToolsTheTreeAndTheBookFromTopToBottom) {
 }
 
 TEST_F(AlbumTreeTest, ALongExifListDoesNotPushTheTreeAway) {
-    auto* book = dynamic_cast<AlbumInfoBook*>(frame_->albumController()->infoBook());
+    auto* book = dynamic_cast<info::AlbumInfoBook*>(frame_->albumController()->infoBook());
     ASSERT_NE(book, nullptr);
     const int treeHeight = tree().GetSize().GetHeight();
     ASSERT_GT(treeHeight, 0);

@@ -6,7 +6,7 @@
 
 // The test program starts through the application's own OnInit, as the program does.
 TEST(Application, OpensTheFrameWithTheProgramIcon) {
-    auto* frame = wxDynamicCast(wxTheApp->GetTopWindow(), MyFrame);
+    auto* frame = wxDynamicCast(wxTheApp->GetTopWindow(), app::MyFrame);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetTitle(), "Lumavista");

@@ -11,6 +11,10 @@
 #include "catalog/album.h"
 #include "support/gui_test_support.h"
 
+using album::AlbumGroup;
+
+using album::AlbumGroup;
+
 namespace frame_scenario {
 
 const char* const kFolders[4] = {"Beach", "Forest", "Harbour", "Meadow"};
@@ -26,7 +30,7 @@ std::string describe(const wxColour& colour) {
 }
 
 void FrameScenarioTest::SetUp() {
-    frame_ = new MyFrame;
+    frame_ = new app::MyFrame;
     frame_->Show();
     frame_->Raise();
     gui_test::settle();
@@ -56,7 +60,7 @@ void FrameScenarioTest::addFolderWithTheNewTool() {
     auto* tools = wxDynamicCast(frame_->albumTreePanel()->FindWindow("toolbar"), wxToolBar);
     ASSERT_NE(tools, nullptr);
     gui_test::FolderChoice choice(photos_.path());
-    wxCommandEvent click(wxEVT_TOOL, kNewAlbumTool);
+    wxCommandEvent click(wxEVT_TOOL, app::kNewAlbumTool);
     click.SetEventObject(tools);
     tools->GetEventHandler()->ProcessEvent(click);
     ASSERT_TRUE(choice.answered());
@@ -76,8 +80,8 @@ wxPoint FrameScenarioTest::centre(const AlbumGroup& group, size_t index) const {
                        int(group.thumbHeight / 2));
 }
 
-wxPoint FrameScenarioTest::pictureCorner(const AlbumGroup& group, const AlbumItem& item) const {
-    return itemPicturePosition(group, item, group.top - canvas().scrollPosition());
+wxPoint FrameScenarioTest::pictureCorner(const AlbumGroup& group, const album::AlbumItem& item) const {
+    return album::itemPicturePosition(group, item, group.top - canvas().scrollPosition());
 }
 
 void FrameScenarioTest::mouse(wxEventType type, const wxPoint& point, bool control) {
@@ -120,7 +124,7 @@ wxColour FrameScenarioTest::shownPixel(const wxPoint& point) {
 }
 
 bool FrameScenarioTest::waitForIdleScrolling() {
-    return gui_test::waitUntil([this] { return canvas().scrollMode() == ScrollIdle; });
+    return gui_test::waitUntil([this] { return canvas().scrollMode() == album::ScrollIdle; });
 }
 
 wxTreeItemId FrameScenarioTest::treeItem(const wxTreeItemId& parent, const wxString& text) const {

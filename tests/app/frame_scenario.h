@@ -29,21 +29,21 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
-    AlbumController& controller() const { return *frame_->albumController(); }
-    AlbumInfoBook& book() const { return *dynamic_cast<AlbumInfoBook*>(controller().infoBook()); }
+    album::AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
+    album::AlbumController& controller() const { return *frame_->albumController(); }
+    info::AlbumInfoBook& book() const { return *dynamic_cast<info::AlbumInfoBook*>(controller().infoBook()); }
     wxString infoText(size_t i) const { return book().infosPage()->texts()[i]->GetLabel(); }
 
     // Folders of small JPEG pictures below the temporary folder, each picture of its own colour.
     void writeFolders();
     // The "New" tool clicked and the chooser answered with the temporary folder.
     void addFolderWithTheNewTool();
-    AlbumGroup* groupOf(const char* folder) const;
+    album::AlbumGroup* groupOf(const char* folder) const;
 
     // The middle of a thumbnail box, in window coordinates: on the picture whatever its size.
-    wxPoint centre(const AlbumGroup& group, size_t index) const;
+    wxPoint centre(const album::AlbumGroup& group, size_t index) const;
     // Where an unselected picture has its top-left corner, in window coordinates.
-    wxPoint pictureCorner(const AlbumGroup& group, const AlbumItem& item) const;
+    wxPoint pictureCorner(const album::AlbumGroup& group, const album::AlbumItem& item) const;
     // Mouse events on the album view, as the toolkit hands them to it.
     void mouse(wxEventType type, const wxPoint& point, bool control = false);
     void clickAt(const wxPoint& point, bool control = false);
@@ -59,7 +59,7 @@ protected:
     // The tree item below parent (at any depth) with this text.
     wxTreeItemId treeItem(const wxTreeItemId& parent, const wxString& text) const;
 
-    MyFrame* frame_ = nullptr;
+    app::MyFrame* frame_ = nullptr;
     test_support::TempDir photos_;
 };
 

@@ -11,6 +11,14 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
+using app::MyFrame;
+using image::FilterPanel;
+using image::ImageCanvas;
+
+using app::MyFrame;
+using image::FilterPanel;
+using image::ImageCanvas;
+
 using catalog::FileEntry;
 
 namespace {
@@ -55,7 +63,7 @@ protected:
         }
         return entries_.back().get();
     }
-    wxString statusText() const { return frame_->statusBar()->GetStatusText(StatusBar::kTextField); }
+    wxString statusText() const { return frame_->statusBar()->GetStatusText(app::StatusBar::kTextField); }
     // A key pressed in the image view as the toolkit hands it on: first to the frame, which may
     // take it, then to the view.
     void key(int code) {
@@ -106,7 +114,7 @@ TEST_F(FrameTest, StartsInTheAlbumViewWithTheViewInTheBottomRightCell) {
     EXPECT_EQ(frame_->albumCanvas()->gauge(), static_cast<common::GaugeControler*>(frame_->statusBar()));
     // The top row is as high as the navigation panel's minimum, the left column as wide as
     // the side panel; the album view keeps its own size.
-    EXPECT_EQ(frame_->albumCanvas()->GetRect(), wxRect(205 + SidePanelSash::kWidth, 70, 600, 400));
+    EXPECT_EQ(frame_->albumCanvas()->GetRect(), wxRect(205 + app::SidePanelSash::kWidth, 70, 600, 400));
     EXPECT_EQ(frame_->GetMinSize(), frame_->GetSize()) << "the first size is the smallest";
 }
 
@@ -118,13 +126,13 @@ TEST_F(FrameTest, SwitchingViewsSwapsTheViewsThePanelsAndTheButtons) {
     EXPECT_TRUE(frame_->imageCanvas()->IsShown());
     EXPECT_FALSE(frame_->albumCanvas()->IsShown());
     EXPECT_EQ(frame_->GetSizer()->GetItem(frame_->albumCanvas()), nullptr);
-    EXPECT_EQ(frame_->imageCanvas()->GetRect(), wxRect(205 + SidePanelSash::kWidth, 70, 600, 400));
+    EXPECT_EQ(frame_->imageCanvas()->GetRect(), wxRect(205 + app::SidePanelSash::kWidth, 70, 600, 400));
     FilterPanel* filterPanel = frame_->filterPanel();
     ASSERT_NE(filterPanel, nullptr);
     EXPECT_EQ(sideContent(), filterPanel);
     EXPECT_TRUE(filterPanel->IsShown());
     EXPECT_FALSE(frame_->albumTreePanel()->IsShown());
-    EXPECT_EQ(filterPanel->preview(), static_cast<FilterPreview*>(frame_->imageCanvas()));
+    EXPECT_EQ(filterPanel->preview(), static_cast<image::FilterPreview*>(frame_->imageCanvas()));
     EXPECT_EQ(filterPanel->progress(), frame_->gauge());
 
     frame_->switchToAlbumView();

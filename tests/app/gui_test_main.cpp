@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
     // the catalogue holds, and what one test indexed must not be where the next one starts, also
     // when one program runs them all.
     testing::UnitTest::GetInstance()->listeners().Append(gui_test::freshFolderPerTest("XDG_DATA_HOME"));
-    return gui_test::runTests(argc, argv, new LumavistaApp);
+    return gui_test::runTests(argc, argv, new app::LumavistaApp);
 }

@@ -57,13 +57,13 @@ TEST_F(HighDensityTest, TheAlbumViewsHeaderTextAndThumbnailsHaveEveryDevicePixel
     EXPECT_EQ(gfx::logicalSize(buffer), canvas().GetClientSize()) << "laid out in logical pixels";
 
     // The first group's name, 13-point bold, on its band.
-    const AlbumGroup& first = *canvas().groups().at(0);
+    const album::AlbumGroup& first = *canvas().groups().at(0);
     const int top = first.top - canvas().scrollPosition();
     const wxRect name(2 * 5, 2 * (top + 30), 2 * 150, 2 * 20);
-    const double share = unevenShare(buffer.ConvertToImage(), name, album_colours::kHeaderBand);
+    const double share = unevenShare(buffer.ConvertToImage(), name, album::album_colours::kHeaderBand);
     EXPECT_GT(share, 0.3) << "the header text is drawn at the device's resolution, not doubled";
 
-    const AlbumItem& item = *first.items.at(0);
+    const album::AlbumItem& item = *first.items.at(0);
     ASSERT_TRUE(item.bitmap);
     EXPECT_EQ(item.bitmap->GetScaleFactor(), 2.0);
     EXPECT_EQ(item.bitmap->GetWidth(), 2 * int(item.drawnWidth)) << "a thumbnail of device pixels";
@@ -85,7 +85,7 @@ TEST_F(HighDensityTest, TheImageViewDrawsThePictureAtDevicePixels) {
     entry.setPath(path);
     frame_->switchToImageView();
     frame_->showPicture(&entry);
-    ImageCanvas& view = *frame_->imageCanvas();
+    image::ImageCanvas& view = *frame_->imageCanvas();
     settle();
     view.zoomAround(0.5, wxPoint(0, 0));
     ASSERT_DOUBLE_EQ(view.zoom(), 0.5);

@@ -8,5 +8,5 @@
 
 int main(int argc, char** argv) {
     setenv("GDK_SCALE", "2", 1);
-    return gui_test::runTests(argc, argv, new LumavistaApp);
+    return gui_test::runTests(argc, argv, new app::LumavistaApp);
 }

@@ -17,6 +17,14 @@
 #include "image/picture_prefetch.h"
 #include "support/gui_test_support.h"
 
+using album::AlbumGroup;
+using album::AlbumItem;
+using app::MyFrame;
+
+using album::AlbumGroup;
+using album::AlbumItem;
+using app::MyFrame;
+
 using catalog::FileEntry;
 
 namespace {
@@ -31,8 +39,8 @@ protected:
         addFolderWithTheNewTool();
     }
 
-    ImageCanvas& view() const { return *frame_->imageCanvas(); }
-    wxString statusText() const { return frame_->statusBar()->GetStatusText(StatusBar::kTextField); }
+    image::ImageCanvas& view() const { return *frame_->imageCanvas(); }
+    wxString statusText() const { return frame_->statusBar()->GetStatusText(app::StatusBar::kTextField); }
     // The album's group brought into view, one of its pictures clicked and double-clicked.
     AlbumGroup& open(const char* folder, size_t index) {
         AlbumGroup& group = *groupOf(folder);
@@ -203,7 +211,7 @@ TEST_F(ImageViewScenarioTest, SStartsAndStopsASlideshowThatFindsEachPictureDecod
     ASSERT_TRUE(frame_->slideshow().IsRunning());
     EXPECT_EQ(frame_->slideshow().GetInterval(), 4000);
     EXPECT_TRUE(statusText().EndsWith(L"\u00b7 slideshow")) << statusText();
-    auto keyOf = [](const AlbumItem& item) { return image_view::PictureKey{item.entry->path, item.entry->orientation}; };
+    auto keyOf = [](const AlbumItem& item) { return image::PictureKey{item.entry->path, item.entry->orientation}; };
     for (size_t next = 5; next < 8; ++next) {
         // Decoded ahead before its turn comes: the step only shows it.
         EXPECT_TRUE(waitUntil([&] { return view().prefetcher().holds(keyOf(*forest.items[next])); }));
@@ -259,7 +267,7 @@ TEST_F(ImageViewKeysPointerTest, TheKeysReachTheViewShownWhateverWasUsedBefore) 
     EXPECT_TRUE(waitUntil([&] { return view().HasFocus(); }));
 
     // A filter chosen with the pointer, then Right: the next picture.
-    FilterPanel& filters = *frame_->filterPanel();
+    image::FilterPanel& filters = *frame_->filterPanel();
     wxTreeCtrl& tree = *filters.tree();
     wxTreeItemIdValue cookie;
     tree.Expand(tree.GetFirstChild(tree.GetRootItem(), cookie));
@@ -277,7 +285,7 @@ TEST_F(ImageViewKeysPointerTest, TheKeysReachTheViewShownWhateverWasUsedBefore) 
     press(WXK_LEFT);
     EXPECT_TRUE(waitUntil([&] { return view().picture() == beach.items[0]->entry; })) << "after a slider";
 
-    wxWindow& keep = *filters.FindWindow(FilterPanel::kKeepButton);
+    wxWindow& keep = *filters.FindWindow(image::FilterPanel::kKeepButton);
     clickOn(keep, wxPoint(keep.GetSize().x / 2, keep.GetSize().y / 2));
     press(WXK_RIGHT);
     EXPECT_TRUE(waitUntil([&] { return view().picture() == beach.items[1]->entry; })) << "after a button";

@@ -30,6 +30,12 @@
 #include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
+using album::AlbumController;
+using album::AlbumGroup;
+
+using album::AlbumController;
+using album::AlbumGroup;
+
 namespace {
 
 using gui_test::settle;
@@ -46,17 +52,17 @@ protected:
         for (int i = 0; i < 5; ++i) writePicture("Beach/B" + std::to_string(i) + ".jpg", kBefore);
         for (int i = 0; i < 3; ++i) writePicture("Forest/F" + std::to_string(i) + ".jpg", kBefore);
         for (int i = 0; i < 2; ++i) writePicture("Forest/Deep/D" + std::to_string(i) + ".jpg", kBefore);
-        frame_ = new MyFrame;
+        frame_ = new app::MyFrame;
         frame_->Show();
         settle();
     }
     void TearDown() override { gui_test::destroyNow(frame_); }
 
-    AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
+    album::AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
     AlbumController& controller() const { return *frame_->albumController(); }
     // Other tests' albums, whose folders are gone, are walked too: a refresh's line may go on to
     // say they could not be read.
-    wxString statusText() const { return frame_->statusBar()->GetStatusText(StatusBar::kTextField); }
+    wxString statusText() const { return frame_->statusBar()->GetStatusText(app::StatusBar::kTextField); }
 
     void writePicture(const std::string& relative, const wxColour& colour) const {
         wxImage picture(64, 48);
@@ -68,7 +74,7 @@ protected:
         auto* tools = wxDynamicCast(frame_->albumTreePanel()->FindWindow("toolbar"), wxToolBar);
         ASSERT_NE(tools, nullptr);
         gui_test::FolderChoice choice(folder);
-        wxCommandEvent click(wxEVT_TOOL, kNewAlbumTool);
+        wxCommandEvent click(wxEVT_TOOL, app::kNewAlbumTool);
         click.SetEventObject(tools);
         tools->GetEventHandler()->ProcessEvent(click);
         ASSERT_TRUE(choice.answered());
@@ -141,7 +147,7 @@ protected:
         AlbumGroup* group = groupOf(relative);
         if (!group) return wxColour();
         canvas().scrollToAlbum(group->album);
-        gui_test::waitUntil([this] { return canvas().scrollMode() == ScrollIdle; });
+        gui_test::waitUntil([this] { return canvas().scrollMode() == album::ScrollIdle; });
         for (const auto& item : group->items) {
             if (item->entry->name != name) continue;
             const int column = int(item->index % group->columns), row = int(item->index / group->columns);
@@ -168,7 +174,7 @@ protected:
         return count;
     }
 
-    MyFrame* frame_ = nullptr;
+    app::MyFrame* frame_ = nullptr;
     test_support::TempDir photos_;
 };
 

@@ -22,6 +22,12 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
+using app::MyFrame;
+using image::ImageCanvas;
+
+using app::MyFrame;
+using image::ImageCanvas;
+
 using catalog::FileEntry;
 
 namespace {
@@ -114,7 +120,7 @@ protected:
         frame_->showPicture(entry("turned.jpg"));
         ImageCanvas& view = *frame_->imageCanvas();
         ASSERT_EQ(view.pictureSize(), wxSize(48, 64)) << "shown upright";
-        FilterPanel& panel = *frame_->filterPanel();
+        image::FilterPanel& panel = *frame_->filterPanel();
         panel.tree()->SelectItem(panel.filterItem(kBlur));
         panel.tryFilter();
         ASSERT_TRUE(gui_test::waitUntil([&] { return view.displayState() == ImageCanvas::Preview; }));
@@ -122,7 +128,7 @@ protected:
         ASSERT_EQ(view.displayState(), ImageCanvas::Kept);
         ASSERT_TRUE(view.hasUnsavedChanges());
     }
-    wxString statusText() const { return frame_->statusBar()->GetStatusText(StatusBar::kTextField); }
+    wxString statusText() const { return frame_->statusBar()->GetStatusText(app::StatusBar::kTextField); }
     void saveAs(const std::string& target) {
         target_ = target;
         frame_->saveCopy();

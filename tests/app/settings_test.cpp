@@ -19,6 +19,16 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
+using album::AlbumController;
+using app::MyFrame;
+using app::SettingsFile;
+using info::AlbumInfoBook;
+
+using album::AlbumController;
+using app::MyFrame;
+using app::SettingsFile;
+using info::AlbumInfoBook;
+
 namespace {
 
 using test_support::ConsoleCapture;
@@ -187,7 +197,7 @@ protected:
         EXPECT_TRUE(gui_test::waitUntil([&] { return !closing; }));
     }
     void menuCommand(wxWindowID id) {
-        AlbumCanvas& canvas = *frame_->albumCanvas();
+        album::AlbumCanvas& canvas = *frame_->albumCanvas();
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(&canvas);
         canvas.GetEventHandler()->ProcessEvent(event);

@@ -15,13 +15,17 @@
 #include "frame_scenario.h"
 #include "support/gui_test_support.h"
 
+using album::AlbumItem;
+
+using album::AlbumItem;
+
 namespace {
 
 using gui_test::settle;
 using gui_test::waitUntil;
 
 constexpr int kPhotos = 4;
-constexpr wxWindowID kNormalSize = AlbumController::kSizeTiny + 2;
+constexpr wxWindowID kNormalSize = album::AlbumController::kSizeTiny + 2;
 
 // A 448 x 336 photo of 4-pixel squares: the catalogue's thumbnail, which keeps one value per
 // 8 x 8 block, is flat grey; decoded at half its size and drawn at a quarter, the squares stay.
@@ -59,7 +63,7 @@ protected:
     }
     std::string folder() const { return photos_.path() + "/Small"; }
     std::string photo(int i) const { return folder() + "/small" + std::to_string(i) + ".jpg"; }
-    AlbumGroup& small() const { return *groupOf("Small"); }
+    album::AlbumGroup& small() const { return *groupOf("Small"); }
     void showSmallAtNormalSize() {
         menuCommand(kNormalSize);
         canvas().scrollToAlbum(small().album);
@@ -83,7 +87,7 @@ protected:
     void startAgain() {
         canvas().rebuildGroups({});
         gui_test::destroyNow(frame_);
-        frame_ = new MyFrame;
+        frame_ = new app::MyFrame;
         frame_->Show();
         settle();
     }
@@ -102,7 +106,7 @@ TEST_F(SharpThumbnailsTest, SmallPhotosAreDrawnFromSharpThumbnailsKeptForTheNext
     }
     EXPECT_LT(contrastOf(itemOf(photo(kPhotos - 1))), kFlat) << "a gone file keeps the catalogue's thumbnail";
     EXPECT_GT(contrastOf(itemOf(photo(kPhotos - 1))), -1) << "which is shown";
-    EXPECT_TRUE(waitUntil([&] { return AlbumPrefetch::instance().sharpWaiting() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return album::AlbumPrefetch::instance().sharpWaiting() == 0; }));
     for (int i = 0; i < kPhotos; ++i) EXPECT_EQ(kept(i), i + 1 < kPhotos) << photo(i);
     const AlbumItem& first = itemOf(photo(0));
     EXPECT_EQ(first.drawnWidth, 112u) << "drawn at the box's size";

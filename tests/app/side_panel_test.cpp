@@ -11,6 +11,12 @@
 #include "image/filter_panel.h"
 #include "support/gui_test_support.h"
 
+using app::SidePanelSash;
+using image::FilterPanel;
+
+using app::SidePanelSash;
+using image::FilterPanel;
+
 namespace {
 
 using gui_test::settle;
@@ -108,7 +114,7 @@ TEST_F(SidePanelTest, LosingTheCaptureEndsTheSashDrag) {
 // toolkit's tree gives every item its text as its tip.
 TEST_F(SidePanelTest, EveryExifLineHasItsWholeTextAsTip) {
     addFolderWithTheNewTool();
-    AlbumGroup& beach = *groupOf("Beach");
+    album::AlbumGroup& beach = *groupOf("Beach");
     catalog::FileEntry& picture = *beach.items[0]->entry;
     const std::string line = "Firmware Version : Firmware Version 1.00 of the camera";
     picture.exifProperties = {{"Camera Info", {{"Firmware Version", "Firmware Version 1.00 of the camera"}}}};

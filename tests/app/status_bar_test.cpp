@@ -7,6 +7,10 @@
 #include "app/status_bar.h"
 #include "support/gui_test_support.h"
 
+using app::StatusBar;
+
+using app::StatusBar;
+
 namespace {
 
 class StatusBarTest : public testing::Test {

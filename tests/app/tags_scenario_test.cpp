@@ -23,6 +23,14 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
+using app::MyFrame;
+using info::InfosPage;
+using info::TagsPage;
+
+using app::MyFrame;
+using info::InfosPage;
+using info::TagsPage;
+
 namespace {
 
 using gui_test::settle;
@@ -67,26 +75,28 @@ protected:
         ASSERT_NE(group(), nullptr);
     }
 
-    AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
+    album::AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
     catalog::Library& library() const { return frame_->library(); }
-    LinkedInfoBook& book() const { return *dynamic_cast<LinkedInfoBook*>(frame_->albumController()->infoBook()); }
+    app::LinkedInfoBook& book() const {
+        return *dynamic_cast<app::LinkedInfoBook*>(frame_->albumController()->infoBook());
+    }
     TagsPage& tagsPage() const { return *book().tagsTree(); }
     // The group of the test's folder; the catalogue may hold those of the tests before.
-    AlbumGroup* group() const {
+    album::AlbumGroup* group() const {
         for (const auto& shown : canvas().groups())
             if (shown->album && shown->album->path == photos_.path()) return shown.get();
         return nullptr;
     }
-    AlbumItem& item(size_t index) const { return *group()->items.at(index); }
+    album::AlbumItem& item(size_t index) const { return *group()->items.at(index); }
     wxPoint corner(size_t index) const {
-        return itemPicturePosition(*group(), item(index), group()->top - canvas().scrollPosition());
+        return album::itemPicturePosition(*group(), item(index), group()->top - canvas().scrollPosition());
     }
     wxPoint centre(size_t index) const {
         return corner(index) + wxPoint(int(item(index).drawnWidth) / 2, int(item(index).drawnHeight) / 2);
     }
     void showGroup() {
         canvas().scrollToAlbum(group()->album);
-        ASSERT_TRUE(gui_test::waitUntil([&] { return canvas().scrollMode() == ScrollIdle; }));
+        ASSERT_TRUE(gui_test::waitUntil([&] { return canvas().scrollMode() == album::ScrollIdle; }));
     }
     void mouse(wxEventType type, const wxPoint& point, bool control = false) {
         wxMouseEvent event(type);
@@ -109,7 +119,7 @@ protected:
     bool dropTag(int32_t tagId, size_t index) {
         std::unique_ptr<wxDataObject> data = TagsPage::makeDragData(tagId);
         auto* text = dynamic_cast<wxTextDataObject*>(data.get());
-        auto* target = dynamic_cast<AlbumDropTarget*>(canvas().GetDropTarget());
+        auto* target = dynamic_cast<album::AlbumDropTarget*>(canvas().GetDropTarget());
         const wxPoint at = centre(index);
         return text && target && target->OnDropText(at.x, at.y, text->GetText());
     }
@@ -269,7 +279,7 @@ TEST_F(TagsScenarioTest, RemoveFromSelectedPicturesTakesTheTagOffThePicturesChos
     for (size_t i = 0; i < size_t(kPictures); ++i) EXPECT_EQ(showsMark(i), i == 0 || i == 2 || i == 4) << i;
     frame_->albumController()->showTaggedPictures(alice);
     ASSERT_EQ(canvas().groups().size(), 1u);
-    AlbumGroup& tagged = *canvas().groups()[0];
+    album::AlbumGroup& tagged = *canvas().groups()[0];
     ASSERT_EQ(tagged.items.size(), 2u);
     canvas().selection().selectOnly(&tagged, tagged.items[1].get());
     tagsPage().SelectItem(tagsPage().itemOf(alice));
@@ -300,7 +310,7 @@ TEST_F(TagsScenarioTest, RatingsSetWithTheKeysShowAsStarsAndAreKept) {
     four.m_keyCode = '4';
     four.SetEventObject(frame_->imageCanvas());
     frame_->imageCanvas()->GetEventHandler()->ProcessEvent(four);
-    EXPECT_EQ(frame_->statusBar()->GetStatusText(StatusBar::kTextField),
+    EXPECT_EQ(frame_->statusBar()->GetStatusText(app::StatusBar::kTextField),
               wxString::FromUTF8(item(3).entry->name + " ★★★★☆"));
     frame_->switchToAlbumView();
 
@@ -315,7 +325,7 @@ TEST_F(TagsScenarioTest, RatingsSetWithTheKeysShowAsStarsAndAreKept) {
     EXPECT_EQ(starsShown(3), 0);
     EXPECT_EQ(infoText(InfosPage::kRatingText), "none");
 
-    wxCommandEvent byRating(wxEVT_MENU, AlbumController::kSortByRating);
+    wxCommandEvent byRating(wxEVT_MENU, album::AlbumController::kSortByRating);
     byRating.SetEventObject(&canvas());
     canvas().GetEventHandler()->ProcessEvent(byRating);
     EXPECT_EQ(item(0).entry->rating(), 5);

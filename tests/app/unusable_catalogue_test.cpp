@@ -84,7 +84,7 @@ protected:
         test_support::writeFile(file(), bytes);
     }
     void startFrame() {
-        frame_ = new MyFrame;
+        frame_ = new app::MyFrame;
         frame_->albumController()->setConfirmation([this](const std::string& question) {
             questions_.push_back(question);
             return answer_;
@@ -93,8 +93,8 @@ protected:
         gui_test::settle();
     }
 
-    AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
-    wxString statusText() const { return frame_->statusBar()->GetStatusText(StatusBar::kTextField); }
+    album::AlbumCanvas& canvas() const { return *frame_->albumCanvas(); }
+    wxString statusText() const { return frame_->statusBar()->GetStatusText(app::StatusBar::kTextField); }
     std::string sentence(const std::string& reason) const {
         return "The catalogue " + file() + " cannot be used: " + reason;
     }
@@ -104,7 +104,7 @@ protected:
         EXPECT_NE(tools, nullptr);
         if (!tools) return false;
         FolderChoice choice(photos_.path(), [this] { return statusText(); });
-        wxCommandEvent click(wxEVT_TOOL, kNewAlbumTool);
+        wxCommandEvent click(wxEVT_TOOL, app::kNewAlbumTool);
         click.SetEventObject(tools);
         tools->GetEventHandler()->ProcessEvent(click);
         gui_test::settle();
@@ -125,7 +125,7 @@ protected:
     static int textPixels(const wxImage& view, int top, int bottom) {
         int found = 0;
         for (int y = top; y < bottom && y < view.GetHeight(); ++y)
-            for (int x = 0; x < view.GetWidth() - AlbumCanvas::kScrollbarWidth; ++x)
+            for (int x = 0; x < view.GetWidth() - album::AlbumCanvas::kScrollbarWidth; ++x)
                 if (view.GetRed(x, y) < 90 && view.GetGreen(x, y) < 90) ++found;
         return found;
     }
@@ -164,7 +164,7 @@ protected:
     test_support::TempDir dataHome_;
     test_support::ScopedEnv dataHomeVariable_{"XDG_DATA_HOME", dataHome_.path().c_str()};
     test_support::TempDir photos_;
-    MyFrame* frame_ = nullptr;
+    app::MyFrame* frame_ = nullptr;
     std::vector<std::string> questions_;
     bool answer_ = false;
     wxString statusWhenChooserCame_;

@@ -35,7 +35,7 @@ struct Bitmaps {
 
 Bitmaps bitmapsOf(wxImage& image) {
     Bitmaps bitmaps;
-    makeButtonBitmaps(image, bitmaps.normal, bitmaps.pressed, bitmaps.disabled);
+    gfx::makeButtonBitmaps(image, bitmaps.normal, bitmaps.pressed, bitmaps.disabled);
     return bitmaps;
 }
 
@@ -48,23 +48,23 @@ wxColour pixel(const wxImage& image, int x, int y) {
 TEST(ImageButton, EveryButtonPictureGivesBitmapsSixPixelsLarger) {
     struct Case {
         const char* name;
-        const ButtonPicture& picture;
+        const gfx::ButtonPicture& picture;
         int size;
     };
     const Case cases[] = {
-        {"album view", button_pictures::kAlbumView, 54},
-        {"image view", button_pictures::kImageView, 54},
-        {"previous picture", button_pictures::kPreviousPicture, 54},
-        {"next picture", button_pictures::kNextPicture, 54},
-        {"try filter", button_pictures::kTryFilter, 28},
-        {"keep changes", button_pictures::kKeepChanges, 28},
-        {"cancel changes", button_pictures::kCancelChanges, 28},
+        {"album view", gfx::button_pictures::kAlbumView, 54},
+        {"image view", gfx::button_pictures::kImageView, 54},
+        {"previous picture", gfx::button_pictures::kPreviousPicture, 54},
+        {"next picture", gfx::button_pictures::kNextPicture, 54},
+        {"try filter", gfx::button_pictures::kTryFilter, 28},
+        {"keep changes", gfx::button_pictures::kKeepChanges, 28},
+        {"cancel changes", gfx::button_pictures::kCancelChanges, 28},
     };
     auto* frame = new wxFrame(nullptr, wxID_ANY, "buttons");
     auto* panel = new wxPanel(frame);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        wxWindow* window = makeImageButton(c.picture, panel, 130, 15, 2);
+        wxWindow* window = gfx::makeImageButton(c.picture, panel, 130, 15, 2);
         auto* button = wxDynamicCast(window, wxBitmapButton);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->GetBitmap().GetSize(), wxSize(c.size, c.size));
@@ -180,7 +180,7 @@ TEST(ImageButton, UndecodablePictureStillGivesAButton) {
     const unsigned char notPng[] = {'n', 'o', 't', ' ', 'p', 'n', 'g'};
     auto* frame = new wxFrame(nullptr, wxID_ANY, "buttons");
     wxLogNull quiet;
-    wxWindow* button = makeImageButton(notPng, sizeof notPng, frame, 131, 0, 0);
+    wxWindow* button = gfx::makeImageButton(notPng, sizeof notPng, frame, 131, 0, 0);
     ASSERT_NE(wxDynamicCast(button, wxBitmapButton), nullptr);
     EXPECT_TRUE(static_cast<wxBitmapButton*>(button)->GetBitmap().IsOk());
     gui_test::destroyNow(frame);

@@ -13,6 +13,12 @@
 #include "transform/filters.h"
 #include "image/filter_panel.h"
 
+using image::FilterPanel;
+using image::ImageCanvas;
+
+using image::FilterPanel;
+using image::ImageCanvas;
+
 using common::PixelBuffer;
 
 namespace {

@@ -13,6 +13,10 @@
 #include "support/catalogue_capture.h"
 #include "support/gui_test_support.h"
 
+using image::ImageCanvas;
+
+using image::ImageCanvas;
+
 using catalog::FileEntry;
 using common::PixelBuffer;
 
@@ -26,7 +30,7 @@ const wxColour kMargin(247, 247, 255);
 
 using gui_test::LogCapture;
 
-class RecordingHost : public ImageHost {
+class RecordingHost : public image::ImageHost {
 public:
     void stepPicture(bool backward) override { steps.push_back(backward ? -1 : 1); }
     void showAlbumView() override { ++albumViews; }
@@ -326,7 +330,7 @@ TEST_F(ImageCanvasTest, LeavingTheViewLetsThePicturesDecodedAheadGoAfterAWhile) 
     canvas().prefetch({next});
     canvas().prefetcher().waitUntilIdle();
     window_.render();
-    const image_view::PictureKey ahead{next->path, next->orientation};
+    const image::PictureKey ahead{next->path, next->orientation};
     ASSERT_TRUE(canvas().prefetcher().holds(ahead));
 
     canvas().viewLeft();

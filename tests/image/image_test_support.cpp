@@ -54,7 +54,7 @@ CanvasWindow::CanvasWindow(const wxSize& size) {
     frame_ = new wxFrame(nullptr, wxID_ANY, "image view test", wxDefaultPosition, size + wxSize(260, 40));
     // A frame sizes a single child to its client area; the canvas sits on a panel instead.
     auto* panel = new wxPanel(frame_);
-    canvas_ = new ImageCanvas(panel, wxID_ANY, wxPoint(0, 0), size);
+    canvas_ = new image::ImageCanvas(panel, wxID_ANY, wxPoint(0, 0), size);
     canvas_->SetBackgroundColour(wxColour(238, 238, 250));
     frame_->Show();
     canvas_->SetSize(size);

@@ -34,7 +34,7 @@ class CanvasWindow {
 public:
     explicit CanvasWindow(const wxSize& size = wxSize(800, 600));
     ~CanvasWindow();
-    ImageCanvas& canvas() const { return *canvas_; }
+    image::ImageCanvas& canvas() const { return *canvas_; }
     wxFrame& frame() const { return *frame_; }
     // The frame's one child, which holds the canvas at its top left and room to its right.
     wxWindow& holder() const { return *canvas_->GetParent(); }
@@ -43,7 +43,7 @@ public:
 
 private:
     wxFrame* frame_ = nullptr;
-    ImageCanvas* canvas_ = nullptr;
+    image::ImageCanvas* canvas_ = nullptr;
 };
 
 // The colour of one pixel of an image.

@@ -9,8 +9,14 @@
 #include "image_test_support.h"
 #include "support/gui_test_support.h"
 
-using image_view::PictureKey;
-using image_view::PicturePrefetch;
+using image::PictureKey;
+using image::PicturePrefetch;
+
+using image::PictureKey;
+using image::PicturePrefetch;
+
+using image::PictureKey;
+using image::PicturePrefetch;
 
 namespace {
 
@@ -42,7 +48,7 @@ TEST_F(PicturePrefetchTest, PicturesDecodedAheadAreThePicturesTheViewLoads) {
         ASSERT_TRUE(prefetch.holds(key));
         std::shared_ptr<const gfx::PictureBitmap> ahead = prefetch.take(key);
         std::string reason;
-        std::shared_ptr<const gfx::PictureBitmap> loaded = image_view::loadPicture(key.path, key.orientation, reason);
+        std::shared_ptr<const gfx::PictureBitmap> loaded = image::loadPicture(key.path, key.orientation, reason);
         ASSERT_NE(ahead, nullptr);
         ASSERT_NE(loaded, nullptr);
         ASSERT_EQ(ahead->width(), loaded->width());

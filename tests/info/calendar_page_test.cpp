@@ -4,6 +4,10 @@
 #include "catalog/month_albums.h"
 #include "info_test_support.h"
 
+using info::InfoSelection;
+
+using info::InfoSelection;
+
 using catalog::Album;
 using catalog::monthKey;
 

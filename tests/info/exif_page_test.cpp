@@ -48,14 +48,14 @@ protected:
             std::fclose(file);
         }
         FileEntry* entry = test_support::addPicture(album_, path, 0, size);
-        selection_ = InfoSelection{{entry}, entry};
+        selection_ = info::InfoSelection{{entry}, entry};
         return *entry;
     }
     // What a click on the picture hands the book.
     void showSelection() { book_->showSelection(selection_); }
 
     catalog::Album album_;
-    InfoSelection selection_;
+    info::InfoSelection selection_;
     test_support::TempDir folder_;
 };
 

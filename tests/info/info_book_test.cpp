@@ -6,6 +6,10 @@
 #include "catalog/tag_tree.h"
 #include "info_test_support.h"
 
+using info::AlbumInfoBook;
+
+using info::AlbumInfoBook;
+
 using catalog::FileEntry;
 
 using info_test::BookTest;
@@ -31,7 +35,7 @@ protected:
         return test_support::addPicture(album_, std::string("/photos/") + name, 0, fileSize);
     }
     void showSelection(std::vector<FileEntry*> selected, FileEntry* current, const catalog::TagTree* tags = nullptr) {
-        book_->showSelection(InfoSelection{std::move(selected), current, tags});
+        book_->showSelection(info::InfoSelection{std::move(selected), current, tags});
     }
 
     catalog::Album album_;

@@ -38,5 +38,5 @@ TEST(FormatByteSize, PicksBytesKilobytesOrMegabytes) {
         // Beyond 32 bits, as the sum of a large selection can be.
         {5ull << 30, "5120.00 MB."},
     };
-    for (const Case& c : cases) EXPECT_EQ(formatByteSize(c.bytes), c.text) << c.bytes;
+    for (const Case& c : cases) EXPECT_EQ(info::formatByteSize(c.bytes), c.text) << c.bytes;
 }

@@ -22,7 +22,7 @@ namespace info_test {
 
 // The album view as the pages see it, set by the tests: the month albums, the library of the
 // tags (none unless a test gives one), and what the pages asked of it.
-class FakeSource : public InfoSource {
+class FakeSource : public info::InfoSource {
 public:
     std::map<int, catalog::Album*> months;
     std::vector<catalog::Album*> shownMonths;  // every showMonthAlbum, in order
@@ -55,7 +55,7 @@ protected:
         auto source = std::make_unique<FakeSource>();
         source_ = source.get();
         source_->tags = library;
-        book_ = new AlbumInfoBook(panel, std::move(source), wxID_ANY, wxPoint(0, 0), wxSize(197, 400),
+        book_ = new info::AlbumInfoBook(panel, std::move(source), wxID_ANY, wxPoint(0, 0), wxSize(197, 400),
                                   wxCLIP_CHILDREN | wxNO_BORDER);
         frame_->Show();
     }
@@ -69,7 +69,7 @@ protected:
     }
 
     wxFrame* frame_ = nullptr;
-    AlbumInfoBook* book_ = nullptr;
+    info::AlbumInfoBook* book_ = nullptr;
     FakeSource* source_ = nullptr;
 };
 

@@ -14,6 +14,10 @@
 #include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
+using info::TagsPage;
+
+using info::TagsPage;
+
 using info_test::BookTest;
 using info_test::DialogAnswers;
 
