@@ -12,19 +12,11 @@
 using album::AlbumGroup;
 using album::AlbumItem;
 using album::AlbumPrefetch;
+using album::ensureThumbnail;
+using album::markThumbnailsLoaded;
+using album::releaseThumbnails;
 using album::ScrollAnimating;
 using album::ScrollIdle;
-using album::ensureThumbnail;
-using album::markThumbnailsLoaded;
-using album::releaseThumbnails;
-
-using album::AlbumGroup;
-using album::AlbumItem;
-using album::AlbumPrefetch;
-using album::ensureThumbnail;
-using album::markThumbnailsLoaded;
-using album::releaseThumbnails;
-
 using catalog::Album;
 
 namespace album_test {

@@ -11,8 +11,6 @@
 
 using album::AlbumGroup;
 
-using album::AlbumGroup;
-
 namespace album_test {
 namespace {
 

@@ -16,11 +16,6 @@
 using album::AlbumGroup;
 using album::AlbumScroller;
 using album::AlbumSelection;
-
-using album::AlbumGroup;
-using album::AlbumScroller;
-using album::AlbumSelection;
-
 using catalog::Album;
 using catalog::FileEntry;
 

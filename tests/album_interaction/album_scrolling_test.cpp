@@ -9,7 +9,6 @@
 
 using album::ScrollAnimating;
 using album::ScrollIdle;
-
 using album_test::CanvasTest;
 
 namespace {

@@ -6,9 +6,6 @@
 #include "album_interaction_fixture.h"
 
 using album::AlbumItem;
-
-using album::AlbumItem;
-
 using album_test::CanvasTest;
 
 namespace {

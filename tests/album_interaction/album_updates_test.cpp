@@ -10,11 +10,10 @@
 #include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
+using album_test::CanvasTest;
 using catalog::Album;
 using catalog::FileEntry;
 using catalog::tagDragText;
-
-using album_test::CanvasTest;
 
 namespace {
 

@@ -10,12 +10,9 @@
 #include "support/gui_test_support.h"
 #include "support/memory_albums.h"
 
-using album::AlbumGroup;
-
-using album::AlbumGroup;
-
 namespace {
 
+using album::AlbumGroup;
 using gui_test::settle;
 
 class AlbumBookScenarioTest : public frame_scenario::FrameScenarioTest {

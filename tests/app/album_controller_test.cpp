@@ -19,9 +19,6 @@
 #include "support/test_support.h"
 
 using album::AlbumController;
-
-using album::AlbumController;
-
 using catalog::Album;
 
 namespace {

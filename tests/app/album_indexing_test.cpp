@@ -18,9 +18,6 @@
 #include "support/test_support.h"
 
 using app::MyFrame;
-
-using app::MyFrame;
-
 using catalog::Album;
 
 namespace {

@@ -42,20 +42,12 @@
 #include "support/test_support.h"
 #include "frame_scenario.h"
 
-using album::AlbumController;
-using album::AlbumGroup;
-using app::MyFrame;
-using app::StatusBar;
-using image::ImageCanvas;
-
-using album::AlbumController;
-using album::AlbumGroup;
-using app::MyFrame;
-using app::StatusBar;
-using image::ImageCanvas;
-
 namespace {
 
+using album::AlbumController;
+using album::AlbumGroup;
+using app::MyFrame;
+using app::StatusBar;
 using frame_scenario::describe;
 using frame_scenario::kFolders;
 using frame_scenario::kPicturesPerFolder;
@@ -63,6 +55,7 @@ using frame_scenario::sameColour;
 using gui_test::FolderChoice;
 using gui_test::settle;
 using gui_test::waitUntil;
+using image::ImageCanvas;
 
 using AlbumScenarioTest = frame_scenario::FrameScenarioTest;
 // The scenarios that move the X server's pointer, which run alone.

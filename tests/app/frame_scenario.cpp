@@ -13,12 +13,9 @@
 
 using album::AlbumGroup;
 
-using album::AlbumGroup;
-
 namespace frame_scenario {
 
 const char* const kFolders[4] = {"Beach", "Forest", "Harbour", "Meadow"};
-
 
 bool sameColour(const wxColour& a, const wxColour& b, int tolerance) {
     return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&

@@ -12,14 +12,9 @@
 #include "support/test_support.h"
 
 using app::MyFrame;
-using image::FilterPanel;
-using image::ImageCanvas;
-
-using app::MyFrame;
-using image::FilterPanel;
-using image::ImageCanvas;
-
 using catalog::FileEntry;
+using image::FilterPanel;
+using image::ImageCanvas;
 
 namespace {
 

@@ -17,18 +17,12 @@
 #include "image/picture_prefetch.h"
 #include "support/gui_test_support.h"
 
-using album::AlbumGroup;
-using album::AlbumItem;
-using app::MyFrame;
-
-using album::AlbumGroup;
-using album::AlbumItem;
-using app::MyFrame;
-
-using catalog::FileEntry;
-
 namespace {
 
+using album::AlbumGroup;
+using album::AlbumItem;
+using app::MyFrame;
+using catalog::FileEntry;
 using gui_test::settle;
 using gui_test::waitUntil;
 

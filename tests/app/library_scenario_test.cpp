@@ -30,14 +30,10 @@
 #include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
-using album::AlbumController;
-using album::AlbumGroup;
-
-using album::AlbumController;
-using album::AlbumGroup;
-
 namespace {
 
+using album::AlbumController;
+using album::AlbumGroup;
 using gui_test::settle;
 using Strings = std::vector<std::string>;
 

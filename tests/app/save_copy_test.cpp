@@ -22,16 +22,11 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
-using app::MyFrame;
-using image::ImageCanvas;
-
-using app::MyFrame;
-using image::ImageCanvas;
-
-using catalog::FileEntry;
-
 namespace {
 
+using app::MyFrame;
+using catalog::FileEntry;
+using image::ImageCanvas;
 using Bytes = std::vector<uint8_t>;
 
 constexpr size_t kBlur = 5;

@@ -19,18 +19,12 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
-using album::AlbumController;
-using app::MyFrame;
-using app::SettingsFile;
-using info::AlbumInfoBook;
-
-using album::AlbumController;
-using app::MyFrame;
-using app::SettingsFile;
-using info::AlbumInfoBook;
-
 namespace {
 
+using album::AlbumController;
+using app::MyFrame;
+using app::SettingsFile;
+using info::AlbumInfoBook;
 using test_support::ConsoleCapture;
 using test_support::TempDir;
 

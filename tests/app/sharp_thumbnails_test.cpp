@@ -15,12 +15,9 @@
 #include "frame_scenario.h"
 #include "support/gui_test_support.h"
 
-using album::AlbumItem;
-
-using album::AlbumItem;
-
 namespace {
 
+using album::AlbumItem;
 using gui_test::settle;
 using gui_test::waitUntil;
 

@@ -11,15 +11,11 @@
 #include "image/filter_panel.h"
 #include "support/gui_test_support.h"
 
-using app::SidePanelSash;
-using image::FilterPanel;
-
-using app::SidePanelSash;
-using image::FilterPanel;
-
 namespace {
 
+using app::SidePanelSash;
 using gui_test::settle;
+using image::FilterPanel;
 
 class SidePanelTest : public frame_scenario::FrameScenarioTest {
 protected:

@@ -9,8 +9,6 @@
 
 using app::StatusBar;
 
-using app::StatusBar;
-
 namespace {
 
 class StatusBarTest : public testing::Test {

@@ -23,17 +23,12 @@
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
-using app::MyFrame;
-using info::InfosPage;
-using info::TagsPage;
-
-using app::MyFrame;
-using info::InfosPage;
-using info::TagsPage;
-
 namespace {
 
+using app::MyFrame;
 using gui_test::settle;
+using info::InfosPage;
+using info::TagsPage;
 
 constexpr int kPictures = 6;
 const wxColour kPicture(40, 160, 90);

@@ -14,12 +14,11 @@
 #include "decode_helpers.h"
 #include "turbo_pictures.h"
 
-using catalog::Album;
-using catalog::FileEntry;
-
 namespace {
 
 using browser_test::IndexingTest;
+using catalog::Album;
+using catalog::FileEntry;
 using Strings = std::vector<std::string>;
 
 Strings sorted(Strings strings) {

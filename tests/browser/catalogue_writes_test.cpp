@@ -14,11 +14,10 @@
 
 #include "browser_test_support.h"
 
-using catalog::AlbumDatabase;
-
 namespace {
 
 using browser_test::IndexingTest;
+using catalog::AlbumDatabase;
 using Strings = std::vector<std::string>;
 
 // Beyond any catalogue a test makes: lifts a page limit again.

@@ -9,11 +9,10 @@
 #include "decode/exif/read_exif.h"
 #include "browser_test_support.h"
 
-using catalog::FileEntry;
-
 namespace {
 
 using browser::EntryClass;
+using catalog::FileEntry;
 
 common::FileStatus regularFile(int64_t size) {
     common::FileStatus status;

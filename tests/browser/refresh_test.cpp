@@ -11,12 +11,11 @@
 
 #include "browser_test_support.h"
 
-using catalog::AlbumDatabase;
-using catalog::FileEntry;
-
 namespace {
 
 using browser_test::IndexingTest;
+using catalog::AlbumDatabase;
+using catalog::FileEntry;
 using Strings = std::vector<std::string>;
 
 class RefreshTest : public IndexingTest {

@@ -14,14 +14,13 @@
 #include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
+namespace {
+
 using catalog::Album;
 using catalog::AlbumDatabase;
 using catalog::FileEntry;
 using catalog::Transaction;
 using common::PixelBuffer;
-
-namespace {
-
 using test_support::TempDir;
 
 constexpr int kSqliteConstraint = 19;

@@ -14,13 +14,12 @@
 #include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
+namespace {
+
 using catalog::Album;
 using catalog::AlbumDatabase;
 using catalog::FileEntry;
 using catalog::Library;
-
-namespace {
-
 using Strings = std::vector<std::string>;
 using test_support::addPicture;
 using test_support::localDate;

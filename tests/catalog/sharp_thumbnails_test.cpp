@@ -13,10 +13,9 @@
 #include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
-using catalog::AlbumDatabase;
-
 namespace {
 
+using catalog::AlbumDatabase;
 using test_support::queryRows;
 
 using Bytes = std::vector<uint8_t>;

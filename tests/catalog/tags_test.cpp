@@ -19,18 +19,16 @@
 #include "support/catalogue_capture.h"
 #include "support/test_support.h"
 
+namespace {
+
 using catalog::AlbumDatabase;
 using catalog::FileEntry;
 using catalog::Library;
+using catalog::parseTagPath;
 using catalog::Tag;
 using catalog::TagTree;
-using catalog::parseTagPath;
-
-namespace {
-
 using Strings = std::vector<std::string>;
 using test_support::queryRows;
-
 
 std::string joined(const std::vector<std::string>& rows) {
     std::string text;

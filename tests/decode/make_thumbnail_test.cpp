@@ -9,7 +9,6 @@
 #include "turbo_pictures.h"
 
 using browser::makeThumbnail;
-
 using catalog::FileEntry;
 
 using namespace jpeg_test;

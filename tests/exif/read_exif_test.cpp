@@ -12,11 +12,10 @@
 #include "exif_test_support.h"
 #include "support/test_support.h"
 
-using exif::ReadExif;
-using exif::exifTextToUtf8;
-
 using catalog::ExifGroup;
 using catalog::FileEntry;
+using exif::exifTextToUtf8;
+using exif::ReadExif;
 
 namespace exif_test {
 namespace {

@@ -13,13 +13,9 @@
 #include "transform/filters.h"
 #include "image/filter_panel.h"
 
-using image::FilterPanel;
-using image::ImageCanvas;
-
-using image::FilterPanel;
-using image::ImageCanvas;
-
 using common::PixelBuffer;
+using image::FilterPanel;
+using image::ImageCanvas;
 
 namespace {
 

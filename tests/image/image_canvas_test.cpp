@@ -13,13 +13,9 @@
 #include "support/catalogue_capture.h"
 #include "support/gui_test_support.h"
 
-using image::ImageCanvas;
-
-using image::ImageCanvas;
-
 using catalog::FileEntry;
 using common::PixelBuffer;
-
+using image::ImageCanvas;
 using image_test::CanvasWindow;
 using image_test::entryFor;
 using image_test::kQuadrants;

@@ -12,12 +12,6 @@
 using image::PictureKey;
 using image::PicturePrefetch;
 
-using image::PictureKey;
-using image::PicturePrefetch;
-
-using image::PictureKey;
-using image::PicturePrefetch;
-
 namespace {
 
 // Bytes of a w x h picture.

@@ -4,13 +4,9 @@
 #include "catalog/month_albums.h"
 #include "info_test_support.h"
 
-using info::InfoSelection;
-
-using info::InfoSelection;
-
 using catalog::Album;
 using catalog::monthKey;
-
+using info::InfoSelection;
 using info_test::BookTest;
 using info_test::localDate;
 

@@ -8,7 +8,6 @@
 #include "support/test_support.h"
 
 using catalog::FileEntry;
-
 using info_test::BookTest;
 
 namespace {

@@ -6,12 +6,8 @@
 #include "catalog/tag_tree.h"
 #include "info_test_support.h"
 
-using info::AlbumInfoBook;
-
-using info::AlbumInfoBook;
-
 using catalog::FileEntry;
-
+using info::AlbumInfoBook;
 using info_test::BookTest;
 using info_test::localDate;
 

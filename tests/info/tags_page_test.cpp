@@ -6,7 +6,6 @@
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 
-
 #include "catalog/album_database.h"
 #include "catalog/library.h"
 #include "catalog/tag_tree.h"
@@ -15,9 +14,6 @@
 #include "support/test_support.h"
 
 using info::TagsPage;
-
-using info::TagsPage;
-
 using info_test::BookTest;
 using info_test::DialogAnswers;
 

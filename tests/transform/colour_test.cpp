@@ -10,10 +10,9 @@
 #include "common/pixel_buffer.h"
 #include "transform/colour.h"
 
-using common::PixelBuffer;
-
 namespace {
 
+using common::PixelBuffer;
 using Bytes = std::array<int, 3>;
 
 Bytes converted(Bytes pixel, bool toYCbCr) {

@@ -11,10 +11,9 @@
 #include "transform/susan.h"
 #include "transform/unsharp_mask.h"
 
-using common::PixelBuffer;
-
 namespace {
 
+using common::PixelBuffer;
 using test_pictures::Pattern;
 using test_pictures::RecordingGauge;
 
