@@ -328,6 +328,9 @@ void MyFrame::showStep(bool backward) {
 }
 
 void MyFrame::showPicture(catalog::FileEntry* entry) {
+    // A filter run on the picture shown ends first, so that what its end says comes before what
+    // is said of the next picture.
+    if (filterPanel_ && entry && entry != imageCanvas_->picture()) filterPanel_->stopFilter();
     imageCanvas_->setPicture(entry);
     if (entry) sayPictureFailure(imageCanvas_->failure());
     imageCanvas_->prefetch(neighbourPictures());

@@ -5,6 +5,7 @@
 #include <wx/image.h>
 
 #include <chrono>
+#include <functional>
 
 #include "app/my_frame.h"
 #include "catalog/file_entry.h"
@@ -282,27 +283,36 @@ TEST_F(FrameTest, AFilterRunShowsItsProgressOnTheStatusBar) {
     }
 }
 
-// A run whose result nobody would see stops: when another picture is shown, whose description
-// then stays in the status bar, and when the album view comes back, whose gauge and text it
+// A run whose result nobody would see stops before anything else is said: when another picture
+// is shown, whose description then stays in the status bar, when a picture is to be shown that
+// cannot be, whose reason then stays, and when the album view comes back, whose gauge and text it
 // then leaves alone.
-TEST_F(FrameTest, ARunStopsWhenAnotherPictureIsShownOrTheImageViewIsLeft) {
-    frame_->switchToImageView();
+TEST_F(FrameTest, ARunStopsWhenItsPictureIsNoLongerShown) {
     FileEntry* large = picture("long.jpg", 1600, 1200);
     FileEntry* other = picture("other.jpg", 64, 48);
-    FilterPanel* panel = frame_->filterPanel();
-    panel->tree()->SelectItem(panel->filterItem(4));
-    panel->sliders()[0]->SetValue(200);
-    for (bool leave : {false, true}) {
-        SCOPED_TRACE(leave ? "the album view shown" : "another picture shown");
+    FileEntry* missing = picture("missing.jpg", 0, 0);
+    struct Case {
+        const char* what;
+        std::function<void()> away;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"another picture shown", [&] { frame_->showPicture(other); }, "64 x 48 "},
+        {"a picture that cannot be shown", [&] { frame_->showPicture(missing); }, "Cannot show missing.jpg: "},
+        {"the album view shown", [&] { frame_->switchToAlbumView(); }, "Idle."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame_->switchToImageView();
         frame_->showPicture(large);
+        FilterPanel* panel = frame_->filterPanel();
+        panel->tree()->SelectItem(panel->filterItem(4));
+        panel->sliders()[0]->SetValue(200);
         panel->tryFilter();
         ASSERT_TRUE(panel->isRunning());
-        if (leave)
-            frame_->switchToAlbumView();
-        else
-            frame_->showPicture(other);
+        c.away();
         ASSERT_TRUE(gui_test::waitUntil([&] { return panel->finished(); }));
-        EXPECT_TRUE(statusText().StartsWith(leave ? "Idle." : "64 x 48 ")) << statusText();
+        EXPECT_TRUE(statusText().StartsWith(c.status)) << statusText();
         EXPECT_EQ(frame_->statusBar()->gauge()->GetValue(), 0);
         EXPECT_NE(frame_->imageCanvas()->displayState(), ImageCanvas::Preview);
     }
