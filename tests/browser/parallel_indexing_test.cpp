@@ -38,8 +38,9 @@ protected:
             if (i % 13 == 7) std::fill(jpeg.begin() + 2, jpeg.end(), 0);
             write(name, jpeg);
         }
-        if (!test_support::fixturePhotosFolder().empty())
+        if (!test_support::fixturePhotosFolder().empty()) {
             ASSERT_EQ(symlink(test_support::fixturePhotosFolder().c_str(), photo("cameras").c_str()), 0);
+        }
     }
 
     IndexingRecord indexWithWorkers(uint32_t workers) {

@@ -573,10 +573,11 @@ TEST(JpegDecoder, DamagedRestartIntervalsAreLostAlone) {
         for (int y = 0; y < run.height; ++y) {
             for (int x = 0; x < run.width; ++x) {
                 char shows = c.intervals[RestartPicture::intervalAt(x, y)];
-                if (shows == Intact)
+                if (shows == Intact) {
                     ASSERT_EQ(pixelAt(run, x, y), pixelAt(undamaged, x, y)) << x << ", " << y;
-                else if (shows == Grey)
+                } else if (shows == Grey) {
                     ASSERT_EQ(pixelAt(run, x, y), (std::vector<int>{128, 128, 128})) << x << ", " << y;
+                }
             }
         }
     }
