@@ -101,7 +101,7 @@ AlbumSelection::Place AlbumSelection::stepPlace() const {
         if (found == items_.end()) return {};
         return {size_t(std::distance(items_.begin(), found)) + 1, items_.size()};
     }
-    if (!currentGroup_ && holds(*currentGroup_, currentItem_)) return {};
+    if (!currentGroup_ || !holds(*currentGroup_, currentItem_)) return {};
     return {size_t(currentItem_->index) + 1, currentGroup_->items.size()};
 }
 
@@ -111,11 +111,19 @@ catalog::FileEntry* AlbumSelection::neighbourEntry(bool backward) const {
     return item ? item->entry : nullptr;
 }
 
+// A step goes on from the picture shown, which the position names only once a step has been
+// made: a click or an opening sets it to the picture's index in its group, which would make the
+// first step land on an unrelated picture or on the one shown.
+std::set<AlbumItem*>::const_iterator AlbumSelection::stepStart(uint32_t position) const {
+    auto shown = items_.find(keyboardItem());
+    if (shown != items_.end()) return shown;
+    return std::next(items_.begin(), std::min<size_t>(position, items_.size()));
+}
+
 AlbumItem* AlbumSelection::stepTarget(bool backward, uint32_t& position) const {
     const size_t n = items_.size();
     if (n > 1) {
-        auto element = items_.begin();
-        std::advance(element, std::min<size_t>(position, n));
+        auto element = stepStart(position);
         const size_t step = backward ? n - 1 : 1;
         for (size_t i = 0; i < step; ++i) {
             if (element == items_.end() || std::next(element) == items_.end())
@@ -123,14 +131,14 @@ AlbumItem* AlbumSelection::stepTarget(bool backward, uint32_t& position) const {
             else
                 ++element;
         }
-        // The position follows the element reached: after a double-click it is the picture's
-        // index in its group, which may lie past the selection, and a position kept there
-        // would make the next step show the same picture again.
         position = uint32_t(std::distance(items_.begin(), element));
         return *element;
     }
     if (!currentGroup_ || currentGroup_->items.empty()) return nullptr;
     const uint32_t k = uint32_t(currentGroup_->items.size());
+    // As in the selection, from the picture shown: a Control-click or a sort moves it away from
+    // the position.
+    if (holds(*currentGroup_, currentItem_)) position = currentItem_->index;
     position = (position + (backward ? k - 1 : 1)) % k;
     return currentGroup_->items[position].get();
 }

@@ -92,6 +92,8 @@ private:
     // Where a step leads from navigation position `position`, which it advances; null without a
     // current group (and one picture or none selected).
     AlbumItem* stepTarget(bool backward, uint32_t& position) const;
+    // The element of the selection a step through it starts from.
+    std::set<AlbumItem*>::const_iterator stepStart(uint32_t position) const;
 
     std::set<AlbumItem*> items_;
     AlbumItem* currentItem_ = nullptr;

@@ -1,5 +1,7 @@
 #include <wx/dnd.h>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "album/album_drop_target.h"
@@ -181,21 +183,70 @@ TEST_F(AlbumSelectionTest, SteppingWalksTheSelectionOrTheGroupAndWraps) {
     }
     EXPECT_EQ(selected(), std::vector<AlbumItem*>{item(0, 8)}) << "stepping selects nothing";
 
-    // Three selected, in the set's order; the double-click's position 7 lies past their end,
-    // so the first step starts over at the first of them and the next goes on from there.
+    // Three selected, in the set's order; the steps go on from the picture opened, whatever
+    // its index in its group (7, past the selection's end).
     click(0, 1, true);
     click(1, 7, true);
     sendMouse(wxEVT_LEFT_DCLICK, centreOf(1, 7));
     std::vector<AlbumItem*> order = selected();
     ASSERT_EQ(order.size(), 3u);
-    const std::pair<bool, size_t> selectionSteps[] = {{false, 0}, {false, 1}, {false, 2}, {false, 0},
-                                                      {true, 2},  {true, 1},  {true, 0}};
-    for (auto [backward, expected] : selectionSteps) {
+    const size_t opened = size_t(std::find(order.begin(), order.end(), item(1, 7)) - order.begin());
+    const std::pair<bool, size_t> selectionSteps[] = {{false, 1}, {false, 2}, {false, 3}, {false, 4},
+                                                      {true, 3},  {true, 2},  {true, 1}};
+    for (auto [backward, ahead] : selectionSteps) {
+        const size_t expected = (opened + ahead) % 3;
         EXPECT_EQ(canvas_->neighbourEntry(backward), order[expected]->entry);
         canvas_->stepPicture(backward);
         EXPECT_EQ(canvas_->selection().currentItem(), order[expected]) << (backward ? "back to " : "on to ") << expected;
     }
     EXPECT_EQ(selected(), order);
+}
+
+// The first step goes on from the picture shown however it became current: a Control-click
+// (then opened with the view's button or Enter) or a sort leave the position elsewhere.
+TEST_F(AlbumSelectionTest, TheFirstStepGoesOnFromThePictureShown) {
+    // Two selected: the one clicked first at the lower address, so that the position it left
+    // names the second.
+    AlbumItem* first = std::min(item(0, 3), item(0, 4), std::less<AlbumItem*>());
+    AlbumItem* second = first == item(0, 3) ? item(0, 4) : item(0, 3);
+    click(0, first->index);
+    click(0, second->index, true);
+    ASSERT_EQ(canvas_->currentEntry(), second->entry);
+    EXPECT_EQ(canvas_->neighbourEntry(false), first->entry);
+    canvas_->stepPicture(false);
+    EXPECT_EQ(canvas_->selection().currentItem(), first) << "not the picture shown again";
+
+    // One selected by Control-click after a plain click on picture 2: next is picture 6.
+    click(0, 2);
+    click(0, 2, true);
+    click(0, 5, true);
+    canvas_->stepPicture(false);
+    EXPECT_EQ(canvas_->selection().currentItem(), item(0, 6));
+
+    // Sorted by name backwards, picture 6 stands at index 3: next is picture 5, at index 4.
+    canvas_->setPictureOrder([](const catalog::FileEntry* a, const catalog::FileEntry* b) { return a->name > b->name; });
+    ASSERT_EQ(item(0, 3)->entry->name, "IMG_0006.JPG");
+    canvas_->stepPicture(false);
+    EXPECT_EQ(canvas_->selection().currentItem()->entry->name, "IMG_0005.JPG");
+}
+
+// Where the picture shown stands, as the image view's status bar says it.
+TEST_F(AlbumSelectionTest, StepPlaceCountsWhatSteppingWalks) {
+    EXPECT_EQ(canvas_->selection().stepPlace().count, 0u) << "nothing current";
+    click(0, 4);
+    EXPECT_EQ(canvas_->selection().stepPlace().number, 5u);
+    EXPECT_EQ(canvas_->selection().stepPlace().count, 10u);
+
+    // A picture of each album; a step makes Summer's current while Winter stays the group
+    // chosen in. Winter's album goes: one picture left, current, without a group to walk.
+    click(1, 7, true);
+    for (int i = 0; i < 2 && canvas_->selection().currentItem() != item(0, 4); ++i) canvas_->stepPicture(false);
+    ASSERT_EQ(canvas_->selection().currentItem(), item(0, 4));
+    EXPECT_EQ(canvas_->selection().stepPlace().count, 2u);
+    canvas_->albumRemoved(*albums_[1]);
+    ASSERT_EQ(canvas_->selection().size(), 1u);
+    EXPECT_EQ(canvas_->selection().stepPlace().count, 0u);
+    EXPECT_EQ(canvas_->selection().stepPlace().number, 0u);
 }
 
 // The tool tip: the name padded with no-break spaces to 25 characters, the size, the local
