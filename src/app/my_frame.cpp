@@ -166,7 +166,9 @@ wxWindow* MyFrame::createSidePanel() {
     // The content beside the sash that widens it.
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(sideSizer_, 1, wxEXPAND, 0);
-    sash_ = new SidePanelSash(panel, [this] { return sidePanelWidth(); }, [this](int width) { setSidePanelWidth(width); });
+    // A drag past the widest the frame allows ends at the width the user sees, which is kept.
+    sash_ = new SidePanelSash(panel, [this] { return sidePanelWidth(); },
+                              [this](int width) { setSidePanelWidth(std::min(width, widestSidePanel())); });
     row->Add(sash_, 0, wxEXPAND, 0);
     panel->SetSizer(row);
     panel->Layout();
@@ -183,12 +185,13 @@ void MyFrame::setSidePanelWidth(int width) {
     if (!sash_->dragging()) settings_->setNumber(kSidePanelWidthKey, chosenSideWidth_);
 }
 
+int MyFrame::widestSidePanel() const { return GetClientSize().GetWidth() - SidePanelSash::kWidth - kNarrowestView; }
+
 // The width chosen, as far as the frame's width allows: the view keeps its narrowest width, and
 // gives the side panel what the panel takes from it.
 void MyFrame::fitSidePanelWidth() {
     if (chosenSideWidth_ <= 0) return;
-    const int widest = GetClientSize().GetWidth() - SidePanelSash::kWidth - kNarrowestView;
-    const int width = std::max(kNarrowestSideContent, std::min(chosenSideWidth_, widest));
+    const int width = std::max(kNarrowestSideContent, std::min(chosenSideWidth_, widestSidePanel()));
     sidePanel()->SetMinSize(wxSize(width + SidePanelSash::kWidth, -1));
     const int viewWidth = std::max(kNarrowestView, kAlbumCanvasSize.GetWidth() - (width - kNarrowestSideContent));
     albumCanvas_->SetMinSize(wxSize(viewWidth, kAlbumCanvasSize.GetHeight()));

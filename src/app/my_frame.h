@@ -111,6 +111,8 @@ private:
     wxWindow* createSidePanel();
     void layOut(wxWindow* viewSwitchPanel, wxWindow* navigationPanel, wxWindow* sidePanel);
     void fitSidePanelWidth();
+    // What the side panel may take of the frame's width now.
+    int widestSidePanel() const;
     void onSize(wxSizeEvent& event);
 
     // A close while a folder is being indexed waits until the work has ended: events run inside

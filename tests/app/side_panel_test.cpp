@@ -76,19 +76,23 @@ TEST_F(SidePanelTest, TheSashWidensTheSidePanelAndTheTreesAndPagesFollow) {
     // Never narrower than the panels are made, and the view keeps a width of its own.
     dragSash(-1000);
     EXPECT_EQ(frame_->sidePanelWidth(), side);
+    EXPECT_EQ(frame_->settings().number("window/sidePanelWidth", 0, 0, 10000), side);
     dragSash(5000);
     const int viewWidth = frame_->shownView()->GetSize().GetWidth();
     EXPECT_GE(viewWidth, 300);
     EXPECT_LE(viewWidth, 310);
     EXPECT_LE(frame_->shownView()->GetRect().GetRight(), frame_->GetClientSize().GetWidth());
-
-    // A smaller frame takes the width from the side panel, a larger one gives it back.
+    // What is kept is the width the drag ended at on screen, not where the pointer went.
     const int widest = frame_->sidePanelWidth();
+    EXPECT_EQ(frame_->settings().number("window/sidePanelWidth", 0, 0, 10000), widest);
+
+    // A smaller frame takes the width from the side panel, a larger one gives it back, and no
+    // more than was shown.
     frame_->SetSize(kFrameSize - wxSize(300, 0));
     settle();
     EXPECT_EQ(frame_->sidePanelWidth(), widest - 300);
     EXPECT_GE(frame_->shownView()->GetSize().GetWidth(), 300);
-    frame_->SetSize(kFrameSize);
+    frame_->SetSize(kFrameSize + wxSize(200, 0));
     settle();
     EXPECT_EQ(frame_->sidePanelWidth(), widest);
 }
