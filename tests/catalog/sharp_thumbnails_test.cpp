@@ -67,6 +67,9 @@ TEST_F(SharpThumbnailsTest, AnOldCatalogueGainsTheirTableAndTheyGoWithTheirPictu
     ASSERT_TRUE(database_->deleteAlbum(1));
     EXPECT_EQ(queryRows(file(), "SELECT count(*) FROM sharpThumbnails;"), std::vector<std::string>{"0"})
         << "and with its album";
+    // One decoded while its picture was leaving comes too late: nothing stays behind the picture.
+    EXPECT_TRUE(database_->storeSharpThumbnail(12, first));
+    EXPECT_EQ(queryRows(file(), "SELECT count(*) FROM sharpThumbnails;"), std::vector<std::string>{"0"});
     EXPECT_EQ(messages_.console(), "");
 }
 
