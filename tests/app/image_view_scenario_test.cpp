@@ -8,8 +8,8 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
-#include <set>
 
 #include "catalog/file_entry.h"
 #include "frame_scenario.h"
@@ -217,19 +217,20 @@ TEST_F(ImageViewScenarioTest, SStartsAndStopsASlideshowThatFindsEachPictureDecod
     EXPECT_FALSE(statusText().Contains("slideshow"));
 
     // Through the selection, and over when the album view comes back.
+    // Opened at the picture Control-clicked last, the first in the selection's order (by
+    // address); the first step shows the other one, never the one on screen again.
     button(MyFrame::kAlbumViewButton);
-    clickAt(centre(forest, 1));
-    clickAt(centre(forest, 10), true);
+    const size_t first = std::less<AlbumItem*>()(forest.items[3].get(), forest.items[10].get()) ? 3 : 10;
+    const size_t second = first == 3 ? 10 : 3;
+    clickAt(centre(forest, second));
+    clickAt(centre(forest, first), true);
     key(WXK_RETURN);
     imageKey('S');
-    // The first step after opening starts the selection over at its first picture (in the
-    // selection's order), which may be the one opened.
-    std::set<FileEntry*> shown;
-    for (int tick = 0; tick < 2; ++tick) {
+    ASSERT_EQ(view().picture(), forest.items[first]->entry);
+    for (size_t expected : {second, first, second}) {
         frame_->slideshow().Notify();
-        shown.insert(view().picture());
+        EXPECT_EQ(view().picture(), forest.items[expected]->entry) << "on to picture " << expected;
     }
-    EXPECT_EQ(shown, (std::set<FileEntry*>{forest.items[1]->entry, forest.items[10]->entry}));
     imageKey(WXK_ESCAPE);
     EXPECT_FALSE(frame_->slideshow().IsRunning());
 }
