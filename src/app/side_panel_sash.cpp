@@ -64,7 +64,12 @@ void SidePanelSash::follow(const wxPoint& position) {
     resize_(widthAtPress_ + ClientToScreen(position).x - pressX_);
 }
 
-void SidePanelSash::onCaptureLost(wxMouseCaptureLostEvent&) { endDrag(); }
+// The drag ends where it got to, and that width is kept as at a release.
+void SidePanelSash::onCaptureLost(wxMouseCaptureLostEvent&) {
+    const bool wasDragging = dragging_;
+    endDrag();
+    if (wasDragging) resize_(currentWidth_());
+}
 
 void SidePanelSash::endDrag() {
     dragging_ = false;

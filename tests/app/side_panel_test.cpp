@@ -97,15 +97,20 @@ TEST_F(SidePanelTest, TheSashWidensTheSidePanelAndTheTreesAndPagesFollow) {
     EXPECT_EQ(frame_->sidePanelWidth(), widest);
 }
 
-TEST_F(SidePanelTest, LosingTheCaptureEndsTheSashDrag) {
+TEST_F(SidePanelTest, LosingTheCaptureEndsTheSashDragAtTheWidthItReached) {
     SidePanelSash& sash = *frame_->sidePanelSash();
+    const int before = frame_->sidePanelWidth();
     sashMouse(wxEVT_LEFT_DOWN, wxPoint(2, 20));
     ASSERT_TRUE(sash.dragging());
+    sashMouse(wxEVT_MOTION, wxPoint(62, 20));
+    settle();
     wxMouseCaptureLostEvent lost(sash.GetId());
     lost.SetEventObject(&sash);
     sash.GetEventHandler()->ProcessEvent(lost);
     EXPECT_FALSE(sash.dragging());
     const int side = frame_->sidePanelWidth();
+    EXPECT_EQ(side, before + 60);
+    EXPECT_EQ(frame_->settings().number("window/sidePanelWidth", 0, 0, 10000), side) << "kept for the next start";
     sashMouse(wxEVT_MOTION, wxPoint(80, 20));
     EXPECT_EQ(frame_->sidePanelWidth(), side) << "a move after the loss resizes nothing";
 }
