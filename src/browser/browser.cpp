@@ -341,8 +341,8 @@ wxThread::ExitCode Browser::Entry() {
 }
 
 void Browser::readAlbum(std::vector<PictureWork>& pictures) {
-    // Files of the album asked of the system ahead of their reads: read one after the other,
-    // files that are not in memory would each wait for the disk in turn.
+    // Files of the album asked of the system ahead of their reads, so that files not in memory
+    // come from the disk while the workers are still busy with the ones before.
     size_t advised = 0;
     for (size_t i = 0; i < pictures.size(); ++i) {
         for (; !cancelled_ && advised < std::min(pictures.size(), i + pipeline_.heldFilesLimit()); ++advised)
@@ -356,12 +356,8 @@ void Browser::readPicture(std::vector<PictureWork>& pictures, size_t i) {
     PictureWork& work = pictures[i];
     if (work.known) return;
     bool wanted = !cancelled_;
-    if (wanted) {
-        std::unique_ptr<uint8_t[]> buffer;
-        wanted = pipeline_.waitForRoom(pictures, i, buffer);
-        if (wanted && readHook_) readHook_(*work.entry);
-        if (wanted) work.readWhole = buffer && readPictureFileInto(*work.entry, std::move(buffer));
-    }
+    if (wanted) wanted = pipeline_.waitForRoom(pictures, i);
+    if (wanted && readHook_) readHook_(*work.entry);
     pipeline_.passRead(pictures, i, wanted);
 }
 

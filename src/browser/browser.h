@@ -63,9 +63,9 @@ struct PictureFailure {
 // Adds a folder and all its subfolders to the catalogue: one album per folder, and for each new
 // JPEG file a thumbnail and a picture row; each album, once written, goes to the library. The walk, every catalogue write and every callback
 // run on the thread that calls browse, the GUI thread, which stays alive through the events
-// that progress reporting processes. The reader thread reads the files of the album being
-// indexed ahead of it, skipping the pictures the catalogue knows; worker threads make the
-// thumbnails and read the EXIF data of the files read, and the GUI thread takes the results
+// that progress reporting processes. The reader thread hands out the files of the album being
+// indexed ahead of it, skipping the pictures the catalogue knows; worker threads read them,
+// make the thumbnails and read the EXIF data, and the GUI thread takes the results
 // in picture order, so that the catalogue and the reports do not depend on the workers.
 class Browser : public wxThreadHelper {
 public:
@@ -119,13 +119,13 @@ public:
     using WarningHandler = std::function<void(const catalog::FileEntry& entry, const std::string& line)>;
     void setWarningHandler(WarningHandler handler) { warningHandler_ = std::move(handler); }
 
-    // Called just before each picture's file is read, on the reader thread (or on the GUI thread
-    // when no reader runs); tests and benchmarks count the reads. Set while no browse runs.
+    // Called as each picture's file is handed out to be read, on the reader thread (or on the GUI
+    // thread when no reader runs); tests and benchmarks count the reads. Set while no browse runs.
     using ReadHook = std::function<void(const catalog::FileEntry& entry)>;
     void setReadHook(ReadHook hook) { readHook_ = std::move(hook); }
 
 protected:
-    // The reader thread: waits for an album, reads its files ahead of the GUI thread, and goes
+    // The reader thread: waits for an album, hands out its files ahead of the GUI thread, and goes
     // back to waiting; ends when stopped while waiting.
     wxThread::ExitCode Entry() override;
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "browser/make_thumbnail.h"
+#include "browser/picture_file.h"
 #include "browser/picture_warnings.h"
 #include "decode/exif/read_exif.h"
 
@@ -34,16 +35,22 @@ constexpr size_t kBlobBufferStep = size_t(256) << 10;
 // Blobs of larger thumbnails (panoramas) are not worth keeping buffers for: the writer makes them.
 constexpr size_t kMostBlobBufferSize = size_t(8) << 20;
 
-// glibc raises its mmap threshold to the size of each mapped block freed, so that thumbnails and
-// decoder buffers of hundreds of kilobytes, made on many threads, end up in the threads' arenas,
-// whose free space is fragmented further the longer indexing runs. Its initial threshold, held
-// fixed, keeps them mapped and gives them back to the system as they are freed. The buffers the
-// pipeline lends are mapped once and lent again and again.
-constexpr int kMmapThreshold = 128 * 1024;
+// glibc maps every block above its mmap threshold on its own and unmaps it when freed. Each
+// picture's decoder output and the record SQLite builds for its blob are such blocks: with the
+// initial threshold of 128 KiB, every picture cost page faults on fresh zeroed pages and, worse,
+// unmaps whose TLB shoot-downs interrupt every worker of the process on every core. Held fixed
+// above them (glibc would otherwise raise it, and the trim threshold with it, without bound), they
+// come from the threads' arenas, which keep as much free at their top before giving it back. What
+// the arenas keep is given back once the pipeline is idle.
+constexpr int kMmapThreshold = 4 << 20;
+constexpr int kTrimThreshold = 16 << 20;
 
-void keepLargeBlocksMapped() {
+void keepWorkingBlocksInArenas() {
     static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, kMmapThreshold); });
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+        mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    });
 }
 
 size_t roundUp(size_t bytes, size_t step) { return (bytes + step - 1) / step * step; }
@@ -52,10 +59,12 @@ size_t bufferSize(const catalog::FileEntry& entry) {
     return roundUp(size_t(std::max(entry.fileSize, 0)) + catalog::FileEntry::kFileDataPadding, kBufferStep);
 }
 
-// Makes the thumbnail and reads the EXIF data of a picture read whole, collecting the EXIF
-// reader's warnings for it. Any thread.
+// Reads the picture's file into the buffer lent to it; then makes the thumbnail and reads the
+// EXIF data of a picture read whole, collecting the EXIF reader's warnings for it. Any thread.
 void processPicture(PictureWork& work) {
     catalog::FileEntry& entry = *work.entry;
+    if (work.toRead) work.readWhole = readPictureFileInto(entry, std::move(entry.fileData));
+    work.toRead = false;
     if (work.readWhole) {
         work.errorCode = makeThumbnail(entry);
         if (entry.thumbnailMade) {
@@ -93,7 +102,7 @@ PicturePipeline::AlbumInHand* PicturePipeline::find(const std::vector<PictureWor
     return nullptr;
 }
 
-bool PicturePipeline::waitForRoom(std::vector<PictureWork>& pictures, size_t i, std::unique_ptr<uint8_t[]>& data) {
+bool PicturePipeline::waitForRoom(std::vector<PictureWork>& pictures, size_t i) {
     std::unique_lock<std::mutex> lock(mutex_);
     AlbumInHand& album = *find(pictures);
     PictureWork& work = pictures[i];
@@ -121,7 +130,8 @@ bool PicturePipeline::waitForRoom(std::vector<PictureWork>& pictures, size_t i, 
     }
     work.heldBytes = buffer.data ? buffer.size : 0;
     heldBytes_ += work.heldBytes;
-    data = std::move(buffer.data);
+    work.toRead = buffer.data != nullptr;
+    work.entry->fileData = std::move(buffer.data);
     return true;
 }
 
@@ -311,6 +321,7 @@ void PicturePipeline::freeSparesWhenIdle() {
     spareBytes_ = 0;
     blobSpares_.clear();
     blobSpareBytes_ = 0;
+    malloc_trim(0);
 }
 
 void PicturePipeline::work() {
@@ -330,7 +341,7 @@ void PicturePipeline::work() {
 
 void PicturePipeline::startWorkers() {
     if (!workers_.empty()) return;
-    keepLargeBlocksMapped();
+    keepWorkingBlocksInArenas();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = false;

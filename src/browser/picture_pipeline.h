@@ -28,7 +28,8 @@ struct PictureWork {
     catalog::FileEntry* entry = nullptr;
     bool known = false;                            // in the catalogue before the album began: never read
     const catalog::FileEntry* replaces = nullptr;  // the picture of an earlier state of the file, if any
-    bool readWhole = false;                        // the reader got every byte of the file
+    bool toRead = false;     // given a buffer (in entry->fileData), the file is read by whoever works on it
+    bool readWhole = false;  // every byte of the file was read
     int32_t errorCode = 0;                         // the decoder's, when no thumbnail was made
     std::vector<std::string> warnings;  // the EXIF reader's lines about this picture, in order
     // The thumbnail as its catalogue blob, made by a worker; its data lives in blobBuffer until
@@ -43,9 +44,10 @@ struct PictureWork {
 
 // The pictures of the albums in hand between the reader, the workers and the writer. Albums
 // follow each other without a pause: the reader goes on to the next album handed over while
-// the writer still takes the last pictures of the one before. The reader reads ahead of the
-// writer within a bound of pictures and of bytes, across albums; the workers make the
-// thumbnails, their blobs and the EXIF data of the pictures read, in any order; the writer
+// the writer still takes the last pictures of the one before. The reader hands out the pictures
+// to read ahead of the writer within a bound of pictures and of bytes, across albums; the
+// workers read their files and make the thumbnails, their blobs and the EXIF data, in any
+// order, as many files read at once as there are workers; the writer
 // takes the pictures back one by one in picture order, album after album. Without worker
 // threads the writer does their work itself.
 class PicturePipeline {
@@ -71,11 +73,13 @@ public:
     // Writer: adds an album behind those in hand (starting the workers when they are not
     // running). Known pictures are done at once. Before the reader is handed the album.
     void add(std::vector<PictureWork>& pictures);
-    // Reader: waits until picture i of the album may be read within the bounds, and gives a
-    // buffer for its file data, one given back earlier when one fits (null when none could be
-    // had). False, without a buffer, when the album was abandoned meanwhile.
-    bool waitForRoom(std::vector<PictureWork>& pictures, size_t i, std::unique_ptr<uint8_t[]>& buffer);
-    // Reader: picture i was read, or skipped when not wanted; either way it is passed on.
+    // Reader: waits until picture i of the album may be read within the bounds, and lends it a
+    // buffer for its file data, one given back earlier when one fits (none when none could be
+    // had: the picture then cannot be read). The file is read by the worker that takes the
+    // picture, so that as many files are read at once as there are workers. False, without a
+    // buffer, when the album was abandoned meanwhile.
+    bool waitForRoom(std::vector<PictureWork>& pictures, size_t i);
+    // Reader: picture i is to be read, or skipped when not wanted; either way it is passed on.
     void passRead(std::vector<PictureWork>& pictures, size_t i, bool wanted);
     // Reader: every picture of the album was passed on.
     void passAll(std::vector<PictureWork>& pictures);
@@ -124,7 +128,7 @@ private:
 
     const uint32_t workerCount_;
     const uint32_t readAheadLimit_;
-    const uint32_t heldFilesLimit_;  // files read and not yet worked on
+    const uint32_t heldFilesLimit_;  // files handed out to read and not yet worked on
     std::mutex mutex_;
     std::condition_variable queued_;  // a picture was read, or the workers are to stop
     std::condition_variable room_;    // the writer took a picture, or file data was freed
