@@ -59,12 +59,17 @@ size_t bufferSize(const catalog::FileEntry& entry) {
     return roundUp(size_t(std::max(entry.fileSize, 0)) + catalog::FileEntry::kFileDataPadding, kBufferStep);
 }
 
-// Reads the picture's file into the buffer lent to it; then makes the thumbnail and reads the
+// Reads the picture's file into the buffer lent to it, unless that was done.
+void readLentFile(PictureWork& work) {
+    if (work.toRead) work.readWhole = readPictureFileInto(*work.entry, std::move(work.entry->fileData));
+    work.toRead = false;
+}
+
+// Reads the picture's file when that is still to be done; then makes the thumbnail and reads the
 // EXIF data of a picture read whole, collecting the EXIF reader's warnings for it. Any thread.
 void processPicture(PictureWork& work) {
     catalog::FileEntry& entry = *work.entry;
-    if (work.toRead) work.readWhole = readPictureFileInto(entry, std::move(entry.fileData));
-    work.toRead = false;
+    readLentFile(work);
     if (work.readWhole) {
         work.errorCode = makeThumbnail(entry);
         if (entry.thumbnailMade) {
@@ -149,8 +154,16 @@ PipelineBuffer PicturePipeline::takeSpare(std::vector<PipelineBuffer>& spares, s
 void PicturePipeline::passRead(std::vector<PictureWork>& pictures, size_t i, bool wanted) {
     bool queued = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         PictureWork& work = pictures[i];
+        // While pictures wait for every idle worker and the next one freed, the reader reads the
+        // file itself, ahead of them; otherwise a worker would wait for that read, and the
+        // worker that takes the picture reads it.
+        if (wanted && work.toRead && queue_.size() > idleWorkers_) {
+            lock.unlock();
+            readLentFile(work);
+            lock.lock();
+        }
         if (wanted && !find(pictures)->abandoned) {
             work.stage = PictureWork::Stage::Read;
             queue_.push_back(&work);
@@ -328,7 +341,9 @@ void PicturePipeline::work() {
     std::unique_ptr<uint8_t[]> workMemory(new uint8_t[catalog::thumbnail_blob::workMemorySize()]);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+        ++idleWorkers_;
         queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        --idleWorkers_;
         if (queue_.empty()) return;
         PictureWork& work = *queue_.front();
         queue_.pop_front();

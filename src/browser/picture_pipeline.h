@@ -46,10 +46,9 @@ struct PictureWork {
 // follow each other without a pause: the reader goes on to the next album handed over while
 // the writer still takes the last pictures of the one before. The reader hands out the pictures
 // to read ahead of the writer within a bound of pictures and of bytes, across albums; the
-// workers read their files and make the thumbnails, their blobs and the EXIF data, in any
-// order, as many files read at once as there are workers; the writer
-// takes the pictures back one by one in picture order, album after album. Without worker
-// threads the writer does their work itself.
+// workers read the files the reader has not read and make the thumbnails, their blobs and the
+// EXIF data, in any order; the writer takes the pictures back one by one in picture order,
+// album after album. Without worker threads the writer does their work itself.
 class PicturePipeline {
 public:
     // File data the reader may hold at once; a larger file is read when nothing else is held.
@@ -75,11 +74,12 @@ public:
     void add(std::vector<PictureWork>& pictures);
     // Reader: waits until picture i of the album may be read within the bounds, and lends it a
     // buffer for its file data, one given back earlier when one fits (none when none could be
-    // had: the picture then cannot be read). The file is read by the worker that takes the
-    // picture, so that as many files are read at once as there are workers. False, without a
-    // buffer, when the album was abandoned meanwhile.
+    // had: the picture then cannot be read). False, without a buffer, when the album was
+    // abandoned meanwhile.
     bool waitForRoom(std::vector<PictureWork>& pictures, size_t i);
-    // Reader: picture i is to be read, or skipped when not wanted; either way it is passed on.
+    // Reader: picture i is passed on to be read, or skipped when not wanted. The reader reads
+    // the file itself while pictures wait for the workers; when a worker would wait for that
+    // read, the worker that takes the picture reads it, so that reads run side by side.
     void passRead(std::vector<PictureWork>& pictures, size_t i, bool wanted);
     // Reader: every picture of the album was passed on.
     void passAll(std::vector<PictureWork>& pictures);
@@ -145,6 +145,7 @@ private:
     std::vector<PipelineBuffer> blobSpares_;  // blob buffers given back
     size_t blobSpareBytes_ = 0;
     std::unique_ptr<uint8_t[]> writerWorkMemory_;  // for the writer's own work, without workers
+    uint32_t idleWorkers_ = 0;  // waiting for a picture
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
