@@ -39,11 +39,11 @@ constexpr size_t kMostBlobBufferSize = size_t(8) << 20;
 // picture's decoder output and the record SQLite builds for its blob are such blocks: with the
 // initial threshold of 128 KiB, every picture cost page faults on fresh zeroed pages and, worse,
 // unmaps whose TLB shoot-downs interrupt every worker of the process on every core. Held fixed
-// above them (glibc would otherwise raise it, and the trim threshold with it, without bound), they
-// come from the threads' arenas, which keep as much free at their top before giving it back. What
-// the arenas keep is given back once the pipeline is idle.
+// above them (glibc would otherwise raise both thresholds without bound), they come from the
+// threads' arenas, each of which keeps up to the trim threshold free at its top for the next
+// picture rather than giving it back: a few megabytes a worker, whatever the number of pictures.
 constexpr int kMmapThreshold = 4 << 20;
-constexpr int kTrimThreshold = 16 << 20;
+constexpr int kTrimThreshold = 4 << 20;
 
 void keepWorkingBlocksInArenas() {
     static std::once_flag once;
@@ -334,7 +334,6 @@ void PicturePipeline::freeSparesWhenIdle() {
     spareBytes_ = 0;
     blobSpares_.clear();
     blobSpareBytes_ = 0;
-    malloc_trim(0);
 }
 
 void PicturePipeline::work() {
