@@ -168,6 +168,7 @@ private:
     // that the album still has; the group goes when the album has no pictures any more.
     void replaceGroup(size_t i, catalog::Album& album);
     void dropGroup(size_t i);
+    void keepStepGroup();
     // The prefetch thread decoded the sharp thumbnail of a picture.
     void sharpThumbnailReady(int32_t guid, const album_sharp::Sharp& sharp);
 

@@ -86,6 +86,12 @@ void AlbumSelection::clear() {
     navigationPosition_ = 0;
 }
 
+void AlbumSelection::stepWithin(AlbumGroup& group) {
+    if (!holds(group, currentItem_)) return;
+    currentGroup_ = &group;
+    navigationPosition_ = currentItem_->index;
+}
+
 void AlbumSelection::step(bool backward) {
     uint32_t position = navigationPosition_;
     if (AlbumItem* item = stepTarget(backward, position)) {

@@ -59,6 +59,9 @@ public:
     void open(AlbumGroup* group, AlbumItem* item);
     // Nothing selected, nothing current; nobody is told.
     void clear();
+    // Stepping goes through this group, the current picture's, when the one it was chosen in
+    // has gone.
+    void stepWithin(AlbumGroup& group);
 
     // Moves the current picture one step back or forward, wrapping: within the selection when
     // more than one picture is selected, else within the current group. Nothing without one.

@@ -39,6 +39,7 @@ void AlbumCanvas::replaceGroup(size_t i, catalog::Album& album) {
     forgetItemsOf(old);
     AlbumGroup* now = layout_.replace(i, album, clientWidth());
     const bool lost = now ? !selection_.restore(*now, kept) : !kept.selected.empty() || kept.current;
+    keepStepGroup();
     groupsMoved();
     if (lost) selection_.tellChanged();
 }
@@ -46,8 +47,17 @@ void AlbumCanvas::replaceGroup(size_t i, catalog::Album& album) {
 void AlbumCanvas::dropGroup(size_t i) {
     const bool lost = forgetItemsOf(*layout_.groups()[i]);
     layout_.erase(i);
+    keepStepGroup();
     groupsMoved();
     if (lost) selection_.tellChanged();
+}
+
+// A current picture stepped to in another album than the one it was chosen in outlives that
+// album: stepping goes on through its own.
+void AlbumCanvas::keepStepGroup() {
+    AlbumItem* item = selection_.currentItem();
+    if (!item || selection_.currentGroup()) return;
+    if (AlbumGroup* group = layout_.groupOf(item)) selection_.stepWithin(*group);
 }
 
 bool AlbumCanvas::forgetItemsOf(const AlbumGroup& group) {

@@ -95,6 +95,33 @@ TEST_F(AlbumPartsTest, TheSelectionIsToldOfClicksAndKeysButNotOfOpeningOrSteppin
     EXPECT_EQ(selection.currentGroup(), nullptr);
 }
 
+// A picture stepped to in another group than the one it was chosen in stays current when that
+// group goes: without a group it has no place and does not step, until it is given its own.
+TEST_F(AlbumPartsTest, ACurrentPictureWhoseGroupWentHasNoPlaceUntilItsOwnGroupIsGiven) {
+    layout_.rebuild({&addAlbum(4), &addAlbum(3)}, kClientWidth);
+    AlbumGroup& first = *layout_.groups()[0];
+    AlbumGroup& second = *layout_.groups()[1];
+    AlbumSelection selection;
+    selection.click(&first, first.items[2].get(), false, false);
+    selection.click(&second, second.items[1].get(), true, false);
+    for (int i = 0; i < 2 && selection.currentItem() != first.items[2].get(); ++i) selection.step(false);
+    ASSERT_EQ(selection.currentItem(), first.items[2].get());
+    ASSERT_EQ(selection.currentGroup(), &second);
+
+    selection.forget(second);
+    ASSERT_EQ(selection.currentGroup(), nullptr);
+    EXPECT_EQ(selection.stepPlace().count, 0u);
+    selection.step(false);
+    EXPECT_EQ(selection.currentItem(), first.items[2].get()) << "nowhere to step";
+    selection.stepWithin(second);
+    EXPECT_EQ(selection.currentGroup(), nullptr) << "not a group that holds the picture";
+    selection.stepWithin(first);
+    EXPECT_EQ(selection.stepPlace().number, 3u);
+    EXPECT_EQ(selection.stepPlace().count, 4u);
+    selection.step(false);
+    EXPECT_EQ(selection.currentItem(), first.items[3].get());
+}
+
 // A group made anew has new items: the pictures selected and current in the old one are found
 // again by their records, and what went is reported.
 TEST_F(AlbumPartsTest, TheSelectionFindsItsPicturesInAGroupMadeAnew) {

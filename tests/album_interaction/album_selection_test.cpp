@@ -238,15 +238,19 @@ TEST_F(AlbumSelectionTest, StepPlaceCountsWhatSteppingWalks) {
     EXPECT_EQ(canvas_->selection().stepPlace().count, 10u);
 
     // A picture of each album; a step makes Summer's current while Winter stays the group
-    // chosen in. Winter's album goes: one picture left, current, without a group to walk.
+    // chosen in. Winter's album goes: one picture left, current, and stepping goes through
+    // Summer, its own album.
     click(1, 7, true);
     for (int i = 0; i < 2 && canvas_->selection().currentItem() != item(0, 4); ++i) canvas_->stepPicture(false);
     ASSERT_EQ(canvas_->selection().currentItem(), item(0, 4));
     EXPECT_EQ(canvas_->selection().stepPlace().count, 2u);
     canvas_->albumRemoved(*albums_[1]);
     ASSERT_EQ(canvas_->selection().size(), 1u);
-    EXPECT_EQ(canvas_->selection().stepPlace().count, 0u);
-    EXPECT_EQ(canvas_->selection().stepPlace().number, 0u);
+    EXPECT_EQ(canvas_->selection().currentGroup(), &group(0));
+    EXPECT_EQ(canvas_->selection().stepPlace().number, 5u);
+    EXPECT_EQ(canvas_->selection().stepPlace().count, 10u);
+    canvas_->stepPicture(false);
+    EXPECT_EQ(canvas_->selection().currentItem(), item(0, 5));
 }
 
 // The tool tip: the name padded with no-break spaces to 25 characters, the size, the local
