@@ -17,9 +17,10 @@ class AlbumGroup;
 struct AlbumItem;
 
 // The selected pictures of the album view and its current picture, with the group the current
-// picture was chosen in and the position that stepping goes on from. Clicks and keys change
-// them; stepping moves the current picture through the selection, or through the current group
-// when one picture or none is selected. Whoever listens is told after every click on a picture
+// picture was chosen in and the position of the last step. Clicks and keys change them;
+// stepping moves the current picture through the selection, or through the current group when
+// one picture or none is selected, from where the current picture stands there (the position
+// only when it stands in neither). Whoever listens is told after every click on a picture
 // and every key that chose one, even when nothing changed, and when the view says so.
 class AlbumSelection {
 public:
