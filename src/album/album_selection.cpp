@@ -144,7 +144,7 @@ AlbumItem* AlbumSelection::stepTarget(bool backward, uint32_t& position) const {
     const uint32_t k = uint32_t(currentGroup_->items.size());
     // As in the selection, from the picture shown: a Control-click or a sort moves it away from
     // the position.
-    if (holds(*currentGroup_, currentItem_)) position = currentItem_->index;
+    if (const AlbumItem* shown = keyboardItem(); holds(*currentGroup_, shown)) position = shown->index;
     position = (position + (backward ? k - 1 : 1)) % k;
     return currentGroup_->items[position].get();
 }

@@ -223,6 +223,16 @@ TEST_F(AlbumSelectionTest, TheFirstStepGoesOnFromThePictureShown) {
     canvas_->stepPicture(false);
     EXPECT_EQ(canvas_->selection().currentItem(), item(0, 6));
 
+    // Picture 2 Control-clicked away leaves picture 5 alone selected, shown, with no current
+    // picture: next is picture 6.
+    click(0, 2);
+    click(0, 5, true);
+    click(0, 2, true);
+    ASSERT_EQ(canvas_->selection().currentItem(), nullptr);
+    ASSERT_EQ(canvas_->currentEntry(), item(0, 5)->entry);
+    canvas_->stepPicture(false);
+    EXPECT_EQ(canvas_->selection().currentItem(), item(0, 6));
+
     // Sorted by name backwards, picture 6 stands at index 3: next is picture 5, at index 4.
     canvas_->setPictureOrder([](const catalog::FileEntry* a, const catalog::FileEntry* b) { return a->name > b->name; });
     ASSERT_EQ(item(0, 3)->entry->name, "IMG_0006.JPG");
