@@ -229,7 +229,16 @@ void AlbumController::showCurrentList() {
     catalog::AlbumList* list = library_;
     if (showingMonths_) list = months_;
     if (showingTag_) list = tagged_.get();
+    showOnCanvas(list);
+}
+
+// The selection goes with the groups: the book and the frame's image view button are told, so
+// that neither offers a picture no longer chosen.
+void AlbumController::showOnCanvas(catalog::AlbumList* list) {
+    const AlbumSelection& selection = canvas_->selection();
+    const bool chosen = !selection.empty() || selection.currentItem();
     canvas_->showAlbums(list);
+    if (chosen) selection.tellChanged();
 }
 
 void AlbumController::showAlbums(bool months) {
@@ -249,7 +258,7 @@ void AlbumController::showTaggedPictures(int32_t tagId) {
     if (!library_ || !library_->tags().find(tagId)) return;
     if (!tagged_) tagged_ = std::make_unique<catalog::TaggedPictures>(*library_);
     // The canvas lets go of the pictures shown before the list changes under it.
-    canvas_->showAlbums(nullptr);
+    showOnCanvas(nullptr);
     tagged_->showTag(tagId);
     showingTag_ = true;
     showingMonths_ = 0;

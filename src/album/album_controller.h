@@ -176,6 +176,7 @@ private:
     void picturesChanged(const std::vector<catalog::FileEntry*>& pictures) override;
     // Shows folder or month albums, kept in the settings, unless that list is shown already.
     void showAlbums(bool months);
+    void showOnCanvas(catalog::AlbumList* list);
     // Says why a change of tags or ratings failed.
     void reportChangeFailed(const char* change) const;
     // A change of the pictures' tags or ratings, unless they cannot change now; what refused

@@ -110,6 +110,25 @@ TEST_F(AlbumBookScenarioTest, ClickingTheAlbumTheTreeHighlightsShowsItAgain) {
     EXPECT_EQ(canvas().scrollPosition(), 0);
 }
 
+// Another list drops the selection with the groups: nothing is offered as chosen any more.
+TEST_F(AlbumBookScenarioTest, AListThatDropsTheSelectionLeavesNothingOfferedAsChosen) {
+    wxWindow& imageViewButton = *frame_->FindWindow(app::MyFrame::kImageViewButton);
+    AlbumGroup& beach = *groupOf("Beach");
+    canvas().scrollToAlbum(beach.album);
+    ASSERT_TRUE(waitForIdleScrolling());
+    clickAt(centre(beach, 0));
+    ASSERT_TRUE(imageViewButton.IsEnabled());
+    wxTreeCtrl& exif = *book().exifTree();
+    wxTreeItemIdValue cookie;
+    auto firstExifLine = [&] { return exif.GetItemText(exif.GetFirstChild(exif.GetRootItem(), cookie)); };
+    ASSERT_NE(firstExifLine(), "No File Info available");
+
+    menuCommand(album::AlbumController::kAlbumsByMonth);
+    ASSERT_TRUE(canvas().selection().empty());
+    EXPECT_FALSE(imageViewButton.IsEnabled()) << "no picture to open";
+    EXPECT_EQ(firstExifLine(), "No File Info available");
+}
+
 TEST_F(AlbumBookScenarioTest, TheInfosPageShowsNoFactBeforeAPictureAndTheRangeOfSeveral) {
     for (size_t value : {1, 3, 5, 7}) EXPECT_EQ(infoText(value), "") << "no picture chosen: nothing of one";
 
