@@ -37,20 +37,33 @@ constexpr size_t kMostBlobBufferSize = size_t(8) << 20;
 
 // glibc maps every block above its mmap threshold on its own and unmaps it when freed. Each
 // picture's decoder output and the record SQLite builds for its blob are such blocks: with the
-// initial threshold of 128 KiB, every picture cost page faults on fresh zeroed pages and, worse,
-// unmaps whose TLB shoot-downs interrupt every worker of the process on every core. Held fixed
-// above them (glibc would otherwise raise both thresholds without bound), they come from the
-// threads' arenas, each of which keeps up to the trim threshold free at its top for the next
-// picture rather than giving it back: a few megabytes a worker, whatever the number of pictures.
-constexpr int kMmapThreshold = 4 << 20;
-constexpr int kTrimThreshold = 4 << 20;
+// threshold of 128 KiB, every picture cost page faults on fresh zeroed pages and, worse, unmaps
+// whose TLB shoot-downs interrupt every worker of the process on every core. While a pipeline
+// works, the thresholds stand above them, so that they come from the threads' arenas, each of
+// which keeps up to the trim threshold free at its top for the next picture. Otherwise 128 KiB,
+// held fixed (glibc would raise it with every mapped block freed), keeps the blocks of hundreds
+// of kilobytes made on many threads, such as the album view's thumbnails, out of the arenas,
+// whose free space they would fragment, and gives them back to the system as they are freed.
+constexpr int kWorkingMmapThreshold = 4 << 20;
+constexpr int kWorkingTrimThreshold = 4 << 20;
+constexpr int kIdleThreshold = 128 * 1024;
 
-void keepWorkingBlocksInArenas() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
-        mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
-    });
+std::mutex pipelinesAtWorkMutex;
+int pipelinesAtWork = 0;  // in the process
+
+void setAllocationThresholds(int mmapThreshold, int trimThreshold) {
+    mallopt(M_MMAP_THRESHOLD, mmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, trimThreshold);
+}
+
+void beginWorkingAllocations() {
+    std::lock_guard<std::mutex> lock(pipelinesAtWorkMutex);
+    if (pipelinesAtWork++ == 0) setAllocationThresholds(kWorkingMmapThreshold, kWorkingTrimThreshold);
+}
+
+void endWorkingAllocations() {
+    std::lock_guard<std::mutex> lock(pipelinesAtWorkMutex);
+    if (--pipelinesAtWork == 0) setAllocationThresholds(kIdleThreshold, kIdleThreshold);
 }
 
 size_t roundUp(size_t bytes, size_t step) { return (bytes + step - 1) / step * step; }
@@ -91,11 +104,16 @@ PicturePipeline::PicturePipeline(uint32_t workers)
       readAheadLimit_(std::max(kSingleReadAhead, workerCount_ * kReadAheadPerWorker)),
       heldFilesLimit_(workerCount_ > 0 ? workerCount_ + kFilesWaiting : readAheadLimit_) {}
 
-PicturePipeline::~PicturePipeline() { stopWorkers(); }
+PicturePipeline::~PicturePipeline() {
+    stopWorkers();
+    if (atWork_) endWorkingAllocations();
+}
 
 void PicturePipeline::add(std::vector<PictureWork>& pictures) {
     startWorkers();
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!atWork_) beginWorkingAllocations();
+    atWork_ = true;
     for (PictureWork& work : pictures) work.stage = work.known ? PictureWork::Stage::Done : PictureWork::Stage::Listed;
     albums_.push_back({&pictures, handedIn_});
     handedIn_ += pictures.size();
@@ -334,6 +352,8 @@ void PicturePipeline::freeSparesWhenIdle() {
     spareBytes_ = 0;
     blobSpares_.clear();
     blobSpareBytes_ = 0;
+    if (atWork_) endWorkingAllocations();
+    atWork_ = false;
 }
 
 void PicturePipeline::work() {
@@ -355,7 +375,6 @@ void PicturePipeline::work() {
 
 void PicturePipeline::startWorkers() {
     if (!workers_.empty()) return;
-    keepWorkingBlocksInArenas();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = false;

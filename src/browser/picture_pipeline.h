@@ -124,6 +124,8 @@ private:
     void processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work, uint8_t* workMemory);
     // Makes the thumbnail's blob into a buffer of the pipeline's; the thumbnail is freed.
     void makeBlob(PictureWork& work, uint8_t* workMemory);
+    // Once no album is in hand: frees the buffers given back, and puts the allocation thresholds
+    // back as they are outside indexing. Under the lock.
     void freeSparesWhenIdle();
 
     const uint32_t workerCount_;
@@ -146,6 +148,7 @@ private:
     size_t blobSpareBytes_ = 0;
     std::unique_ptr<uint8_t[]> writerWorkMemory_;  // for the writer's own work, without workers
     uint32_t idleWorkers_ = 0;  // waiting for a picture
+    bool atWork_ = false;       // from the first album added to the last one ended
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
