@@ -60,8 +60,8 @@ public:
     void open(AlbumGroup* group, AlbumItem* item);
     // Nothing selected, nothing current; nobody is told.
     void clear();
-    // Stepping goes through this group, the current picture's, when the one it was chosen in
-    // has gone.
+    // Stepping goes through this group, which holds the current picture (nothing otherwise):
+    // for when the group it was chosen in no longer leads to it.
     void stepWithin(AlbumGroup& group);
 
     // Moves the current picture one step back or forward, wrapping: within the selection when

@@ -52,12 +52,14 @@ void AlbumCanvas::dropGroup(size_t i) {
     if (lost) selection_.tellChanged();
 }
 
-// A current picture stepped to in another album than the one it was chosen in outlives that
-// album: stepping goes on through its own.
+// A current picture stepped to in another album than the one it was chosen in can outlive the
+// selection that took it there (that album went, or its pictures of the selection): stepping goes
+// on through its own album.
 void AlbumCanvas::keepStepGroup() {
     AlbumItem* item = selection_.currentItem();
-    if (!item || selection_.currentGroup()) return;
-    if (AlbumGroup* group = layout_.groupOf(item)) selection_.stepWithin(*group);
+    AlbumGroup* group = selection_.currentGroup();
+    if (!item || selection_.size() > 1 || (group && layout_.groupOf(item, group) == group)) return;
+    if (AlbumGroup* own = layout_.groupOf(item)) selection_.stepWithin(*own);
 }
 
 bool AlbumCanvas::forgetItemsOf(const AlbumGroup& group) {

@@ -129,6 +129,25 @@ TEST_F(AlbumUpdatesTest, TheOpenedPictureSurvivesAChangeOfItsAlbum) {
     EXPECT_EQ(canvas_->currentEntry(), summer.files[1]);
 }
 
+// A picture stepped to from another album through a selection of two: the other album loses its
+// picture of the selection, and stepping goes on through the current picture's own album.
+TEST_F(AlbumUpdatesTest, APictureSteppedToThroughASelectionStepsOnInItsOwnAlbumWhenTheOtherChanges) {
+    click(0, 1);
+    click(1, 0, true);
+    for (int i = 0; i < 2 && canvas_->selection().currentItem() != item(0, 1); ++i) canvas_->stepPicture(false);
+    ASSERT_EQ(canvas_->selection().currentItem(), item(0, 1));
+    ASSERT_EQ(canvas_->selection().currentGroup(), &group(1));
+    Album& winter = album(1);
+    FileEntry* gone = winter.files[0];
+    winter.files.erase(winter.files.begin());
+    library_->updateAlbum(winter, {{}, {gone}});
+    ASSERT_EQ(canvas_->selection().size(), 1u);
+    EXPECT_EQ(canvas_->selection().stepPlace().number, 2u);
+    EXPECT_EQ(canvas_->selection().stepPlace().count, 4u);
+    canvas_->stepPicture(false);
+    EXPECT_EQ(canvas_->currentEntry(), album(0).files[2]);
+}
+
 namespace {
 
 // The view on a library that keeps tags and ratings: its controller changes them through it.
