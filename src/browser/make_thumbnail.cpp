@@ -1,15 +1,14 @@
 #include "browser/make_thumbnail.h"
 
 #include "common/exceptions.h"
-#include "decode/decode_thumbnail.h"
 
 namespace browser {
 
-int32_t makeThumbnail(catalog::FileEntry& entry) {
+int32_t makeThumbnail(catalog::FileEntry& entry, decode::ThumbnailStore* store) {
     entry.thumbnailMade = true;
     decode::DecodedThumbnail thumbnail;
     try {
-        thumbnail = decode::decodeThumbnail(entry.fileData.get(), entry.fileData ? entry.fileSize : 0);
+        thumbnail = decode::decodeThumbnail(entry.fileData.get(), entry.fileData ? entry.fileSize : 0, store);
         if (!thumbnail.begun) throw common::FileFormatException(kCannotBeginText);
         if (thumbnail.errorCode != 0) throw common::FileFormatException(kDecodingErrorText);
     } catch (const common::FileFormatException&) {

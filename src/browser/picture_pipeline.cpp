@@ -34,6 +34,8 @@ constexpr size_t kBufferStep = size_t(1) << 20;
 constexpr size_t kBlobBufferStep = size_t(256) << 10;
 // Blobs of larger thumbnails (panoramas) are not worth keeping buffers for: the writer makes them.
 constexpr size_t kMostBlobBufferSize = size_t(8) << 20;
+// Thumbnail pixels a thread keeps for the next picture at most: a camera's, not a panorama's.
+constexpr size_t kMostPixelsKept = size_t(4) << 20;
 
 // glibc maps every block above its mmap threshold on its own and unmaps it when freed. Each
 // picture's decoder output and the record SQLite builds for its blob are such blocks: with the
@@ -80,11 +82,11 @@ void readLentFile(PictureWork& work) {
 
 // Reads the picture's file when that is still to be done; then makes the thumbnail and reads the
 // EXIF data of a picture read whole, collecting the EXIF reader's warnings for it. Any thread.
-void processPicture(PictureWork& work) {
+void processPicture(PictureWork& work, decode::ThumbnailStore& pixels) {
     catalog::FileEntry& entry = *work.entry;
     readLentFile(work);
     if (work.readWhole) {
-        work.errorCode = makeThumbnail(entry);
+        work.errorCode = makeThumbnail(entry, &pixels);
         if (entry.thumbnailMade) {
             CollectWarnings collect(work.warnings);
             exif::ReadExif(entry);
@@ -92,7 +94,20 @@ void processPicture(PictureWork& work) {
     }
 }
 
+// The thumbnail's pixels back into the store for the next picture, when they are not too many
+// to keep; the thumbnail is freed.
+void keepPixels(catalog::FileEntry& entry, decode::ThumbnailStore& store) {
+    common::PixelBuffer& thumbnail = *entry.picture;
+    if (thumbnail.owns && store.bytes <= kMostPixelsKept) {
+        store.pixels.reset(thumbnail.pixels);
+        thumbnail.owns = false;
+    }
+    entry.picture.reset();
+}
+
 }  // namespace
+
+PictureWorkMemory::PictureWorkMemory() : compression(new uint8_t[catalog::thumbnail_blob::workMemorySize()]) {}
 
 uint32_t PicturePipeline::defaultWorkers() {
     uint32_t cores = std::thread::hardware_concurrency();
@@ -222,8 +237,8 @@ PictureWork& PicturePipeline::take(std::vector<PictureWork>& pictures, size_t i)
         passed_.wait(lock, [&] { return work.stage != PictureWork::Stage::Listed; });
         if (work.stage == PictureWork::Stage::Read) {
             queue_.erase(std::find(queue_.begin(), queue_.end(), &work));
-            if (!writerWorkMemory_) writerWorkMemory_.reset(new uint8_t[catalog::thumbnail_blob::workMemorySize()]);
-            processQueued(lock, work, writerWorkMemory_.get());
+            if (workMemories_.empty()) workMemories_.push_back(std::make_unique<PictureWorkMemory>());
+            processQueued(lock, work, *workMemories_.front());
         }
     }
     passed_.wait(lock, [&] { return work.stage == PictureWork::Stage::Done; });
@@ -319,17 +334,17 @@ PipelineBuffer PicturePipeline::blobBufferFor(size_t size) {
     return {std::move(data), made};
 }
 
-void PicturePipeline::processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work, uint8_t* workMemory) {
+void PicturePipeline::processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work, PictureWorkMemory& memory) {
     work.stage = PictureWork::Stage::Working;
     lock.unlock();
-    processPicture(work);
-    makeBlob(work, workMemory);
+    processPicture(work, memory.pixels);
+    makeBlob(work, memory);
     lock.lock();
     dropFileData(work);
     work.stage = PictureWork::Stage::Done;
 }
 
-void PicturePipeline::makeBlob(PictureWork& work, uint8_t* workMemory) {
+void PicturePipeline::makeBlob(PictureWork& work, PictureWorkMemory& memory) {
     catalog::FileEntry& entry = *work.entry;
     if (!entry.thumbnailMade || !entry.picture) return;
     const common::PixelBuffer& thumbnail = *entry.picture;
@@ -342,8 +357,8 @@ void PicturePipeline::makeBlob(PictureWork& work, uint8_t* workMemory) {
     // Without a buffer the thumbnail stays, and the writer compresses it itself.
     if (!work.blobBuffer.data) return;
     work.blob = {thumbnail.width, thumbnail.height, work.blobBuffer.data.get(),
-                 catalog::thumbnail_blob::compressInto(thumbnail, work.blobBuffer.data.get(), workMemory)};
-    entry.picture.reset();
+                 catalog::thumbnail_blob::compressInto(thumbnail, work.blobBuffer.data.get(), memory.compression.get())};
+    keepPixels(entry, memory.pixels);
 }
 
 void PicturePipeline::freeSparesWhenIdle() {
@@ -352,12 +367,13 @@ void PicturePipeline::freeSparesWhenIdle() {
     spareBytes_ = 0;
     blobSpares_.clear();
     blobSpareBytes_ = 0;
+    // No picture is worked on: what the threads keep for the next one is not worth keeping idle.
+    for (auto& memory : workMemories_) memory->pixels = {};
     if (atWork_) endWorkingAllocations();
     atWork_ = false;
 }
 
-void PicturePipeline::work() {
-    std::unique_ptr<uint8_t[]> workMemory(new uint8_t[catalog::thumbnail_blob::workMemorySize()]);
+void PicturePipeline::work(PictureWorkMemory& memory) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         ++idleWorkers_;
@@ -366,7 +382,7 @@ void PicturePipeline::work() {
         if (queue_.empty()) return;
         PictureWork& work = *queue_.front();
         queue_.pop_front();
-        processQueued(lock, work, workMemory.get());
+        processQueued(lock, work, memory);
         // The writer waits for one picture and the reader for room: both may be waiting now.
         passed_.notify_all();
         room_.notify_one();
@@ -379,10 +395,16 @@ void PicturePipeline::startWorkers() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = false;
     }
+    workMemories_.clear();
     try {
-        while (workers_.size() < workerCount_) workers_.emplace_back([this] { work(); });
+        while (workers_.size() < workerCount_) {
+            workMemories_.push_back(std::make_unique<PictureWorkMemory>());
+            PictureWorkMemory& memory = *workMemories_.back();
+            workers_.emplace_back([this, &memory] { work(memory); });
+        }
     } catch (const std::system_error&) {
         // Fewer workers, or none: the writer then does the work itself.
+        workMemories_.resize(workers_.size());
     }
 }
 
@@ -394,6 +416,7 @@ void PicturePipeline::stopWorkers() {
     queued_.notify_all();
     for (std::thread& worker : workers_) worker.join();
     workers_.clear();
+    workMemories_.clear();
 }
 
 }  // namespace browser

@@ -11,6 +11,7 @@
 
 #include "catalog/file_entry.h"
 #include "catalog/thumbnail_blob.h"
+#include "decode/decode_thumbnail.h"
 
 namespace browser {
 
@@ -19,6 +20,14 @@ namespace browser {
 struct PipelineBuffer {
     std::unique_ptr<uint8_t[]> data;
     size_t size = 0;
+};
+
+// What a thread that works on pictures keeps from one to the next: the compressor's work memory,
+// and the block thumbnails are decoded into.
+struct PictureWorkMemory {
+    PictureWorkMemory();
+    std::unique_ptr<uint8_t[]> compression;
+    decode::ThumbnailStore pixels;
 };
 
 // One picture of the album in hand, on its way from the listing to the catalogue.
@@ -119,11 +128,12 @@ private:
     // Takes the picture's blob buffer back for a later picture.
     void dropBlob(PictureWork& work);
     void startWorkers();
-    void work();
+    void work(PictureWorkMemory& memory);
     // Does the picture's work on this thread; the lock is held on entry and on return.
-    void processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work, uint8_t* workMemory);
-    // Makes the thumbnail's blob into a buffer of the pipeline's; the thumbnail is freed.
-    void makeBlob(PictureWork& work, uint8_t* workMemory);
+    void processQueued(std::unique_lock<std::mutex>& lock, PictureWork& work, PictureWorkMemory& memory);
+    // Makes the thumbnail's blob into a buffer of the pipeline's; the thumbnail's pixels go back
+    // into the store.
+    void makeBlob(PictureWork& work, PictureWorkMemory& memory);
     // Once no album is in hand: frees the buffers given back, and puts the allocation thresholds
     // back as they are outside indexing. Under the lock.
     void freeSparesWhenIdle();
@@ -146,7 +156,9 @@ private:
     size_t spareBytes_ = 0;
     std::vector<PipelineBuffer> blobSpares_;  // blob buffers given back
     size_t blobSpareBytes_ = 0;
-    std::unique_ptr<uint8_t[]> writerWorkMemory_;  // for the writer's own work, without workers
+    // One a worker, or the writer's own when it works without them. Only the writer changes the
+    // list, while no worker runs.
+    std::vector<std::unique_ptr<PictureWorkMemory>> workMemories_;
     uint32_t idleWorkers_ = 0;  // waiting for a picture
     bool atWork_ = false;       // from the first album added to the last one ended
     bool stopping_ = false;

@@ -15,6 +15,16 @@ struct DecodedThumbnail {
     bool begun = false;     // init and begin succeeded; a later error leaves undefined rows
 };
 
-DecodedThumbnail decodeThumbnail(const uint8_t* data, int32_t size);
+// A block that a thread decodes picture after picture into, so that a block of hundreds of
+// kilobytes is not made (and mapped) again for each. bytes is the size of the block, also
+// while it is lent out as a thumbnail's pixels.
+struct ThumbnailStore {
+    std::unique_ptr<uint8_t[]> pixels;
+    size_t bytes = 0;
+};
+
+// With a store, the pixels go into its block when it is large enough (and the thumbnail takes
+// it); otherwise into a new block, whose size the store then records.
+DecodedThumbnail decodeThumbnail(const uint8_t* data, int32_t size, ThumbnailStore* store = nullptr);
 
 }  // namespace decode

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "decode/jpeg_decoder_stream.h"
@@ -33,7 +34,8 @@ struct jpeg_huffman_lookup {
 // past the end of the data the reader supplies one-bits, and a lost restart interval is grey.
 //
 // Use: init(stream); if error_code() == 0 and begin() == 0, decode_rgb(w, h) gives w x h pixels
-// (blue, green, red, owned by the caller, delete[]); check error_code() again; release().
+// (blue, green, red, owned by the caller, delete[], unless given in its own block); check
+// error_code() again; release().
 struct jpeg_decoder {
     // The frame header's 16-bit fields: phones write panoramas tens of thousands of pixels wide.
     static constexpr int32_t kMaxSize = 65535;
@@ -57,8 +59,9 @@ struct jpeg_decoder {
     int begin();
     // The picture at one eighth, rows from the top, width x 3 bytes each; output_width and
     // output_height receive its size. After a failure the rows not decoded are zero. Null (and
-    // sizes 0) when begin has not succeeded or the rows are all decoded.
-    uint8_t* decode_rgb(int32_t& output_width, int32_t& output_height);
+    // sizes 0) when begin has not succeeded or the rows are all decoded. The rows go into the
+    // caller's into (and that is returned) when its into_bytes hold them, else into a new block.
+    uint8_t* decode_rgb(int32_t& output_width, int32_t& output_height, uint8_t* into = nullptr, size_t into_bytes = 0);
     // Closes the stream and frees every allocation; harmless to repeat. Never frees decode_rgb's output.
     void release();
 

@@ -310,14 +310,17 @@ void jpeg_decoder::build_rgb_output_row(bool lower_blocks) {
     }
 }
 
-uint8_t* jpeg_decoder::decode_rgb(int32_t& output_width, int32_t& output_height) {
+uint8_t* jpeg_decoder::decode_rgb(int32_t& output_width, int32_t& output_height, uint8_t* into, size_t into_bytes) {
     output_width = 0;
     output_height = 0;
     if (!started || failed() || !stream || source_lines_left <= 0) return nullptr;
     const int32_t width = (image_width + 7) / 8;
     const int32_t height = (image_height + 7) / 8;
     const int32_t rowBytes = width * 3;
-    uint8_t* output = new (std::nothrow) uint8_t[size_t(rowBytes) * size_t(height)]();
+    const size_t bytes = size_t(rowBytes) * size_t(height);
+    uint8_t* output = into && into_bytes >= bytes ? into : new (std::nothrow) uint8_t[bytes];
+    // Zero, as the rows an error leaves undecoded must be, whatever the block held before.
+    if (output) std::memset(output, 0, bytes);
     if (!output) {
         raise(kOutOfMemory);
         release();

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
+#include "decode/decode_thumbnail.h"
 #include "decode/jpeg_decoder.h"
 #include "decode/jpeg_markers.h"
 #include "decode_helpers.h"
@@ -626,6 +628,39 @@ TEST(JpegDecoder, LifecycleCallsAreHarmlessWhenRepeated) {
     EXPECT_NE(decoder.error_code(), 0);
     EXPECT_EQ(decoder.begin(), -1);
     decoder.release();
+}
+
+// A block kept from an earlier picture gives the same thumbnail as a fresh one, the rows an error
+// leaves undecoded zero rather than the earlier picture's; a block too small is replaced.
+TEST(JpegDecoder, ThumbnailsDecodedIntoAKeptBlockMatchFreshOnes) {
+    Bytes cut = synthetic(320, 240, TJSAMP_420);
+    cut.resize(cut.size() / 2);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"whole picture", synthetic(200, 120, TJSAMP_422)},
+        {"cut short in the coded data", cut},
+        {"DC category 16, no row decoded", dcCategorySixteen()},
+    };
+    for (const auto& c : cases) {
+        const DecodeRun fresh = runDecoder(c.file);
+        ASSERT_TRUE(fresh.hasPixels) << c.name;
+        for (size_t blockBytes : {fresh.pixels.size() + 100, fresh.pixels.size() / 2}) {
+            decode::ThumbnailStore store{std::unique_ptr<uint8_t[]>(new uint8_t[blockBytes]), blockBytes};
+            std::memset(store.pixels.get(), 0x5A, blockBytes);
+            const uint8_t* block = store.pixels.get();
+            decode::DecodedThumbnail kept = decode::decodeThumbnail(c.file.data(), int32_t(c.file.size()), &store);
+            ASSERT_TRUE(kept.pixels) << c.name;
+            EXPECT_EQ(kept.errorCode, fresh.errorCode) << c.name;
+            EXPECT_EQ(std::vector<uint8_t>(kept.pixels.get(), kept.pixels.get() + fresh.pixels.size()), fresh.pixels)
+                << c.name << ", block of " << blockBytes;
+            const bool fits = blockBytes >= fresh.pixels.size();
+            EXPECT_EQ(kept.pixels.get() == block, fits) << c.name;
+            EXPECT_FALSE(store.pixels) << "lent with the thumbnail, or replaced by its new block";
+            EXPECT_EQ(store.bytes, fits ? blockBytes : fresh.pixels.size()) << c.name;
+        }
+    }
 }
 
 // The record holds no variable-size buffer, so it stays small enough for any caller's stack.
