@@ -37,15 +37,17 @@ constexpr size_t kMostBlobBufferSize = size_t(8) << 20;
 // Thumbnail pixels a thread keeps for the next picture at most: a camera's, not a panorama's.
 constexpr size_t kMostPixelsKept = size_t(4) << 20;
 
-// glibc maps every block above its mmap threshold on its own and unmaps it when freed. Each
-// picture's decoder output and the record SQLite builds for its blob are such blocks: with the
-// threshold of 128 KiB, every picture cost page faults on fresh zeroed pages and, worse, unmaps
-// whose TLB shoot-downs interrupt every worker of the process on every core. While a pipeline
-// works, the thresholds stand above them, so that they come from the threads' arenas, each of
-// which keeps up to the trim threshold free at its top for the next picture. Otherwise 128 KiB,
-// held fixed (glibc would raise it with every mapped block freed), keeps the blocks of hundreds
-// of kilobytes made on many threads, such as the album view's thumbnails, out of the arenas,
-// whose free space they would fragment, and gives them back to the system as they are freed.
+// glibc maps every block above its mmap threshold on its own and unmaps it when freed, and gives
+// back what an arena has free at its top beyond the trim threshold. At 128 KiB both, a picture's
+// blocks besides those the pipeline keeps (the record SQLite builds for its blob, the decoder's
+// tables and rows) were mapped, unmapped and trimmed again for every picture: page faults on
+// fresh zeroed pages, and TLB shoot-downs that interrupt every worker of the process on every
+// core. While a pipeline works, both thresholds stand above them, so that they come from the
+// threads' arenas, each of which keeps up to the trim threshold free at its top for the next
+// picture. Otherwise 128 KiB, held fixed (glibc would raise it with every mapped block freed),
+// keeps the blocks of hundreds of kilobytes made on many threads, such as the album view's
+// thumbnails, out of the arenas, whose free space they would fragment, and gives them back to
+// the system as they are freed.
 constexpr int kWorkingMmapThreshold = 4 << 20;
 constexpr int kWorkingTrimThreshold = 4 << 20;
 constexpr int kIdleThreshold = 128 * 1024;
