@@ -137,17 +137,44 @@ void Browser::takeStoredMarks(catalog::Album& listed, RefreshPlan& plan) {
     for (catalog::FileEntry* entry : listed.files) {
         auto replaced = plan.replacedAt.find(entry->path);
         if (replaced == plan.replacedAt.end()) continue;
-        int32_t albumId = 0;
-        const std::unique_ptr<catalog::FileEntry> row = database_.loadFileEntry(replaced->second->guid, albumId);
-        if (!row) continue;
-        std::vector<int32_t>& marks = plan.storedMarks[entry->path];
-        if (!database_.loadPictureMarks(replaced->second->guid, marks)) {
-            storeFailed_ = true;
-            return;
+        int32_t ranking = 0;
+        std::vector<int32_t> marks;
+        bool readFailed = false;
+        if (!readStoredMarks(replaced->second->guid, ranking, marks, readFailed)) {
+            storeFailed_ = readFailed;
+            if (readFailed) return;
+            continue;
         }
-        entry->ranking = row->ranking;
+        entry->ranking = ranking;
         entry->tags = knownTags(library_.tags(), marks);
+        plan.storedMarks[entry->path] = std::move(marks);
     }
+}
+
+bool Browser::readStoredMarks(int32_t guid, int32_t& ranking, std::vector<int32_t>& marks, bool& readFailed) {
+    int32_t albumId = 0;
+    const std::unique_ptr<catalog::FileEntry> row = database_.loadFileEntry(guid, albumId);
+    if (!row) return false;
+    std::vector<int32_t> stored;
+    readFailed = !database_.loadPictureMarks(guid, stored);
+    if (readFailed) return false;
+    ranking = row->ranking;
+    marks = std::move(stored);
+    return true;
+}
+
+// Where the file was, its picture may have gone already (a renamed folder's album goes once
+// the walk is past its new one): then the rating and tags the library had for it.
+std::vector<int32_t> Browser::takeMovedMarks(catalog::FileEntry& entry) {
+    const std::optional<MovedPictures::Held> moved = moved_.take(library_, entry);
+    if (!moved) return {};
+    int32_t ranking = moved->ranking;
+    std::vector<int32_t> marks = moved->tags;
+    bool readFailed = false;
+    readStoredMarks(moved->guid, ranking, marks, readFailed);
+    entry.ranking = ranking;
+    entry.tags = knownTags(library_.tags(), marks);
+    return marks;
 }
 
 std::vector<catalog::FileEntry*> Browser::replacedNow(const catalog::Album& listed,

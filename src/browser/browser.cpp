@@ -99,6 +99,7 @@ void Browser::beginBrowse() {
     failures_.clear();
     storeFailure_.reset();
     walkedAlbums_.clear();
+    moved_.clear();
     cancelled_ = false;
     // Picture dates follow the time zone of the moment the folder is added.
     common::forgetLocalTimeOffsets();
@@ -257,8 +258,11 @@ Browser::Outcome Browser::storePicture(PictureWork& work) {
     // After a failed write SQLite may have ended the transaction itself: whatever came next
     // would be kept on its own, a picture row perhaps without its thumbnail.
     // The workers made the blob; one whose thumbnail was too large for their buffers is made here.
-    const bool stored = database_.insertFileEntry(entry) && (work.blob.data ? database_.insertThumbnail(entry, work.blob)
-                                                                            : database_.insertThumbnail(entry));
+    const std::vector<int32_t> marks = work.replaces ? std::vector<int32_t>() : takeMovedMarks(entry);
+    const bool stored = database_.insertFileEntry(entry) &&
+                        (work.blob.data ? database_.insertThumbnail(entry, work.blob) : database_.insertThumbnail(entry)) &&
+                        std::all_of(marks.begin(), marks.end(),
+                                    [&](int32_t tagId) { return database_.insertTagMark({entry.guid, tagId}); });
     if (!stored) {
         storeFailed_ = true;
         cancelled_ = true;

@@ -15,6 +15,7 @@
 
 #include "browser/browser_callback.h"
 #include "browser/folder_scan.h"
+#include "browser/moved_pictures.h"
 #include "browser/picture_pipeline.h"
 #include "catalog/album_database.h"
 #include "catalog/library.h"
@@ -193,6 +194,12 @@ private:
     // The changed pictures of the listing take the rating and tags the catalogue holds for the
     // pictures they replace.
     void takeStoredMarks(catalog::Album& listed, RefreshPlan& plan);
+    // The rating and tag marks the catalogue holds now for the picture of guid; false when it
+    // has no row of it, or its marks cannot be read.
+    bool readStoredMarks(int32_t guid, int32_t& ranking, std::vector<int32_t>& marks, bool& readFailed);
+    // A new picture whose file is one of the library's moved gives the picture its rating and
+    // tags; the marks to write for it.
+    std::vector<int32_t> takeMovedMarks(catalog::FileEntry& entry);
     // The changed pictures whose turn came, in the album's order: their rows were replaced.
     static std::vector<catalog::FileEntry*> replacedNow(const catalog::Album& listed,
                                                         const std::vector<Outcome>& outcomes, const RefreshPlan& plan);
@@ -278,6 +285,7 @@ private:
     std::vector<WalkLevel> levels_;  // the same folders' subfolders, the innermost last
     std::deque<Listing> prepared_;  // the folders after the album in hand, listed ahead, in walk order
     std::unordered_set<int32_t> walkedAlbums_;  // the library's albums this browse has walked
+    MovedPictures moved_;                       // the library's pictures, should files have moved
     BrowseCounts counts_;
     std::vector<PictureFailure> failures_;
     WarningHandler warningHandler_;
