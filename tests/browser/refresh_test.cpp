@@ -240,24 +240,27 @@ TEST_F(RefreshTest, AnEditedPictureKeepsItsRatingAndTags) {
 }
 
 // A renamed folder and a file moved to another album: their pictures keep what the user gave
-// them; a copy beside its original starts afresh.
+// them, and the original beside a copy of it keeps them; the copy starts afresh.
 TEST_F(RefreshTest, MovedPicturesKeepTheirRatingAndTags) {
     makeFolder("trip");
     makeFolder("other");
     writeJpeg("trip/a.jpg", 1);
     writeJpeg("trip/b.jpg", 2);
     writeJpeg("other/c.jpg", 3);
+    writeJpeg("d.jpg", 4);
+    touch("d.jpg", 1500000000);
     index();
     const int32_t tag = library().addTag(catalog::Tag::kTopId, "Holidays", false);
     ASSERT_NE(tag, 0);
     std::vector<FileEntry*> pictures;
     for (const catalog::Album* album : library().albums())
         pictures.insert(pictures.end(), album->files.begin(), album->files.end());
-    ASSERT_EQ(pictures.size(), 3u);
+    ASSERT_EQ(pictures.size(), 4u);
     ASSERT_TRUE(library().tagPictures(tag, pictures));
     ASSERT_TRUE(library().ratePictures(pictures, 4));
     std::filesystem::rename(photo("trip"), photo("Paris 2019"));
-    std::filesystem::copy_file(photo("Paris 2019/b.jpg"), photo("b.jpg"));
+    std::filesystem::copy_file(photo("d.jpg"), photo("other/d.jpg"));
+    touch("other/d.jpg", 1500000000);
     std::filesystem::rename(photo("other/c.jpg"), photo("c.jpg"));
     browser().refresh(callback_);
 
@@ -265,20 +268,20 @@ TEST_F(RefreshTest, MovedPicturesKeepTheirRatingAndTags) {
         std::map<std::string, const FileEntry*> byPath;
         for (const catalog::Album* album : library().albums())
             for (const FileEntry* entry : album->files) byPath[entry->path] = entry;
-        ASSERT_EQ(byPath.size(), 4u);
-        for (const char* moved : {"Paris 2019/a.jpg", "Paris 2019/b.jpg", "c.jpg"}) {
-            ASSERT_TRUE(byPath.count(photo(moved))) << moved;
-            EXPECT_EQ(byPath[photo(moved)]->rating(), 4) << moved;
-            EXPECT_TRUE(byPath[photo(moved)]->carries(tag)) << moved;
+        ASSERT_EQ(byPath.size(), 5u);
+        for (const char* kept : {"Paris 2019/a.jpg", "Paris 2019/b.jpg", "c.jpg", "d.jpg"}) {
+            ASSERT_TRUE(byPath.count(photo(kept))) << kept;
+            EXPECT_EQ(byPath[photo(kept)]->rating(), 4) << kept;
+            EXPECT_TRUE(byPath[photo(kept)]->carries(tag)) << kept;
         }
-        ASSERT_TRUE(byPath.count(photo("b.jpg")));
-        EXPECT_EQ(byPath[photo("b.jpg")]->rating(), 0);
-        EXPECT_FALSE(byPath[photo("b.jpg")]->carries(tag));
+        ASSERT_TRUE(byPath.count(photo("other/d.jpg")));
+        EXPECT_EQ(byPath[photo("other/d.jpg")]->rating(), 0);
+        EXPECT_FALSE(byPath[photo("other/d.jpg")]->carries(tag));
         // What the catalogue keeps: the same after a restart.
         closeCatalogue();
         library().load();
     }
-    EXPECT_EQ(library().picturesTagged(tag).size(), 3u);
+    EXPECT_EQ(library().picturesTagged(tag).size(), 4u);
     expectConsistentCatalogue();
 }
 
