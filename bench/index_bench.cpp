@@ -440,6 +440,9 @@ int indexChild(const std::string& folder, const std::string& catalogueFolder) {
     indexing.setWarningHandler(ignoreWarning);
     SilentReport report;
     indexing.browse(report, folder, nullptr);
+    // The file buffers an idle worker frees once the last album is written are gone once the
+    // browser's threads have ended.
+    indexing.stopAndWait();
     struct mallinfo2 heap = mallinfo2();
     std::printf("%ld %zu\n", residentHighWaterKb(), heap.uordblks + heap.hblkhd);
     return indexing.counts().indexed == 0 ? 1 : 0;

@@ -365,10 +365,15 @@ void PicturePipeline::makeBlob(PictureWork& work, PictureWorkMemory& memory) {
 
 void PicturePipeline::freeSparesWhenIdle() {
     if (!albums_.empty()) return;
+    // Unmapping tens of megabytes of file buffers takes milliseconds: an idle worker does it,
+    // so that the writer goes on at once.
+    std::move(spares_.begin(), spares_.end(), std::back_inserter(toFree_));
     spares_.clear();
     spareBytes_ = 0;
     blobSpares_.clear();
     blobSpareBytes_ = 0;
+    if (workers_.empty()) toFree_.clear();
+    if (!toFree_.empty()) queued_.notify_one();
     // No picture is worked on: what the threads keep for the next one is not worth keeping idle.
     for (auto& memory : workMemories_) memory->pixels = {};
     if (atWork_) endWorkingAllocations();
@@ -379,8 +384,16 @@ void PicturePipeline::work(PictureWorkMemory& memory) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         ++idleWorkers_;
-        queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        queued_.wait(lock, [&] { return stopping_ || !queue_.empty() || !toFree_.empty(); });
         --idleWorkers_;
+        if (queue_.empty() && !toFree_.empty()) {
+            std::vector<PipelineBuffer> freeing = std::move(toFree_);
+            toFree_.clear();
+            lock.unlock();
+            freeing.clear();
+            lock.lock();
+            continue;
+        }
         if (queue_.empty()) return;
         PictureWork& work = *queue_.front();
         queue_.pop_front();

@@ -154,6 +154,7 @@ private:
     size_t blobBytes_ = 0;   // blob buffers of the pictures not given back yet
     std::vector<PipelineBuffer> spares_;  // file buffers given back, to be read into again
     size_t spareBytes_ = 0;
+    std::vector<PipelineBuffer> toFree_;      // file buffers an idle worker is to free
     std::vector<PipelineBuffer> blobSpares_;  // blob buffers given back
     size_t blobSpareBytes_ = 0;
     // One a worker, or the writer's own when it works without them. Only the writer changes the
