@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog/album.h"
@@ -105,14 +106,17 @@ public:
     // the file format; a catalogue without them (read-only, of an older program) has no tags.
     // Writes report a failure to the diagnostic console as "SQL error: " and SQLite's text and
     // return false; callers group them in one transaction.
-    std::vector<Tag> loadTags();
+    // complete, when given, says whether every row was read.
+    std::vector<Tag> loadTags(bool* complete = nullptr);
     // Writes a new tag's row and sets its id.
     bool insertTag(Tag& tag);
     bool renameTag(int32_t tagId, const std::string& name);
     // The tag's row and its marks on pictures.
     bool deleteTag(int32_t tagId);
     // Every mark of a picture the catalogue holds, in the order they were written.
-    std::vector<TagMark> loadTagMarks();
+    std::vector<TagMark> loadTagMarks(bool* complete = nullptr);
+    // Every picture's rating, by guid; false when not all could be read.
+    bool loadRatings(std::unordered_map<int32_t, int32_t>& ratings);
     // The tags one picture carries in the catalogue, in the order they were put on it; false when
     // they could not be read.
     bool loadPictureMarks(int32_t guid, std::vector<int32_t>& tagIds);
@@ -211,6 +215,7 @@ private:
     Statement insertTagMark_;
     Statement deleteTagMark_;
     Statement updateRanking_;
+    Statement loadRatings_;
     Statement loadFileEntry_;
     // The statements of album_database_changes.cpp.
     Statement deletePicture_;

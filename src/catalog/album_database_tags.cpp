@@ -30,13 +30,15 @@ bool AlbumDatabase::runWrite(Statement& statement, std::initializer_list<Value> 
     return false;
 }
 
-std::vector<Tag> AlbumDatabase::loadTags() {
+std::vector<Tag> AlbumDatabase::loadTags(bool* complete) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<Tag> tags;
+    if (complete) *complete = false;
     sqlite3_stmt* statement = prepared(loadTags_);
     if (!statement) return tags;
     ResetOnExit reset(statement);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         Tag tag;
         tag.id = sqlite3_column_int(statement, 0);
         tag.parentId = sqlite3_column_int(statement, 1);
@@ -45,6 +47,7 @@ std::vector<Tag> AlbumDatabase::loadTags() {
         tag.group = sqlite3_column_int(statement, 4) != 0;
         tags.push_back(std::move(tag));
     }
+    if (complete) *complete = result == SQLITE_DONE;
     return tags;
 }
 
@@ -61,15 +64,30 @@ bool AlbumDatabase::deleteTag(int32_t tagId) {
     return runWrite(deleteTagMarks_, {tagId}) && runWrite(deleteTag_, {tagId});
 }
 
-std::vector<TagMark> AlbumDatabase::loadTagMarks() {
+std::vector<TagMark> AlbumDatabase::loadTagMarks(bool* complete) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<TagMark> marks;
+    if (complete) *complete = false;
     sqlite3_stmt* statement = prepared(loadTagMarks_);
     if (!statement) return marks;
     ResetOnExit reset(statement);
-    while (sqlite3_step(statement) == SQLITE_ROW)
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
         marks.push_back({sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1)});
+    if (complete) *complete = result == SQLITE_DONE;
     return marks;
+}
+
+bool AlbumDatabase::loadRatings(std::unordered_map<int32_t, int32_t>& ratings) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    ratings.clear();
+    sqlite3_stmt* statement = prepared(loadRatings_);
+    if (!statement) return false;
+    ResetOnExit reset(statement);
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+        ratings[sqlite3_column_int(statement, 0)] = sqlite3_column_int(statement, 1);
+    return result == SQLITE_DONE;
 }
 
 bool AlbumDatabase::loadPictureMarks(int32_t guid, std::vector<int32_t>& tagIds) {

@@ -28,6 +28,7 @@ void Library::load() {
             found.push_back(std::move(row));
         }
     }
+    const bool again = loaded_;
     loaded_ = true;
     attachMarks(found);
     for (auto& loaded : found) {
@@ -35,6 +36,7 @@ void Library::load() {
         sortByPictureDate(loaded->files);
         addAlbum(std::move(loaded));
     }
+    if (again) takeOthersMarks();
 }
 
 void Library::dropAlbumsNotIn(const std::vector<std::unique_ptr<Album>>& rows) {

@@ -93,6 +93,8 @@ public:
 private:
     // Gives the pictures of the albums the marks the catalogue holds for them.
     void attachMarks(const std::vector<std::unique_ptr<Album>>& albums);
+    // The tags, marks and ratings another program changed since the library was read.
+    void takeOthersMarks();
     // Writes one mark change per picture that needs it, in one transaction.
     bool changeMarks(int32_t tagId, const std::vector<FileEntry*>& pictures, bool put);
     // Removes the albums whose rows are not among the catalogue's, all of them when it has none.

@@ -32,7 +32,54 @@ bool writeInOneTransaction(AlbumDatabase& database, Writes writes) {
     return false;
 }
 
+bool sameTags(const std::vector<Tag>& stored, const std::vector<Tag>& held) {
+    return std::equal(stored.begin(), stored.end(), held.begin(), held.end(), [](const Tag& a, const Tag& b) {
+        return a.id == b.id && a.parentId == b.parentId && a.position == b.position && a.name == b.name &&
+               a.group == b.group;
+    });
+}
+
+// The marks of each picture, in the order they were written, of the tags the tree holds.
+std::unordered_map<int32_t, std::vector<int32_t>> marksByGuid(const TagTree& tree, const std::vector<TagMark>& marks) {
+    std::unordered_map<int32_t, std::vector<int32_t>> byGuid;
+    for (const TagMark& mark : marks)
+        if (tree.find(mark.tagId)) byGuid[mark.guid].push_back(mark.tagId);
+    return byGuid;
+}
+
 }  // namespace
+
+// Another program (the companion) may have tagged and rated pictures, and made, renamed or
+// deleted tags: what the catalogue holds now is shown, as if done here. What cannot be read
+// whole is left as the library has it.
+void Library::takeOthersMarks() {
+    bool tagsRead = false;
+    bool marksRead = false;
+    std::vector<Tag> stored = database_.loadTags(&tagsRead);
+    const std::vector<TagMark> marks = database_.loadTagMarks(&marksRead);
+    std::unordered_map<int32_t, int32_t> ratings;
+    const bool ratingsRead = database_.loadRatings(ratings);
+    const bool wholeTags = tagsRead && marksRead;
+    const bool tagsChanged = wholeTags && !sameTags(stored, tags_.items());
+    if (tagsChanged) tags_ = TagTree(std::move(stored));
+    const auto byGuid = marksByGuid(tags_, marks);
+    const std::vector<int32_t> none;
+    std::vector<FileEntry*> changed;
+    for (Album* album : albums_) {
+        for (FileEntry* entry : album->files) {
+            const auto rating = ratings.find(entry->guid);
+            const auto found = byGuid.find(entry->guid);
+            const std::vector<int32_t>& tags = found == byGuid.end() ? none : found->second;
+            const bool rated = ratingsRead && rating != ratings.end() && rating->second != entry->ranking;
+            const bool tagged = wholeTags && tags != entry->tags;
+            if (rated) entry->ranking = rating->second;
+            if (tagged) entry->tags = tags;
+            if (rated || tagged) changed.push_back(entry);
+        }
+    }
+    if (tagsChanged) observers_.tagsChanged();
+    if (!changed.empty()) observers_.picturesChanged(changed);
+}
 
 void Library::attachMarks(const std::vector<std::unique_ptr<Album>>& albums) {
     const std::vector<TagMark> marks = database_.loadTagMarks();

@@ -17,6 +17,7 @@ constexpr const char* kInsertTagMarkSql = "INSERT OR IGNORE INTO pictureTags (gu
 constexpr const char* kDeleteTagMarkSql = "DELETE FROM pictureTags WHERE guid=? AND tagId=?;";
 // The ranking column of the file format holds the rating, 0 to 5.
 constexpr const char* kUpdateRankingSql = "UPDATE fileEntries SET ranking=? WHERE guid=?;";
+constexpr const char* kLoadRatingsSql = "SELECT guid, ranking FROM fileEntries;";
 // The marks go with their pictures: one picture, or those of an album before its rows go.
 constexpr const char* kDeletePictureMarksSql = "DELETE FROM pictureTags WHERE guid=?;";
 constexpr const char* kDeleteAlbumMarksSql =

@@ -51,6 +51,8 @@ public:
     void rename(int32_t id, const std::string& name);
     void remove(const std::vector<int32_t>& ids);
     bool empty() const { return tags_.empty(); }
+    // Every item, as the catalogue gave them and as added since.
+    const std::vector<Tag>& items() const { return tags_; }
 
 private:
     std::vector<Tag> tags_;

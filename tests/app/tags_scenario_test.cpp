@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@
 #include "album/album_render.h"
 #include "app/info_book_link.h"
 #include "app/my_frame.h"
+#include "catalog/album_database.h"
 #include "catalog/library.h"
 #include "catalog/tag_tree.h"
 #include "gfx/icons.h"
+#include "support/catalogue_capture.h"
 #include "support/gui_test_support.h"
 #include "support/test_support.h"
 
@@ -205,6 +208,50 @@ TEST_F(TagsScenarioTest, ATagDraggedOntoPicturesIsThereAfterARestartAndFollowsIt
     showGroup();
     for (size_t i = 0; i < size_t(kPictures); ++i) EXPECT_FALSE(showsMark(i)) << i;
     EXPECT_FALSE(tagsPage().itemOf(alice).IsOk());
+}
+
+// What the companion stored while the window was open (a tag it made, its marks, ratings) shows
+// once the library is refreshed, on the pictures, in the Infos and tags pages, and is kept.
+TEST_F(TagsScenarioTest, WhatTheCompanionStoredMeanwhileShowsAfterARefresh) {
+    showGroup();
+    click(0);
+    key('3');
+    int32_t alice = 0;
+    {
+        test_support::CatalogueCapture ignored;
+        const std::string& file = library().database().filePath();
+        catalog::AlbumDatabase other(file.substr(0, file.rfind('/')), ignored);
+        catalog::Library companion(other);
+        companion.load();
+        std::vector<catalog::FileEntry*> pictures = companion.albumAt(photos_.path())->files;
+        ASSERT_EQ(pictures.size(), size_t(kPictures));
+        const auto named = [&](const std::string& name) {
+            return *std::find_if(pictures.begin(), pictures.end(), [&](auto* entry) { return entry->name == name; });
+        };
+        alice = companion.makeTagPath({"People", "Alice"});
+        ASSERT_NE(alice, 0);
+        ASSERT_TRUE(companion.tagPictures(alice, {named(item(1).entry->name), named(item(2).entry->name)}));
+        ASSERT_TRUE(companion.ratePictures({named(item(1).entry->name)}, 5));
+        ASSERT_TRUE(companion.ratePictures({named(item(0).entry->name)}, 1));
+    }
+    frame_->albumController()->refreshAlbums();
+    settle();
+    EXPECT_TRUE(tagsPage().itemOf(alice).IsOk()) << "the page shows the companion's tag";
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(showsMark(i), i > 0) << i;
+    EXPECT_EQ(starsShown(0), 1);
+    EXPECT_EQ(starsShown(1), 5);
+    click(1);
+    EXPECT_EQ(infoText(InfosPage::kTagsText), "People/Alice");
+    EXPECT_EQ(infoText(InfosPage::kRatingText), "★★★★★");
+    key('2');
+    EXPECT_EQ(starsShown(1), 2);
+
+    restart();
+    showGroup();
+    std::vector<int> stars;
+    for (size_t i = 0; i < 3; ++i) stars.push_back(starsShown(i));
+    EXPECT_EQ(stars, (std::vector<int>{1, 2, 0}));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(showsMark(i), i > 0) << i;
 }
 
 // "Show Pictures" shows the tag's pictures as one group; an album chosen in the tree goes back.
