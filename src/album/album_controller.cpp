@@ -12,6 +12,7 @@
 
 #include "album/album_canvas.h"
 #include "album/album_host.h"
+#include "album/album_prefetch.h"
 #include "browser/browser.h"
 #include "catalog/album.h"
 #include "catalog/album_database.h"
@@ -137,7 +138,8 @@ void AlbumController::addAlbum(catalog::Album* album) {
     if (parent == tree_->GetRootItem() && tree_->GetChildrenCount(parent, false) == 1) tree_->Expand(parent);
 }
 
-void AlbumController::albumChanged(catalog::Album& album, const catalog::PictureChanges&) {
+void AlbumController::albumChanged(catalog::Album& album, const catalog::PictureChanges& changes) {
+    AlbumPrefetch::instance().forgetSharp(changes.gone);
     if (!tree_ || !library_) return;
     auto found = albumItems_.find(album.albumId);
     if (found != albumItems_.end()) {
@@ -157,6 +159,7 @@ void AlbumController::addWithSubAlbums(catalog::Album& album) {
 }
 
 void AlbumController::albumRemoved(catalog::Album& album) {
+    AlbumPrefetch::instance().forgetSharp(album.files);
     auto found = albumItems_.find(album.albumId);
     if (!tree_ || found == albumItems_.end()) return;
     const wxTreeItemId item = found->second;

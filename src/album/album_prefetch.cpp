@@ -2,8 +2,11 @@
 
 #include <wx/app.h>
 
+#include <climits>
+
 #include "album/album_cache.h"
 #include "album/album_group.h"
+#include "catalog/file_entry.h"
 
 namespace album {
 
@@ -115,6 +118,14 @@ void AlbumPrefetch::requestSharp(const album_sharp::Job& job) {
     std::lock_guard<std::mutex> lock(sharpMutex_);
     if (!sharpAsked_.insert({job.guid, job.modificationDate, job.scale}).second) return;
     sharpJobs_.push_back(job);
+}
+
+void AlbumPrefetch::forgetSharp(const std::vector<catalog::FileEntry*>& pictures) {
+    std::lock_guard<std::mutex> lock(sharpMutex_);
+    for (const catalog::FileEntry* entry : pictures) {
+        auto asked = sharpAsked_.lower_bound({entry->guid, INT32_MIN, INT_MIN});
+        while (asked != sharpAsked_.end() && std::get<0>(*asked) == entry->guid) asked = sharpAsked_.erase(asked);
+    }
 }
 
 size_t AlbumPrefetch::sharpWaiting() {

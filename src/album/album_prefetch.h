@@ -14,6 +14,10 @@
 #include "album/album_sharp.h"
 #include "common/pixel_buffer.h"
 
+namespace catalog {
+class FileEntry;
+}
+
 namespace album {
 
 class AlbumGroup;
@@ -50,6 +54,9 @@ public:
     // thumbnail of a picture, once per picture, version of its file and density while the
     // program runs.
     void requestSharp(const album_sharp::Job& job);
+    // Any thread: the pictures left the catalogue with their sharp thumbnails; should they come
+    // back (their folder added again), they are asked for again.
+    void forgetSharp(const std::vector<catalog::FileEntry*>& pictures);
     // GUI thread, holding no lock: wakes the thread for the sharp thumbnails asked for, unless
     // it works already (it takes them after the row in hand).
     void wakeForSharp();

@@ -116,3 +116,22 @@ TEST_F(SharpThumbnailsTest, SmallPhotosAreDrawnFromSharpThumbnailsKeptForTheNext
     for (int i = 0; i + 1 < kPhotos; ++i) EXPECT_GT(contrastOf(itemOf(photo(i))), kSharp) << photo(i);
     EXPECT_LT(contrastOf(itemOf(photo(kPhotos - 1))), kFlat);
 }
+
+// Taken out of the catalogue and added again while the program runs, the small photos are drawn
+// sharp again and their sharp thumbnails kept again, as the first time.
+TEST_F(SharpThumbnailsTest, AnAlbumRemovedAndAddedAgainIsSharpAgain) {
+    for (int round = 0; round < 2; ++round) {
+        addFolderWithTheNewTool();
+        ASSERT_NE(groupOf("Small"), nullptr);
+        showSmallAtNormalSize();
+        for (int i = 0; i < kPhotos; ++i)
+            EXPECT_TRUE(waitUntil([&] { return contrastOf(itemOf(photo(i))) > kSharp; }))
+                << "round " << round << ", " << photo(i) << ": " << contrastOf(itemOf(photo(i)));
+        EXPECT_TRUE(waitUntil([&] { return album::AlbumPrefetch::instance().sharpWaiting() == 0; }));
+        for (int i = 0; i < kPhotos; ++i) EXPECT_TRUE(kept(i)) << "round " << round << ", " << photo(i);
+        gui_test::DialogAnswers yes([](wxDialog&) { return wxID_YES; });
+        ASSERT_TRUE(frame_->albumController()->removeFromCatalogue(*frame_->library().albumAt(photos_.path())));
+        settle();
+        ASSERT_EQ(groupOf("Small"), nullptr);
+    }
+}
