@@ -110,6 +110,8 @@ void Browser::applyRefresh(BrowserCallback& callback, catalog::Album& album, cat
     storeFailed_ = !transaction.began();
     if (!storeFailed_) takeStoredMarks(listed, plan);
     const uint32_t indexedBefore = counts_.indexed;
+    // A file gone from here may be found in a folder the walk comes to later.
+    moved_.noteGone(plan.gone);
     for (const catalog::FileEntry* entry : plan.gone)
         if (!storeFailed_ && !database_.deletePicture(entry->guid)) storeFailed_ = true;
     // The changed pictures' rows go one by one as their turns come.
@@ -295,6 +297,7 @@ void Browser::dropVanishedSubAlbums(catalog::Album& album, const std::vector<std
         for (const catalog::Album* going : library_.withSubAlbums(*below)) {
             ++albums;
             pictures += uint32_t(going->files.size());
+            moved_.noteGone(going->files);
         }
         if (!library_.removeFromCatalogue(*below)) continue;
         counts_.goneAlbums += albums;

@@ -15,13 +15,22 @@ std::string movedKey(const catalog::FileEntry& entry) {
 void MovedPictures::clear() {
     read_ = false;
     held_.clear();
+    guids_.clear();
+}
+
+void MovedPictures::noteGone(const std::vector<catalog::FileEntry*>& pictures) {
+    for (const catalog::FileEntry* entry : pictures) hold(*entry);
 }
 
 void MovedPictures::read(catalog::Library& library) {
     read_ = true;
     for (const catalog::Album* album : library.albums())
-        for (const catalog::FileEntry* entry : album->files)
-            held_.emplace(movedKey(*entry), Held{entry->path, entry->guid, entry->ranking, entry->tags});
+        for (const catalog::FileEntry* entry : album->files) hold(*entry);
+}
+
+void MovedPictures::hold(const catalog::FileEntry& entry) {
+    if (guids_.insert(entry.guid).second)
+        held_.emplace(movedKey(entry), Held{entry.path, entry.guid, entry.ranking, entry.tags});
 }
 
 std::optional<MovedPictures::Held> MovedPictures::take(catalog::Library& library,

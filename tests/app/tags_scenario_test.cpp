@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dnd.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/weakref.h>
 
@@ -252,6 +253,35 @@ TEST_F(TagsScenarioTest, WhatTheCompanionStoredMeanwhileShowsAfterARefresh) {
     for (size_t i = 0; i < 3; ++i) stars.push_back(starsShown(i));
     EXPECT_EQ(stars, (std::vector<int>{1, 2, 0}));
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(showsMark(i), i > 0) << i;
+}
+
+// A tagged and rated photo moved into a new subfolder shows there with its stars and its tag after
+// a refresh, also after a restart.
+TEST_F(TagsScenarioTest, AMovedPictureKeepsItsStarsAndTagAfterARefresh) {
+    showGroup();
+    const int32_t alice = library().makeTagPath({"People", "Alice"});
+    click(1);
+    ASSERT_TRUE(dropTag(alice, 1));
+    key('4');
+    const std::string name = item(1).entry->name;
+    const std::string moved = photos_.path() + "/Moved/" + name;
+    ASSERT_TRUE(wxFileName::Mkdir(photos_.path() + "/Moved"));
+    ASSERT_TRUE(wxRenameFile(photos_.file(name), moved));
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0) frame_->albumController()->refreshAlbums();
+        if (pass == 1) restart();
+        settle();
+        const album::AlbumGroup* shown = nullptr;
+        for (const auto& each : canvas().groups())
+            if (each->album && each->album->path == photos_.path() + "/Moved") shown = each.get();
+        ASSERT_NE(shown, nullptr) << "pass " << pass;
+        ASSERT_EQ(shown->items.size(), 1u);
+        EXPECT_EQ(shown->items[0]->entry->path, moved);
+        EXPECT_EQ(shown->items[0]->entry->rating(), 4) << "pass " << pass;
+        EXPECT_TRUE(shown->items[0]->entry->carries(alice)) << "pass " << pass;
+        EXPECT_EQ(group()->items.size(), size_t(kPictures - 1));
+    }
+    EXPECT_EQ(library().picturesTagged(alice).size(), 1u);
 }
 
 // "Show Pictures" shows the tag's pictures as one group; an album chosen in the tree goes back.

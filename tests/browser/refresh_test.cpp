@@ -249,27 +249,31 @@ TEST_F(RefreshTest, MovedPicturesKeepTheirRatingAndTags) {
     writeJpeg("other/c.jpg", 3);
     writeJpeg("d.jpg", 4);
     touch("d.jpg", 1500000000);
+    writeJpeg("e.jpg", 5);
     index();
     const int32_t tag = library().addTag(catalog::Tag::kTopId, "Holidays", false);
     ASSERT_NE(tag, 0);
     std::vector<FileEntry*> pictures;
     for (const catalog::Album* album : library().albums())
         pictures.insert(pictures.end(), album->files.begin(), album->files.end());
-    ASSERT_EQ(pictures.size(), 4u);
+    ASSERT_EQ(pictures.size(), 5u);
     ASSERT_TRUE(library().tagPictures(tag, pictures));
     ASSERT_TRUE(library().ratePictures(pictures, 4));
     std::filesystem::rename(photo("trip"), photo("Paris 2019"));
     std::filesystem::copy_file(photo("d.jpg"), photo("other/d.jpg"));
     touch("other/d.jpg", 1500000000);
     std::filesystem::rename(photo("other/c.jpg"), photo("c.jpg"));
+    // Out of a folder the walk has passed when it comes to the new one.
+    makeFolder("new");
+    std::filesystem::rename(photo("e.jpg"), photo("new/e.jpg"));
     browser().refresh(callback_);
 
     for (int pass = 0; pass < 2; ++pass) {
         std::map<std::string, const FileEntry*> byPath;
         for (const catalog::Album* album : library().albums())
             for (const FileEntry* entry : album->files) byPath[entry->path] = entry;
-        ASSERT_EQ(byPath.size(), 5u);
-        for (const char* kept : {"Paris 2019/a.jpg", "Paris 2019/b.jpg", "c.jpg", "d.jpg"}) {
+        ASSERT_EQ(byPath.size(), 6u);
+        for (const char* kept : {"Paris 2019/a.jpg", "Paris 2019/b.jpg", "c.jpg", "d.jpg", "new/e.jpg"}) {
             ASSERT_TRUE(byPath.count(photo(kept))) << kept;
             EXPECT_EQ(byPath[photo(kept)]->rating(), 4) << kept;
             EXPECT_TRUE(byPath[photo(kept)]->carries(tag)) << kept;
@@ -281,7 +285,7 @@ TEST_F(RefreshTest, MovedPicturesKeepTheirRatingAndTags) {
         closeCatalogue();
         library().load();
     }
-    EXPECT_EQ(library().picturesTagged(tag).size(), 4u);
+    EXPECT_EQ(library().picturesTagged(tag).size(), 5u);
     expectConsistentCatalogue();
 }
 
