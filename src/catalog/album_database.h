@@ -124,6 +124,8 @@ public:
     bool insertTagMark(const TagMark& mark);
     bool deleteTagMark(const TagMark& mark);
     // Writes the picture's ranking column, where its rating lives.
+    // Both fail, with SQLITE_NOTFOUND as the failure, when the catalogue no longer holds the
+    // picture (another program took it out, or indexed its file again under another guid).
     bool updateRanking(int32_t guid, int32_t ranking);
 
     // Sharper thumbnails of small pictures (album_database_sharp.cpp), in a table of the
@@ -172,6 +174,8 @@ private:
     void dropHalfWrittenRows();
     // Notes the connection's current error as the last failure.
     void noteFailure(int code);
+    // A write that found no row of its picture.
+    void notePictureGone();
     std::string failureText(int code) const;
     // Whether the guid has a thumbnail; if so, whether a picture row holds it, and its path.
     bool thumbnailOwner(int32_t guid, bool& hasRow, std::string& path);

@@ -6,6 +6,12 @@
 
 namespace catalog {
 
+namespace {
+
+constexpr const char* kPictureGoneText = "the picture is no longer in the catalogue";
+
+}  // namespace
+
 using sqlite::bindText;
 using sqlite::columnText;
 using sqlite::ResetOnExit;
@@ -106,12 +112,29 @@ bool AlbumDatabase::loadPictureMarks(int32_t guid, std::vector<int32_t>& tagIds)
     return false;
 }
 
-bool AlbumDatabase::insertTagMark(const TagMark& mark) { return runWrite(insertTagMark_, {mark.guid, mark.tagId}); }
+bool AlbumDatabase::insertTagMark(const TagMark& mark) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!runWrite(insertTagMark_, {mark.guid, mark.tagId})) return false;
+    // Nothing written: the picture carries the tag already, or is no longer there.
+    int32_t albumId = 0;
+    if (sqlite3_changes(connection_) > 0 || loadFileEntry(mark.guid, albumId)) return true;
+    notePictureGone();
+    return false;
+}
 
 bool AlbumDatabase::deleteTagMark(const TagMark& mark) { return runWrite(deleteTagMark_, {mark.guid, mark.tagId}); }
 
 bool AlbumDatabase::updateRanking(int32_t guid, int32_t ranking) {
-    return runWrite(updateRanking_, {ranking, guid});
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!runWrite(updateRanking_, {ranking, guid})) return false;
+    if (sqlite3_changes(connection_) > 0) return true;
+    notePictureGone();
+    return false;
+}
+
+void AlbumDatabase::notePictureGone() {
+    lastFailure_ = {SQLITE_NOTFOUND, kPictureGoneText};
+    messages_.statementFailed(lastFailure_.text);
 }
 
 }  // namespace catalog

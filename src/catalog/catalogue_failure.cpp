@@ -21,6 +21,8 @@ std::string failureCause(const CatalogueFailure& failure) {
             return "The catalogue is damaged" + detail;
         case SQLITE_IOERR:
             return "The catalogue could not be written" + detail;
+        case SQLITE_NOTFOUND:
+            return "Another program has changed the picture in the catalogue meanwhile: Refresh shows it";
         default:
             return "The catalogue refused the write" + detail;
     }

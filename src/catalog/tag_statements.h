@@ -13,7 +13,10 @@ constexpr const char* kDeleteTagMarksSql = "DELETE FROM pictureTags WHERE tagId=
 constexpr const char* kLoadTagMarksSql =
     "SELECT guid, tagId FROM pictureTags WHERE guid IN (SELECT guid FROM fileEntries) ORDER BY rowid;";
 constexpr const char* kLoadPictureMarksSql = "SELECT tagId FROM pictureTags WHERE guid=? ORDER BY rowid;";
-constexpr const char* kInsertTagMarkSql = "INSERT OR IGNORE INTO pictureTags (guid, tagId) VALUES(?, ?);";
+// Only on a picture the catalogue holds: another program may have taken it out meanwhile.
+constexpr const char* kInsertTagMarkSql =
+    "INSERT OR IGNORE INTO pictureTags (guid, tagId) SELECT ?1, ?2 WHERE EXISTS "
+    "(SELECT 1 FROM fileEntries WHERE guid = ?1);";
 constexpr const char* kDeleteTagMarkSql = "DELETE FROM pictureTags WHERE guid=? AND tagId=?;";
 // The ranking column of the file format holds the rating, 0 to 5.
 constexpr const char* kUpdateRankingSql = "UPDATE fileEntries SET ranking=? WHERE guid=?;";

@@ -156,9 +156,14 @@ protected:
     void SetUp() override {
         AlbumUpdatesTest::SetUp();
         controller_->setLibrary(library_.get(), nullptr);
+        // Ratings and tags are written only for pictures the catalogue holds.
         int32_t guid = 1;
-        for (Album* shown : library_->albums())
-            for (FileEntry* entry : shown->files) entry->guid = guid++;
+        for (Album* shown : library_->albums()) {
+            for (FileEntry* entry : shown->files) {
+                entry->guid = guid++;
+                ASSERT_TRUE(database_->insertFileEntry(*entry));
+            }
+        }
         alice_ = library_->makeTagPath({"People", "Alice"});
         ASSERT_NE(alice_, 0);
     }

@@ -255,6 +255,36 @@ TEST_F(TagsScenarioTest, WhatTheCompanionStoredMeanwhileShowsAfterARefresh) {
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(showsMark(i), i > 0) << i;
 }
 
+// The companion took the album out of the catalogue while the window was open: a rating or a tag
+// given to its pictures is refused in words instead of shown and lost, and Refresh shows it gone.
+TEST_F(TagsScenarioTest, ChangesToPicturesAnotherProgramTookOutAreRefusedInWords) {
+    showGroup();
+    const int32_t alice = library().makeTagPath({"People", "Alice"});
+    {
+        test_support::CatalogueCapture ignored;
+        const std::string& file = library().database().filePath();
+        catalog::AlbumDatabase other(file.substr(0, file.rfind('/')), ignored);
+        catalog::Library companion(other);
+        companion.load();
+        ASSERT_TRUE(companion.removeFromCatalogue(*companion.albumAt(photos_.path())));
+    }
+    const wxString refused = "could not be kept: Another program has changed the picture in the catalogue "
+                             "meanwhile: Refresh shows it";
+    click(1);
+    key('3');
+    EXPECT_EQ(frame_->statusBar()->GetStatusText(app::StatusBar::kTextField), "The rating " + refused);
+    EXPECT_EQ(starsShown(1), 0);
+    EXPECT_FALSE(dropTag(alice, 1));
+    EXPECT_EQ(frame_->statusBar()->GetStatusText(app::StatusBar::kTextField), "The tag " + refused);
+    EXPECT_FALSE(showsMark(1));
+    EXPECT_EQ(test_support::queryRows(library().database().filePath(), "SELECT count(*) FROM pictureTags;"),
+              std::vector<std::string>{"0"});
+
+    frame_->albumController()->refreshAlbums();
+    settle();
+    EXPECT_EQ(group(), nullptr);
+}
+
 // A tagged and rated photo moved into a new subfolder shows there with its stars and its tag after
 // a refresh, also after a restart.
 TEST_F(TagsScenarioTest, AMovedPictureKeepsItsStarsAndTagAfterARefresh) {
