@@ -67,7 +67,10 @@ void AlbumCanvas::albumProgress(catalog::Album* album, uint32_t index) {
     gauge_->progress(int(browser::albumPercent(index, uint32_t(album->files.size()))));
 }
 
-void AlbumCanvas::albumFinished(catalog::Album*) { Refresh(true); }
+void AlbumCanvas::albumFinished(catalog::Album*) {
+    storeWaitingSharp();
+    Refresh(true);
+}
 
 void AlbumCanvas::setPictureOrder(PictureOrder order) {
     layout_.setPictureOrder(std::move(order));
@@ -113,8 +116,8 @@ void AlbumCanvas::jumpToAlbum(bool backward) {
 
 // Kept in the catalogue for the next start, and shown at once where the picture is on view.
 void AlbumCanvas::sharpThumbnailReady(int32_t guid, const album_sharp::Sharp& sharp) {
-    catalog::AlbumDatabase* catalogue = layout_.catalogue();
-    if (catalogue && !sharp.jpeg.empty()) catalogue->storeSharpThumbnail(guid, sharp.jpeg);
+    if (!sharp.jpeg.empty()) waitingSharp_.emplace_back(guid, sharp.jpeg);
+    storeWaitingSharp();
     bool shown = false;
     for (const auto& group : layout_.groups()) {
         if (!group->thumbnailsLoaded) continue;
@@ -125,6 +128,14 @@ void AlbumCanvas::sharpThumbnailReady(int32_t guid, const album_sharp::Sharp& sh
         }
     }
     if (shown) Refresh(true);
+}
+
+void AlbumCanvas::storeWaitingSharp() {
+    catalog::AlbumDatabase* catalogue = layout_.catalogue();
+    if (catalogue && catalogue->inTransaction()) return;
+    if (catalogue)
+        for (const auto& [guid, jpeg] : waitingSharp_) catalogue->storeSharpThumbnail(guid, jpeg);
+    waitingSharp_.clear();
 }
 
 void AlbumCanvas::revealCurrentPicture() {

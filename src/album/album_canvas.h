@@ -89,7 +89,8 @@ public:
     // "Indexing " and the folder, then the share of the album's pictures done.
     void albumStarted(catalog::Album* album) override;
     void albumProgress(catalog::Album* album, uint32_t index) override;
-    // Repaints: the album came to the list, and so to the view, when it was written.
+    // Repaints (the album came to the list, and so to the view, when it was written) and writes
+    // the sharp thumbnails kept back while it was written.
     void albumFinished(catalog::Album* album) override;
 
     // The LibraryObserver face (album_updates.cpp): groups come, change and go with the albums
@@ -171,6 +172,8 @@ private:
     void keepStepGroup();
     // The prefetch thread decoded the sharp thumbnail of a picture.
     void sharpThumbnailReady(int32_t guid, const album_sharp::Sharp& sharp);
+    // Writes the sharp thumbnails kept back while an album was being written.
+    void storeWaitingSharp();
 
     // Events (album_interaction.cpp).
     void bindEvents();
@@ -213,6 +216,9 @@ private:
     AlbumItem* hoveredItem_ = nullptr;  // the picture under the pointer at the last motion
     std::optional<wxPoint> pointer_;     // where the pointer was at the last motion; none outside
     catalog::AlbumList* shown_ = nullptr;
+    // Sharp thumbnails (guid, JPEG) decoded while an album's transaction was open: written into
+    // it, they would go if that album's writing failed, and a failed write could end it early.
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> waitingSharp_;
 };
 
 }  // namespace album

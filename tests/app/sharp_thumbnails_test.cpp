@@ -135,3 +135,22 @@ TEST_F(SharpThumbnailsTest, AnAlbumRemovedAndAddedAgainIsSharpAgain) {
         ASSERT_EQ(groupOf("Small"), nullptr);
     }
 }
+
+// Decoded while an album is being written (its transaction open), the sharp thumbnails are kept
+// once it ends, also when that album's writing failed and was rolled back.
+TEST_F(SharpThumbnailsTest, SharpThumbnailsDecodedWhileAnAlbumIsWrittenAreKeptAfterIt) {
+    addFolderWithTheNewTool();
+    ASSERT_NE(groupOf("Small"), nullptr);
+    {
+        catalog::Transaction writing(frame_->library().database(), catalog::Transaction::Kind::Immediate);
+        ASSERT_TRUE(writing.began());
+        showSmallAtNormalSize();
+        for (int i = 0; i < kPhotos; ++i)
+            EXPECT_TRUE(waitUntil([&] { return contrastOf(itemOf(photo(i))) > kSharp; })) << photo(i);
+        EXPECT_TRUE(waitUntil([&] { return album::AlbumPrefetch::instance().sharpWaiting() == 0; }));
+        settle();
+        writing.rollback();
+    }
+    canvas().albumFinished(small().album);
+    for (int i = 0; i < kPhotos; ++i) EXPECT_TRUE(kept(i)) << photo(i);
+}
