@@ -105,7 +105,9 @@ public:
     // Tags and ratings (album_database_tags.cpp), in tables of the program's own beside those of
     // the file format; a catalogue without them (read-only, of an older program) has no tags.
     // Writes report a failure to the diagnostic console as "SQL error: " and SQLite's text and
-    // return false; callers group them in one transaction.
+    // return false; callers group them in one transaction. A write that finds no row of its
+    // picture or tag (another program took it out, or indexed the picture's file again under
+    // another guid), or no parent for a new tag, fails with SQLITE_NOTFOUND as the failure.
     // complete, when given, says whether every row was read.
     std::vector<Tag> loadTags(bool* complete = nullptr);
     // Writes a new tag's row and sets its id.
@@ -124,8 +126,6 @@ public:
     bool insertTagMark(const TagMark& mark);
     bool deleteTagMark(const TagMark& mark);
     // Writes the picture's ranking column, where its rating lives.
-    // Both fail, with SQLITE_NOTFOUND as the failure, when the catalogue no longer holds the
-    // picture (another program took it out, or indexed its file again under another guid).
     bool updateRanking(int32_t guid, int32_t ranking);
 
     // Sharper thumbnails of small pictures (album_database_sharp.cpp), in a table of the
@@ -174,8 +174,8 @@ private:
     void dropHalfWrittenRows();
     // Notes the connection's current error as the last failure.
     void noteFailure(int code);
-    // A write that found no row of its picture.
-    void notePictureGone();
+    // A write that found no row of its picture or tag: text says which.
+    void noteRowGone(const char* text);
     std::string failureText(int code) const;
     // Whether the guid has a thumbnail; if so, whether a picture row holds it, and its path.
     bool thumbnailOwner(int32_t guid, bool& hasRow, std::string& path);
@@ -219,6 +219,7 @@ private:
     Statement insertTagMark_;
     Statement deleteTagMark_;
     Statement updateRanking_;
+    Statement hasTagMark_;
     Statement loadRatings_;
     Statement loadFileEntry_;
     // The statements of album_database_changes.cpp.

@@ -9,6 +9,8 @@ namespace catalog {
 namespace {
 
 constexpr const char* kPictureGoneText = "the picture is no longer in the catalogue";
+constexpr const char* kTagGoneText = "the tag is no longer in the catalogue";
+constexpr const char* kMarkGoneText = "the picture or the tag is no longer in the catalogue";
 
 }  // namespace
 
@@ -60,11 +62,21 @@ std::vector<Tag> AlbumDatabase::loadTags(bool* complete) {
 bool AlbumDatabase::insertTag(Tag& tag) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!runWrite(insertTag_, {tag.parentId, tag.position, tag.name, int32_t(tag.group)})) return false;
+    if (sqlite3_changes(connection_) == 0) {
+        noteRowGone(kTagGoneText);
+        return false;
+    }
     tag.id = int32_t(sqlite3_last_insert_rowid(connection_));
     return true;
 }
 
-bool AlbumDatabase::renameTag(int32_t tagId, const std::string& name) { return runWrite(renameTag_, {name, tagId}); }
+bool AlbumDatabase::renameTag(int32_t tagId, const std::string& name) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!runWrite(renameTag_, {name, tagId})) return false;
+    if (sqlite3_changes(connection_) > 0) return true;
+    noteRowGone(kTagGoneText);
+    return false;
+}
 
 bool AlbumDatabase::deleteTag(int32_t tagId) {
     return runWrite(deleteTagMarks_, {tagId}) && runWrite(deleteTag_, {tagId});
@@ -115,10 +127,16 @@ bool AlbumDatabase::loadPictureMarks(int32_t guid, std::vector<int32_t>& tagIds)
 bool AlbumDatabase::insertTagMark(const TagMark& mark) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!runWrite(insertTagMark_, {mark.guid, mark.tagId})) return false;
-    // Nothing written: the picture carries the tag already, or is no longer there.
-    int32_t albumId = 0;
-    if (sqlite3_changes(connection_) > 0 || loadFileEntry(mark.guid, albumId)) return true;
-    notePictureGone();
+    if (sqlite3_changes(connection_) > 0) return true;
+    // Nothing written: the picture carries the tag already, or one of them is no longer there.
+    sqlite3_stmt* statement = prepared(hasTagMark_);
+    ResetOnExit reset(statement);
+    if (statement) {
+        sqlite3_bind_int(statement, 1, mark.guid);
+        sqlite3_bind_int(statement, 2, mark.tagId);
+        if (sqlite3_step(statement) == SQLITE_ROW) return true;
+    }
+    noteRowGone(kMarkGoneText);
     return false;
 }
 
@@ -128,12 +146,12 @@ bool AlbumDatabase::updateRanking(int32_t guid, int32_t ranking) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!runWrite(updateRanking_, {ranking, guid})) return false;
     if (sqlite3_changes(connection_) > 0) return true;
-    notePictureGone();
+    noteRowGone(kPictureGoneText);
     return false;
 }
 
-void AlbumDatabase::notePictureGone() {
-    lastFailure_ = {SQLITE_NOTFOUND, kPictureGoneText};
+void AlbumDatabase::noteRowGone(const char* text) {
+    lastFailure_ = {SQLITE_NOTFOUND, text};
     messages_.statementFailed(lastFailure_.text);
 }
 

@@ -22,7 +22,7 @@ std::string failureCause(const CatalogueFailure& failure) {
         case SQLITE_IOERR:
             return "The catalogue could not be written" + detail;
         case SQLITE_NOTFOUND:
-            return "Another program has changed the picture in the catalogue meanwhile: Refresh shows it";
+            return "Another program has changed the catalogue meanwhile: Refresh shows it";
         default:
             return "The catalogue refused the write" + detail;
     }

@@ -268,8 +268,8 @@ TEST_F(TagsScenarioTest, ChangesToPicturesAnotherProgramTookOutAreRefusedInWords
         companion.load();
         ASSERT_TRUE(companion.removeFromCatalogue(*companion.albumAt(photos_.path())));
     }
-    const wxString refused = "could not be kept: Another program has changed the picture in the catalogue "
-                             "meanwhile: Refresh shows it";
+    const wxString refused = "could not be kept: Another program has changed the catalogue meanwhile: "
+                             "Refresh shows it";
     click(1);
     key('3');
     EXPECT_EQ(frame_->statusBar()->GetStatusText(app::StatusBar::kTextField), "The rating " + refused);
@@ -283,6 +283,42 @@ TEST_F(TagsScenarioTest, ChangesToPicturesAnotherProgramTookOutAreRefusedInWords
     frame_->albumController()->refreshAlbums();
     settle();
     EXPECT_EQ(group(), nullptr);
+}
+
+// The companion deleted a group while the window was open: a tag of it dropped on a picture, a
+// new tag below it and a new name for one of its tags are refused in words instead of kept where
+// nothing shows them, and Refresh shows the group gone.
+TEST_F(TagsScenarioTest, ChangesToTagsAnotherProgramDeletedAreRefusedInWords) {
+    showGroup();
+    const int32_t alice = library().makeTagPath({"People", "Alice"});
+    const int32_t people = library().tags().findPath({"People"})->id;
+    {
+        test_support::CatalogueCapture ignored;
+        const std::string& file = library().database().filePath();
+        catalog::AlbumDatabase other(file.substr(0, file.rfind('/')), ignored);
+        catalog::Library companion(other);
+        companion.load();
+        ASSERT_TRUE(companion.deleteTag(people));
+    }
+    const wxString refused = " could not be kept: Another program has changed the catalogue meanwhile: "
+                             "Refresh shows it";
+    EXPECT_FALSE(dropTag(alice, 1));
+    EXPECT_EQ(frame_->statusBar()->GetStatusText(app::StatusBar::kTextField), "The tag" + refused);
+    EXPECT_FALSE(showsMark(1));
+    tagsPage().SelectItem(tagsPage().itemOf(people));
+    pageCommand(TagsPage::kAddTag);
+    EXPECT_EQ(frame_->statusBar()->GetStatusText(app::StatusBar::kTextField), "The new tag" + refused);
+    EXPECT_FALSE(library().renameTag(alice, "Alicia"));
+    EXPECT_EQ(library().tags().find(alice)->name, "Alice");
+    EXPECT_EQ(test_support::queryRows(library().database().filePath(),
+                                      "SELECT (SELECT count(*) FROM pictureTags), (SELECT count(*) FROM tags "
+                                      "WHERE parentId != 0 AND parentId NOT IN (SELECT tagId FROM tags));"),
+              std::vector<std::string>{"0\t0"});
+
+    frame_->albumController()->refreshAlbums();
+    settle();
+    EXPECT_FALSE(tagsPage().itemOf(people).IsOk());
+    EXPECT_FALSE(tagsPage().itemOf(alice).IsOk());
 }
 
 // A tagged and rated photo moved into a new subfolder shows there with its stars and its tag after
