@@ -149,9 +149,14 @@ bool Library::renameTag(int32_t tagId, const std::string& name) {
 }
 
 bool Library::deleteTag(int32_t tagId) {
-    const std::vector<int32_t> ids = tags_.withItemsBelow(tagId);
+    std::vector<int32_t> ids = tags_.withItemsBelow(tagId);
     if (ids.empty()) return false;
     const bool written = writeInOneTransaction(database_, [&] {
+        // Also what another program put below meanwhile: left, it would show nowhere.
+        bool complete = false;
+        const TagTree stored(database_.loadTags(&complete));
+        for (int32_t id : complete ? stored.withItemsBelow(tagId) : std::vector<int32_t>())
+            if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
         return std::all_of(ids.begin(), ids.end(), [&](int32_t id) { return database_.deleteTag(id); });
     });
     if (!written) return false;

@@ -321,6 +321,30 @@ TEST_F(TagsScenarioTest, ChangesToTagsAnotherProgramDeletedAreRefusedInWords) {
     EXPECT_FALSE(tagsPage().itemOf(alice).IsOk());
 }
 
+// A group deleted here takes with it the tags another program put below it meanwhile, and their
+// marks: none is left in the catalogue where nothing would show it.
+TEST_F(TagsScenarioTest, DeletingAGroupTakesWhatAnotherProgramPutBelowIt) {
+    showGroup();
+    const int32_t alice = library().makeTagPath({"People", "Alice"});
+    const int32_t people = library().tags().findPath({"People"})->id;
+    {
+        test_support::CatalogueCapture ignored;
+        const std::string& file = library().database().filePath();
+        catalog::AlbumDatabase other(file.substr(0, file.rfind('/')), ignored);
+        catalog::Library companion(other);
+        companion.load();
+        const int32_t carol = companion.makeTagPath({"People", "Family", "Carol"});
+        ASSERT_NE(carol, 0);
+        ASSERT_TRUE(companion.tagPictures(carol, {companion.albumAt(photos_.path())->files.at(0)}));
+    }
+    ASSERT_TRUE(library().deleteTag(people));
+    EXPECT_FALSE(tagsPage().itemOf(alice).IsOk());
+    EXPECT_EQ(test_support::queryRows(library().database().filePath(),
+                                      "SELECT (SELECT count(*) FROM pictureTags), (SELECT group_concat(name) FROM "
+                                      "tags);"),
+              std::vector<std::string>{"0\tPlaces"});
+}
+
 // A tagged and rated photo moved into a new subfolder shows there with its stars and its tag after
 // a refresh, also after a restart.
 TEST_F(TagsScenarioTest, AMovedPictureKeepsItsStarsAndTagAfterARefresh) {
