@@ -10,6 +10,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,15 @@ protected:
     }
     bool offersUntag() const { return tagsPage().menuForSelection()->IsEnabled(TagsPage::kUntagPictures); }
     std::string infoText(size_t i) const { return book().infosPage()->texts()[i]->GetLabel().utf8_string(); }
+    // The companion's changes, on the catalogue of the open window, by a library of its own.
+    void asTheCompanion(const std::function<void(catalog::Library&)>& changes) const {
+        test_support::CatalogueCapture ignored;
+        const std::string& file = library().database().filePath();
+        catalog::AlbumDatabase other(file.substr(0, file.rfind('/')), ignored);
+        catalog::Library companion(other);
+        companion.load();
+        changes(companion);
+    }
 
     test_support::TempDir photos_;
     MyFrame* frame_ = nullptr;
@@ -218,12 +228,7 @@ TEST_F(TagsScenarioTest, WhatTheCompanionStoredMeanwhileShowsAfterARefresh) {
     click(0);
     key('3');
     int32_t alice = 0;
-    {
-        test_support::CatalogueCapture ignored;
-        const std::string& file = library().database().filePath();
-        catalog::AlbumDatabase other(file.substr(0, file.rfind('/')), ignored);
-        catalog::Library companion(other);
-        companion.load();
+    asTheCompanion([&](catalog::Library& companion) {
         std::vector<catalog::FileEntry*> pictures = companion.albumAt(photos_.path())->files;
         ASSERT_EQ(pictures.size(), size_t(kPictures));
         const auto named = [&](const std::string& name) {
@@ -234,7 +239,7 @@ TEST_F(TagsScenarioTest, WhatTheCompanionStoredMeanwhileShowsAfterARefresh) {
         ASSERT_TRUE(companion.tagPictures(alice, {named(item(1).entry->name), named(item(2).entry->name)}));
         ASSERT_TRUE(companion.ratePictures({named(item(1).entry->name)}, 5));
         ASSERT_TRUE(companion.ratePictures({named(item(0).entry->name)}, 1));
-    }
+    });
     frame_->albumController()->refreshAlbums();
     settle();
     EXPECT_TRUE(tagsPage().itemOf(alice).IsOk()) << "the page shows the companion's tag";
@@ -260,14 +265,9 @@ TEST_F(TagsScenarioTest, WhatTheCompanionStoredMeanwhileShowsAfterARefresh) {
 TEST_F(TagsScenarioTest, ChangesToPicturesAnotherProgramTookOutAreRefusedInWords) {
     showGroup();
     const int32_t alice = library().makeTagPath({"People", "Alice"});
-    {
-        test_support::CatalogueCapture ignored;
-        const std::string& file = library().database().filePath();
-        catalog::AlbumDatabase other(file.substr(0, file.rfind('/')), ignored);
-        catalog::Library companion(other);
-        companion.load();
+    asTheCompanion([&](catalog::Library& companion) {
         ASSERT_TRUE(companion.removeFromCatalogue(*companion.albumAt(photos_.path())));
-    }
+    });
     const wxString refused = "could not be kept: Another program has changed the catalogue meanwhile: "
                              "Refresh shows it";
     click(1);
@@ -292,14 +292,9 @@ TEST_F(TagsScenarioTest, ChangesToTagsAnotherProgramDeletedAreRefusedInWords) {
     showGroup();
     const int32_t alice = library().makeTagPath({"People", "Alice"});
     const int32_t people = library().tags().findPath({"People"})->id;
-    {
-        test_support::CatalogueCapture ignored;
-        const std::string& file = library().database().filePath();
-        catalog::AlbumDatabase other(file.substr(0, file.rfind('/')), ignored);
-        catalog::Library companion(other);
-        companion.load();
+    asTheCompanion([&](catalog::Library& companion) {
         ASSERT_TRUE(companion.deleteTag(people));
-    }
+    });
     const wxString refused = " could not be kept: Another program has changed the catalogue meanwhile: "
                              "Refresh shows it";
     EXPECT_FALSE(dropTag(alice, 1));
@@ -327,16 +322,11 @@ TEST_F(TagsScenarioTest, DeletingAGroupTakesWhatAnotherProgramPutBelowIt) {
     showGroup();
     const int32_t alice = library().makeTagPath({"People", "Alice"});
     const int32_t people = library().tags().findPath({"People"})->id;
-    {
-        test_support::CatalogueCapture ignored;
-        const std::string& file = library().database().filePath();
-        catalog::AlbumDatabase other(file.substr(0, file.rfind('/')), ignored);
-        catalog::Library companion(other);
-        companion.load();
+    asTheCompanion([&](catalog::Library& companion) {
         const int32_t carol = companion.makeTagPath({"People", "Family", "Carol"});
         ASSERT_NE(carol, 0);
         ASSERT_TRUE(companion.tagPictures(carol, {companion.albumAt(photos_.path())->files.at(0)}));
-    }
+    });
     ASSERT_TRUE(library().deleteTag(people));
     EXPECT_FALSE(tagsPage().itemOf(alice).IsOk());
     EXPECT_EQ(test_support::queryRows(library().database().filePath(),
