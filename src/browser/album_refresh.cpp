@@ -210,8 +210,13 @@ void Browser::keepTagMarks(const catalog::Album& listed, const std::vector<Outco
         auto stored = plan.storedMarks.find(entry.path);
         const std::vector<int32_t>& tagIds = stored != plan.storedMarks.end() ? stored->second : entry.tags;
         for (int32_t tagId : tagIds)
-            if (!database_.insertTagMark({entry.guid, tagId})) storeFailed_ = true;
+            if (!keepMark(entry.guid, tagId)) storeFailed_ = true;
     }
+}
+
+bool Browser::keepMark(int32_t guid, int32_t tagId) {
+    // A mark of a tag another program deleted has nothing left to keep.
+    return database_.insertTagMark({guid, tagId}) || catalog::foundNoRow(database_.lastFailure());
 }
 
 void Browser::adoptKnownRows(catalog::Album& listed, std::vector<Outcome>& outcomes) {

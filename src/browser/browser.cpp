@@ -261,8 +261,7 @@ Browser::Outcome Browser::storePicture(PictureWork& work) {
     const std::vector<int32_t> marks = work.replaces ? std::vector<int32_t>() : takeMovedMarks(entry);
     const bool stored = database_.insertFileEntry(entry) &&
                         (work.blob.data ? database_.insertThumbnail(entry, work.blob) : database_.insertThumbnail(entry)) &&
-                        std::all_of(marks.begin(), marks.end(),
-                                    [&](int32_t tagId) { return database_.insertTagMark({entry.guid, tagId}); });
+                        std::all_of(marks.begin(), marks.end(), [&](int32_t tagId) { return keepMark(entry.guid, tagId); });
     if (!stored) {
         storeFailed_ = true;
         cancelled_ = true;

@@ -200,6 +200,8 @@ private:
     // A new picture whose file is one of the library's moved gives the picture its rating and
     // tags; the marks to write for it.
     std::vector<int32_t> takeMovedMarks(catalog::FileEntry& entry);
+    // Writes a mark of a picture indexed again or moved; false when the catalogue failed.
+    bool keepMark(int32_t guid, int32_t tagId);
     // The changed pictures whose turn came, in the album's order: their rows were replaced.
     static std::vector<catalog::FileEntry*> replacedNow(const catalog::Album& listed,
                                                         const std::vector<Outcome>& outcomes, const RefreshPlan& plan);

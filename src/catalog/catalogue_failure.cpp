@@ -28,6 +28,8 @@ std::string failureCause(const CatalogueFailure& failure) {
     }
 }
 
+bool foundNoRow(const CatalogueFailure& failure) { return primaryCode(failure.code) == SQLITE_NOTFOUND; }
+
 std::string unusableReason(const CatalogueFailure& failure) {
     std::string detail = " (" + failure.text + ")";
     switch (primaryCode(failure.code)) {

@@ -17,6 +17,9 @@ constexpr int primaryCode(int extendedCode) { return extendedCode & 0xFF; }
 // another program"); with SQLite's text in brackets where no plainer words fit.
 std::string failureCause(const CatalogueFailure& failure);
 
+// Whether the write found no row of its picture or tag: another program took it out meanwhile.
+bool foundNoRow(const CatalogueFailure& failure);
+
 // Why a catalogue that could not be opened, or read, or written cannot be used, in words with
 // SQLite's text in brackets ("it is damaged (database disk image is malformed)"); a reason
 // already in words (the folder that could not be made, code 0) stands as it is.

@@ -289,6 +289,27 @@ TEST_F(RefreshTest, MovedPicturesKeepTheirRatingAndTags) {
     expectConsistentCatalogue();
 }
 
+// A mark of a tag the catalogue no longer holds (left by another program) goes quietly when its
+// picture is indexed again or found moved: the refresh is written whole.
+TEST_F(RefreshTest, AMarkOfAGoneTagDoesNotStopARefresh) {
+    writeJpeg("edited.jpg", 1);
+    writeJpeg("replaced.jpg", 2);
+    writeJpeg("moving.jpg", 3);
+    index();
+    const int32_t tag = library().addTag(catalog::Tag::kTopId, "Holidays", false);
+    ASSERT_TRUE(library().tagPictures(tag, library().album(1)->files));
+    query("INSERT INTO pictureTags SELECT guid, 999 FROM fileEntries");
+    makeFolder("moved");
+    std::filesystem::rename(photo("moving.jpg"), photo("moved/moving.jpg"));
+    editAndReplace();
+    EXPECT_EQ(browser().storeFailure(), nullptr);
+    EXPECT_EQ(browser::refreshSummary(browser().counts()), "Refreshed 2 albums: 1 new, 2 changed, 1 gone");
+    closeCatalogue();
+    library().load();
+    EXPECT_EQ(library().picturesTagged(tag).size(), 3u);
+    expectConsistentCatalogue();
+}
+
 // A pipe named like a picture, an entry that vanished, a folder that cannot be listed: each is
 // counted and named with its reason, and the walk goes on.
 TEST_F(RefreshTest, WhatCannotBeReadIsCountedAndNamed) {
