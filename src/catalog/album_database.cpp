@@ -96,6 +96,8 @@ constexpr HalfWrittenDrop kHalfWrittenDrops[] = {
     {"DELETE FROM thumbnails WHERE NOT EXISTS (SELECT 1 FROM fileEntries WHERE fileEntries.guid = thumbnails.guid);",
      "thumbnail", "a picture row"},
 };
+// The tables a schema step adds are asked for by name.
+constexpr const char* kHasTableSql = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?;";
 // The known-check's one look-up per guid: its thumbnail, with the path of its picture row if any.
 constexpr const char* kThumbnailOwnerSql =
     "SELECT fileEntries.path FROM thumbnails LEFT JOIN fileEntries ON fileEntries.guid = thumbnails.guid "
@@ -216,8 +218,8 @@ void AlbumDatabase::open(const std::string& folder) {
         if (unusable_.text.empty() && sqlite3_db_readonly(connection_, "main") == 0) {
             dropHalfWrittenRows();
             schema_steps::upgrade(*this);
-            hasTagTables_ = queryInteger(kHasTagTablesSql, 0) > 0;
-            hasSharpTable_ = queryInteger(kHasSharpTableSql, 0) > 0;
+            hasTagTables_ = hasTable("pictureTags", false);
+            hasSharpTable_ = hasTable("sharpThumbnails", false);
         }
     }
     execute(kSynchronousOff);
@@ -546,6 +548,17 @@ int64_t AlbumDatabase::queryInteger(const char* sql, int64_t fallback) {
         fallback = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
     return fallback;
+}
+
+bool AlbumDatabase::hasTable(const char* name, bool ifUnknown) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sqlite3_stmt* statement = nullptr;
+    if (connection_ && sqlite3_prepare_v2(connection_, kHasTableSql, -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite::bindText(statement, 1, name);
+        if (sqlite3_step(statement) == SQLITE_ROW) ifUnknown = sqlite3_column_int64(statement, 0) > 0;
+    }
+    sqlite3_finalize(statement);
+    return ifUnknown;
 }
 
 int32_t AlbumDatabase::nextAlbumId() const { return nextAlbumId_; }

@@ -101,6 +101,8 @@ public:
     // The first column of the first row of a statement without parameters; fallback when it
     // gives no row or cannot run.
     int64_t queryInteger(const char* sql, int64_t fallback);
+    // Whether the catalogue file holds a table of that name; ifUnknown when it cannot be asked.
+    bool hasTable(const char* name, bool ifUnknown);
 
     // Tags and ratings (album_database_tags.cpp), in tables of the program's own beside those of
     // the file format; a catalogue without them (read-only, of an older program) has no tags.

@@ -22,11 +22,10 @@ constexpr const char* kTagTablesSql[] = {
 };
 constexpr const char* kFirstGroupsSql =
     "INSERT INTO tags (parentId, position, name, isGroup) VALUES (0, 0, 'People', 1), (0, 1, 'Places', 1);";
-constexpr const char* kTagTableExistsSql = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'tags';";
 
 bool addTagTables(AlbumDatabase& database) {
     // Seeded only with the table, so that a tree the user emptied stays empty.
-    const bool seed = database.queryInteger(kTagTableExistsSql, 1) == 0;
+    const bool seed = !database.hasTable("tags", true);
     for (const char* statement : kTagTablesSql)
         if (!database.execute(statement)) return false;
     return !seed || database.execute(kFirstGroupsSql);

@@ -14,7 +14,5 @@ constexpr const char* kStoreSharpThumbnailSql =
 constexpr const char* kDeletePictureSharpSql = "DELETE FROM sharpThumbnails WHERE guid=?;";
 constexpr const char* kDeleteAlbumSharpSql =
     "DELETE FROM sharpThumbnails WHERE guid IN (SELECT guid FROM fileEntries WHERE albumId=?);";
-constexpr const char* kHasSharpTableSql =
-    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sharpThumbnails';";
 
 }  // namespace catalog

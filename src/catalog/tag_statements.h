@@ -30,7 +30,5 @@ constexpr const char* kLoadRatingsSql = "SELECT guid, ranking FROM fileEntries;"
 constexpr const char* kDeletePictureMarksSql = "DELETE FROM pictureTags WHERE guid=?;";
 constexpr const char* kDeleteAlbumMarksSql =
     "DELETE FROM pictureTags WHERE guid IN (SELECT guid FROM fileEntries WHERE albumId=?);";
-constexpr const char* kHasTagTablesSql =
-    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'pictureTags';";
 
 }  // namespace catalog
