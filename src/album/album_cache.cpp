@@ -77,6 +77,14 @@ void noteLoaded(AlbumGroup& group, const AlbumItem& item) {
     group.loadedEnd = std::max(group.loadedEnd, item.index + 1);
 }
 
+// With thumbnailMutex held: the entry's picture scaled to fit the group's box at its density.
+void scaleIntoBox(const AlbumGroup& group, AlbumItem& item) {
+    const common::PixelBuffer& picture = *item.entry->picture;
+    const wxSize drawn =
+        fitThumbnail(uint32_t(picture.width), uint32_t(picture.height), group.thumbWidth, group.thumbHeight);
+    scaleThumbnail(item, drawn, group.scale);
+}
+
 // With thumbnailMutex held: from the catalogue to scaled pixels.
 void prepareLocked(AlbumGroup& group, AlbumItem& item) {
     if (hasThumbnail(item) || !item.entry) return;
@@ -86,10 +94,7 @@ void prepareLocked(AlbumGroup& group, AlbumItem& item) {
         if (entry.picture) preferSharp(group, entry);
     }
     if (!entry.picture) return;
-    scaleThumbnail(item,
-                   fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height), group.thumbWidth,
-                                group.thumbHeight),
-                   group.scale);
+    scaleIntoBox(group, item);
     if (item.scaled.IsOk()) noteLoaded(group, item);
 }
 
@@ -148,10 +153,7 @@ void showSharpThumbnail(AlbumGroup& group, AlbumItem& item, const common::PixelB
     entry.picture = std::make_unique<common::PixelBuffer>(sharp.width, sharp.height);
     std::copy_n(sharp.pixels, size_t(sharp.stride) * size_t(sharp.height), entry.picture->pixels);
     common::turnUpright(*entry.picture, entry.orientation);
-    scaleThumbnail(item,
-                   fitThumbnail(uint32_t(entry.picture->width), uint32_t(entry.picture->height), group.thumbWidth,
-                                group.thumbHeight),
-                   group.scale);
+    scaleIntoBox(group, item);
     item.bitmap.reset();
     if (shown) makeDeviceBitmap(item, group.scale);
 }
