@@ -17,6 +17,7 @@
 #include "gfx/drawing.h"
 #include "gfx/icons.h"
 #include "gfx/path_text.h"
+#include "gfx/rating.h"
 #include "transform/gaussian_blur.h"
 
 namespace album {
@@ -38,7 +39,7 @@ constexpr const char* kTagMarkFile = "tag.gif";
 constexpr int kStarInset = 4;
 constexpr int kLargestStar = 11;
 constexpr int kSmallestStar = 4;
-constexpr int kStarsInARow = 5;
+constexpr int kStarPoints = 5;
 const wxColour kStarFill(255, 204, 51);
 const wxColour kStarOutline(110, 70, 0);
 
@@ -144,8 +145,8 @@ const wxBitmap& starBitmap(int logicalSize, int scale) {
         std::unique_ptr<wxGraphicsContext> context(wxGraphicsContext::Create(image));
         wxGraphicsPath path = context->CreatePath();
         const double middle = size / 2.0, outer = size / 2.0 - 0.5, inner = outer * 0.45;
-        for (int corner = 0; corner < 2 * kStarsInARow; ++corner) {
-            const double angle = M_PI * corner / kStarsInARow - M_PI / 2;
+        for (int corner = 0; corner < 2 * kStarPoints; ++corner) {
+            const double angle = M_PI * corner / kStarPoints - M_PI / 2;
             const double radius = corner % 2 ? inner : outer;
             const double px = middle + radius * std::cos(angle), py = middle + 0.5 + radius * std::sin(angle);
             if (corner == 0)
@@ -167,7 +168,7 @@ const wxBitmap& starBitmap(int logicalSize, int scale) {
 void drawStars(wxDC& dc, int rating, int x, int y, int dw, int dh) {
     if (rating <= 0) return;
     int size = std::clamp(std::min(dw, dh) / 10, kSmallestStar, kLargestStar);
-    size = std::min(size, (dw - 2 * kStarInset) / kStarsInARow);
+    size = std::min(size, (dw - 2 * kStarInset) / gfx::kMostStars);
     if (size < kSmallestStar || dh < size + 2 * kStarInset) return;
     const wxBitmap& star = starBitmap(size, gfx::deviceScale(dc));
     for (int i = 0; i < rating; ++i) gfx::drawBitmap(dc, star, x + kStarInset + i * size, y + kStarInset, true);
