@@ -211,6 +211,8 @@ private:
     };
     // Runs a statement that returns no rows with the values; reports a failure as execute does.
     bool runWrite(Statement& statement, std::initializer_list<Value> values);
+    // The same for a write that must change a row: none changed is noted as the row gone.
+    bool runWriteOnRow(Statement& statement, std::initializer_list<Value> values, const char* goneText);
     Statement loadTags_;
     Statement insertTag_;
     Statement renameTag_;

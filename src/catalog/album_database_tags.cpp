@@ -38,6 +38,14 @@ bool AlbumDatabase::runWrite(Statement& statement, std::initializer_list<Value> 
     return false;
 }
 
+bool AlbumDatabase::runWriteOnRow(Statement& statement, std::initializer_list<Value> values, const char* goneText) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!runWrite(statement, values)) return false;
+    if (sqlite3_changes(connection_) > 0) return true;
+    noteRowGone(goneText);
+    return false;
+}
+
 std::vector<Tag> AlbumDatabase::loadTags(bool* complete) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<Tag> tags;
@@ -61,21 +69,14 @@ std::vector<Tag> AlbumDatabase::loadTags(bool* complete) {
 
 bool AlbumDatabase::insertTag(Tag& tag) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!runWrite(insertTag_, {tag.parentId, tag.position, tag.name, int32_t(tag.group)})) return false;
-    if (sqlite3_changes(connection_) == 0) {
-        noteRowGone(kTagGoneText);
+    if (!runWriteOnRow(insertTag_, {tag.parentId, tag.position, tag.name, int32_t(tag.group)}, kTagGoneText))
         return false;
-    }
     tag.id = int32_t(sqlite3_last_insert_rowid(connection_));
     return true;
 }
 
 bool AlbumDatabase::renameTag(int32_t tagId, const std::string& name) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!runWrite(renameTag_, {name, tagId})) return false;
-    if (sqlite3_changes(connection_) > 0) return true;
-    noteRowGone(kTagGoneText);
-    return false;
+    return runWriteOnRow(renameTag_, {name, tagId}, kTagGoneText);
 }
 
 bool AlbumDatabase::deleteTag(int32_t tagId) {
@@ -143,11 +144,7 @@ bool AlbumDatabase::insertTagMark(const TagMark& mark) {
 bool AlbumDatabase::deleteTagMark(const TagMark& mark) { return runWrite(deleteTagMark_, {mark.guid, mark.tagId}); }
 
 bool AlbumDatabase::updateRanking(int32_t guid, int32_t ranking) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!runWrite(updateRanking_, {ranking, guid})) return false;
-    if (sqlite3_changes(connection_) > 0) return true;
-    noteRowGone(kPictureGoneText);
-    return false;
+    return runWriteOnRow(updateRanking_, {ranking, guid}, kPictureGoneText);
 }
 
 void AlbumDatabase::noteRowGone(const char* text) {
