@@ -30,10 +30,7 @@ void TaggedPictures::showTag(int32_t tagId) {
     album_.name = pathName(library_.tags(), tagId);
     album_.files = library_.picturesTagged(tagId);
     sortByPictureDate(album_.files);
-    if (!album_.files.empty()) {
-        list_.assign(1, &album_);
-        observers_.albumAdded(album_);
-    }
+    announce(false, {});
 }
 
 void TaggedPictures::albumChanged(Album&, const PictureChanges& changes) { update(changes.added, changes.gone); }
