@@ -43,6 +43,7 @@
 #include "common/paths.h"
 #include "decode/pictures/picture_reader.h"
 #include "gfx/drawing.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ constexpr int kSmallPull = 250;
 constexpr double kSharpTarget = 1.0;
 constexpr int kJpegQuality = 90;
 
+using bench::residentMegabytes;
+using bench::statusKilobytes;
 using Clock = std::chrono::steady_clock;
 
 double millisecondsSince(Clock::time_point start) {
@@ -116,13 +119,6 @@ double timed(const std::function<void()>& work) {
     return millisecondsSince(start);
 }
 
-long statusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
-    return -1;
-}
 
 // A photo-like picture: a gradient with a few soft shapes under fixed-seed sensor noise.
 std::unique_ptr<common::PixelBuffer> photoLikePicture(int width, int height, uint32_t seed) {
@@ -447,8 +443,6 @@ void benchSortByName(BenchCanvas& canvas) {
     printRow(label.c_str(), median(ours), median(peer));
     canvas.rebuildGroups({});
 }
-
-long residentMegabytes() { return statusKilobytes("VmRSS:") / 1024; }
 
 size_t bitmapsHeld(const album::AlbumCanvas& canvas) {
     size_t held = 0;

@@ -37,6 +37,7 @@
 #include "catalog/file_entry.h"
 #include "image/image_canvas.h"
 #include "image/picture_prefetch.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -195,13 +196,6 @@ private:
     image::ImageCanvas* canvas_ = nullptr;
 };
 
-long residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6) / 1024;
-    return -1;
-}
-
 long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -265,7 +259,7 @@ double stepAfterComingBack(Bench& bench, const std::vector<std::unique_ptr<catal
 void benchLeaving(Bench& bench, const std::string& folder, const std::string& photo) {
     const std::vector<std::unique_ptr<catalog::FileEntry>> entries = writePictures(folder, photo, 4000, 3000);
     bench.settle();
-    const long before = residentMegabytes();
+    const long before = bench::residentMegabytes();
     bench.show(entries[0].get());
     bench.canvas().prefetch({entries[1].get(), entries[2].get()});
     bench.canvas().prefetcher().waitUntilIdle();
@@ -274,7 +268,7 @@ void benchLeaving(Bench& bench, const std::string& folder, const std::string& ph
     bench.paintOnce();
     bench.canvas().cancelPreview();
     bench.paintOnce();
-    const long open = residentMegabytes();
+    const long open = bench::residentMegabytes();
     bench.canvas().viewLeft();
     const Clock::time_point left = Clock::now();
     // Longer than the view waits after it is left before it lets its pictures go.
@@ -282,7 +276,7 @@ void benchLeaving(Bench& bench, const std::string& folder, const std::string& ph
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
-    const long after = residentMegabytes();
+    const long after = bench::residentMegabytes();
     std::printf("leaving the image view: resident %ld MB before opening, %ld MB after leaving\n", before, after);
     std::printf("  %ld MB more (target within %ld MB; %ld MB while open); the picture shown stays, %.0f MB\n",
                 after - before, kLeftGrowthTarget, open, 4000 * 3000 * 3 / 1048576.0);

@@ -35,6 +35,7 @@
 #include "browser/folder_scan.h"
 #include "browser/picture_file.h"
 #include "indexing_bench_support.h"
+#include "process_memory.h"
 
 extern char** environ;
 
@@ -417,10 +418,9 @@ MemoryUse indexingMemory(const std::string& folder) {
 
 // The peak resident size of this process in KB: the high-water mark since its program started.
 long residentHighWaterKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    fail("no VmHWM in /proc/self/status");
+    const long kilobytes = bench::statusKilobytes("VmHWM:");
+    if (kilobytes < 0) fail("no VmHWM in /proc/self/status");
+    return kilobytes;
 }
 
 // The median of kMemoryRounds runs, by peak.
