@@ -82,6 +82,8 @@ void Library::takeOthersMarks() {
 }
 
 void Library::attachMarks(const std::vector<std::unique_ptr<Album>>& albums) {
+    // Most loads again find no new album: the whole table of marks is not read for nothing.
+    if (albums.empty()) return;
     const std::vector<TagMark> marks = database_.loadTagMarks();
     if (marks.empty()) return;
     std::unordered_map<int32_t, FileEntry*> byGuid;
