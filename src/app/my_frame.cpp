@@ -256,8 +256,7 @@ void MyFrame::switchToAlbumView() {
     Refresh(true);
     SetTitle(kProgramTitle);
     // What the image view said of its picture goes with it; anything said since stays.
-    if (statusBar_ && statusBar_->GetStatusText(StatusBar::kTextField) == description_)
-        statusBar_->SetStatusText(StatusBar::kIdleText, StatusBar::kTextField);
+    if (statusBar_) statusBar_->withdraw(description_);
     albumCanvas_->revealCurrentPicture();
     albumCanvas_->SetFocus();
 }
@@ -342,10 +341,9 @@ void MyFrame::showPicture(catalog::FileEntry* entry) {
 void MyFrame::sayPictureFailure(const std::string& failure) {
     if (!failure.empty()) {
         showStatusText(failure);
-    } else if (!failureShown_.empty() && statusBar_ &&
-               statusBar_->GetStatusText(StatusBar::kTextField) == gfx::pathText(failureShown_)) {
+    } else if (!failureShown_.empty() && statusBar_) {
         // A picture shown again takes the last one's failure away, and nothing said since.
-        statusBar_->SetStatusText(StatusBar::kIdleText, StatusBar::kTextField);
+        statusBar_->withdraw(gfx::pathText(failureShown_));
     }
     failureShown_ = failure;
 }

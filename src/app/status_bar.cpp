@@ -63,6 +63,10 @@ void StatusBar::done() {
     gauge_->SetValue(0);
 }
 
+void StatusBar::withdraw(const wxString& said) {
+    if (GetStatusText(kTextField) == said) SetStatusText(kIdleText, kTextField);
+}
+
 void StatusBar::onSize(wxSizeEvent& event) {
     wxRect field;
     if (GetFieldRect(kGaugeField, field)) gauge_->SetSize(field, wxSIZE_AUTO);

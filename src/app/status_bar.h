@@ -26,6 +26,8 @@ public:
     void progress(int percent) override;
     void done() override;
     void showProgress(int percent) override;
+    // Idle again, unless the status text says something else than `said` by now.
+    void withdraw(const wxString& said);
 
     wxGauge* gauge() const { return gauge_; }
 
