@@ -79,21 +79,16 @@ bool pngBytes(const Bytes& rgb, const common::PixelBuffer& picture, Bytes& bytes
     return encoded;
 }
 
-bool jpegBytes(const Bytes& rgb, const common::PixelBuffer& picture, Bytes& bytes) {
-    const common::PixelBuffer rows(picture.width, picture.height, const_cast<uint8_t*>(rgb.data()), false);
-    return pictures::compressJpeg(rows, false, kJpegQuality, bytes);
-}
-
 bool encode(PictureFormat format, const common::PixelBuffer& picture, ByteOrder order, Bytes& bytes) {
-    Bytes rgb = redGreenBlue(picture, order);
     switch (format) {
         case PictureFormat::Png:
-            return pngBytes(rgb, picture, bytes);
+            return pngBytes(redGreenBlue(picture, order), picture, bytes);
         case PictureFormat::Ppm:
-            bytes = ppmBytes(rgb, picture);
+            bytes = ppmBytes(redGreenBlue(picture, order), picture);
             return true;
         case PictureFormat::Jpeg:
-            return jpegBytes(rgb, picture, bytes);
+            // The compressor reads either order itself.
+            return pictures::compressJpeg(picture, order == ByteOrder::BlueGreenRed, kJpegQuality, bytes);
     }
     return false;
 }
