@@ -41,9 +41,12 @@ bool sameTags(const std::vector<Tag>& stored, const std::vector<Tag>& held) {
 
 // The marks of each picture, in the order they were written, of the tags the tree holds.
 std::unordered_map<int32_t, std::vector<int32_t>> marksByGuid(const TagTree& tree, const std::vector<TagMark>& marks) {
+    // Looked up per mark: the tree's own look-up walks every tag.
+    std::unordered_set<int32_t> held;
+    for (const Tag& tag : tree.items()) held.insert(tag.id);
     std::unordered_map<int32_t, std::vector<int32_t>> byGuid;
     for (const TagMark& mark : marks)
-        if (tree.find(mark.tagId)) byGuid[mark.guid].push_back(mark.tagId);
+        if (held.count(mark.tagId)) byGuid[mark.guid].push_back(mark.tagId);
     return byGuid;
 }
 
