@@ -53,13 +53,17 @@ void TaggedPictures::tagsChanged() {
 }
 
 void TaggedPictures::update(const std::vector<FileEntry*>& joining, const std::vector<FileEntry*>& leaving) {
+    // Most albums indexed or refreshed hold no picture of the tag: no set of the held ones is
+    // made for them.
+    const auto carriesTag = [this](const FileEntry* entry) { return entry->carries(tagId_); };
+    if (leaving.empty() && std::none_of(joining.begin(), joining.end(), carriesTag)) return;
     PictureChanges changes;
     const std::unordered_set<FileEntry*> held(album_.files.begin(), album_.files.end());
     const std::unordered_set<FileEntry*> gone(leaving.begin(), leaving.end());
     for (FileEntry* entry : leaving)
         if (held.count(entry)) changes.gone.push_back(entry);
     for (FileEntry* entry : joining)
-        if (!held.count(entry) && !gone.count(entry) && entry->carries(tagId_)) changes.added.push_back(entry);
+        if (!held.count(entry) && !gone.count(entry) && carriesTag(entry)) changes.added.push_back(entry);
     if (changes.added.empty() && changes.gone.empty()) return;
     auto& files = album_.files;
     files.erase(std::remove_if(files.begin(), files.end(), [&](FileEntry* entry) { return gone.count(entry) > 0; }),
