@@ -392,19 +392,19 @@ void benchAnimation(BenchCanvas& canvas, FrameCounter& counter, int64_t from, in
     printRate(what, counter, millisecondsSince(start), int(canvas.scrollPosition() - from));
 }
 
-// The knob held pulled by pull pixels for a while, as the user holds it.
-void benchKnobDrag(BenchCanvas& canvas, FrameCounter& counter, int64_t from, int pull) {
+// The knob held pulled by pull pixels for seconds, as the user holds it.
+void benchKnobDrag(BenchCanvas& canvas, FrameCounter& counter, int64_t from, int pull, double seconds,
+                   const std::string& what) {
     startFrom(canvas, from);
     const wxPoint knob(canvas.GetSize().GetWidth() - 10, (canvas.GetSize().GetHeight() - 84) / 2);
     sendMouse(canvas, wxEVT_LEFT_DOWN, knob);
     sendMouse(canvas, wxEVT_MOTION, knob + wxPoint(0, pull));
     counter.reset();
     const Clock::time_point start = Clock::now();
-    while (millisecondsSince(start) < kKnobSeconds * 1000) wxTheApp->Yield(true);
+    while (millisecondsSince(start) < seconds * 1000) wxTheApp->Yield(true);
     const double milliseconds = millisecondsSince(start);
     sendMouse(canvas, wxEVT_LEFT_UP, knob + wxPoint(0, pull));
-    printRate("(f) knob pulled " + std::to_string(pull) + " px", counter, milliseconds,
-              int(canvas.scrollPosition() - from));
+    printRate(what, counter, milliseconds, int(canvas.scrollPosition() - from));
 }
 
 // The controller's sort by name of one album of random names, through its menu command, against
@@ -518,7 +518,9 @@ void benchInteraction(BenchCanvas& canvas) {
     for (int distance : kAnimatedJumps) benchAnimation(canvas, counter, third, distance, 1);
     // Enough jumps at the animation's speed for the prefetch share to rest on many rows.
     benchAnimation(canvas, counter, third, kAnimatedJumps[0], kChainedJumps);
-    for (int pull : kKnobPulls) benchKnobDrag(canvas, counter, third * 2, pull);
+    for (int pull : kKnobPulls)
+        benchKnobDrag(canvas, counter, third * 2, pull, kKnobSeconds,
+                      "(f) knob pulled " + std::to_string(pull) + " px");
     benchSortByName(canvas);
 }
 
@@ -556,18 +558,9 @@ void benchSmallPhotos(BenchCanvas& canvas, catalog::AlbumDatabase& database) {
     // The catalogue of an earlier run keeps the sharp thumbnails it made: the first pass decodes.
     database.execute("DELETE FROM sharpThumbnails;");
     FrameCounter counter(canvas);
-    const wxPoint knob(canvas.GetSize().GetWidth() - 10, (canvas.GetSize().GetHeight() - 84) / 2);
     for (const char* pass : {"(h) first time, decoding", "(i) again, sharp ones kept"}) {
-        startFrom(canvas, 0);
-        sendMouse(canvas, wxEVT_LEFT_DOWN, knob);
-        sendMouse(canvas, wxEVT_MOTION, knob + wxPoint(0, kSmallPull));
-        counter.reset();
-        const Clock::time_point start = Clock::now();
-        while (millisecondsSince(start) < kSmallKnobSeconds * 1000) wxTheApp->Yield(true);
-        const double milliseconds = millisecondsSince(start);
-        sendMouse(canvas, wxEVT_LEFT_UP, knob + wxPoint(0, kSmallPull));
-        printRate(std::string(pass) + ", knob " + std::to_string(kSmallPull) + " px", counter, milliseconds,
-                  canvas.scrollPosition());
+        benchKnobDrag(canvas, counter, 0, kSmallPull, kSmallKnobSeconds,
+                      std::string(pass) + ", knob " + std::to_string(kSmallPull) + " px");
         printSharp("  at the drag's end", sharpOnView(canvas));
         // The photos the drag passed are decoded while the view rests.
         const Clock::time_point rest = Clock::now();
